@@ -20,4 +20,10 @@ public:
     using Error::Error;
 };
 
+// A file that cannot be read or written; what() names the file.
+class FileError : public Error {
+public:
+    using Error::Error;
+};
+
 }  // namespace blinkcheck
