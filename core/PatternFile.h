@@ -1,0 +1,51 @@
+#pragma once
+// Pattern files on disk: CP932 bytes with CR LF line breaks. The editor's text is
+// UTF-16 with lines separated by u'\n'.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Errors.h"
+
+namespace blinkcheck {
+
+// Largest pattern file that is loaded into the editor.
+inline constexpr std::size_t MaxPatternFileSize = 16u * 1024u * 1024u;
+
+// Editor text holding a character that a pattern file cannot store.
+// what(): ["<file>", ]line N: the character U+XXXX cannot be stored ...
+class PatternFileError : public Error {
+public:
+    PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint);
+    // The file being saved; empty when no file was involved.
+    const std::string& fileName() const noexcept { return FileName_; }
+    // 1-based line of the editor text.
+    std::size_t line() const noexcept { return Line_; }
+    char32_t codePoint() const noexcept { return CodePoint_; }
+
+private:
+    std::string FileName_;
+    std::size_t Line_;
+    char32_t CodePoint_;
+};
+
+// File bytes to editor text: stops at the first zero byte, decodes CP932 without
+// loss, and turns CR LF, a lone CR and a lone LF each into one u'\n'.
+std::u16string PatternTextFromBytes(std::string_view Bytes);
+
+// Editor text to file bytes: CP932, each u'\n' written as CR LF (so a final CR LF
+// only when the text ends with a line break). Throws PatternFileError (no file
+// name) for the first character CP932 cannot store.
+std::string PatternTextToBytes(std::u16string_view Text);
+
+// Reads a pattern file as editor text. Throws FileError naming the file when it
+// is missing, unreadable or larger than MaxPatternFileSize.
+std::u16string LoadPatternFile(const std::string& Path);
+
+// Saves editor text to Path, replacing an existing file atomically. The text is
+// encoded first, so an unstorable character (PatternFileError with file and
+// line) or a write failure (FileError) leaves the file on disk as it was.
+void SavePatternFile(const std::string& Path, std::u16string_view Text);
+
+}  // namespace blinkcheck

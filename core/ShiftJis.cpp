@@ -1,0 +1,299 @@
+#include "ShiftJis.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace blinkcheck {
+
+namespace {
+
+constexpr char16_t NoChar = 0xFFFF;       // a byte or pair that is no character
+constexpr std::uint16_t NoCode = 0xFFFF;  // a character with no CP932 code
+constexpr char16_t EscapeBase = 0xDC00;   // U+DC00+byte stands for a raw byte
+
+// Second bytes of CP932 double-byte codes; a reader takes these with the first byte.
+constexpr bool IsTrailByte(unsigned char B)
+{
+    return (B >= 0x40 && B <= 0x7E) || (B >= 0x80 && B <= 0xFC);
+}
+
+constexpr bool IsHighSurrogate(char16_t C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+constexpr char32_t JoinSurrogates(char16_t High, char16_t Low)
+{
+    return 0x10000 + ((char32_t{High} - 0xD800) << 10) + (char32_t{Low} - 0xDC00);
+}
+
+// Lookup tables built once from glibc's CP932 converter, so that converting a
+// large file costs a table lookup per byte instead of a converter call.
+struct Cp932Tables {
+    std::array<char16_t, 256> Single{};  // character of a lone byte, or NoChar
+    std::array<bool, 256> Lead{};        // byte starts a double-byte code
+    std::vector<char16_t> Double;        // [first << 8 | second] -> character, or NoChar
+    std::vector<std::uint16_t> Encode;   // [UTF-16 unit] -> byte, first << 8 | second, or NoCode
+    // Several codes can share a character (NEC and IBM duplicates). Encode holds
+    // the one the encoder writes; in these copies only that code keeps the
+    // character, for decoding where nothing may be lost.
+    std::array<char16_t, 256> SingleExact{};
+    std::vector<char16_t> DoubleExact;
+};
+
+// One conversion of In through Cd; the number of input bytes consumed and the
+// output bytes, or consumed 0 with Err set.
+struct Converted {
+    std::size_t Consumed = 0;
+    std::size_t Produced = 0;
+    int Err = 0;
+    std::array<unsigned char, 16> Out{};
+};
+
+Converted RunIconv(iconv_t Cd, const unsigned char* In, std::size_t InLen)
+{
+    Converted R;
+    iconv(Cd, nullptr, nullptr, nullptr, nullptr);
+    char* InPtr = const_cast<char*>(reinterpret_cast<const char*>(In));
+    std::size_t InLeft = InLen;
+    char* OutPtr = reinterpret_cast<char*>(R.Out.data());
+    std::size_t OutLeft = R.Out.size();
+    if (iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft) == static_cast<std::size_t>(-1))
+        R.Err = errno;
+    R.Consumed = InLen - InLeft;
+    R.Produced = R.Out.size() - OutLeft;
+    return R;
+}
+
+// The single BMP character of a UTF-32LE conversion result, or NoChar.
+char16_t SingleChar(const Converted& R, std::size_t WantConsumed)
+{
+    if (R.Err != 0 || R.Consumed != WantConsumed || R.Produced != 4) return NoChar;
+    const std::uint32_t Cp = R.Out[0] | (R.Out[1] << 8) | (R.Out[2] << 16) |
+                             (static_cast<std::uint32_t>(R.Out[3]) << 24);
+    if (Cp >= 0xFFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return NoChar;
+    return static_cast<char16_t>(Cp);
+}
+
+Cp932Tables BuildTables()
+{
+    Cp932Tables T;
+    T.Single.fill(NoChar);
+    T.Double.assign(0x10000, NoChar);
+    T.Encode.assign(0x10000, NoCode);
+
+    iconv_t Dec = iconv_open("UTF-32LE", "CP932");
+    iconv_t Enc = iconv_open("CP932", "UTF-32LE");
+    const iconv_t Failed = reinterpret_cast<iconv_t>(-1);
+    if (Dec == Failed || Enc == Failed) {
+        // Without the converter only ASCII reads as text and every other byte
+        // stays its escape; loud, because Japanese text would look like garbage.
+        std::fputs("blinkcheck: the system has no CP932 converter (glibc iconv)\n", stderr);
+        if (Dec != Failed) iconv_close(Dec);
+        if (Enc != Failed) iconv_close(Enc);
+        for (unsigned B = 0; B < 0x80; ++B) {
+            T.Single[B] = static_cast<char16_t>(B);
+            T.Encode[B] = static_cast<std::uint16_t>(B);
+        }
+    } else {
+        for (unsigned B = 0; B < 256; ++B) {
+            const unsigned char In[1] = {static_cast<unsigned char>(B)};
+            const Converted R = RunIconv(Dec, In, 1);
+            T.Single[B] = SingleChar(R, 1);
+            T.Lead[B] = R.Err == EINVAL;
+        }
+        for (unsigned First = 0; First < 256; ++First) {
+            if (!T.Lead[First]) continue;
+            for (unsigned Second = 0; Second < 256; ++Second) {
+                if (!IsTrailByte(static_cast<unsigned char>(Second))) continue;
+                const unsigned char In[2] = {static_cast<unsigned char>(First),
+                                             static_cast<unsigned char>(Second)};
+                T.Double[First << 8 | Second] = SingleChar(RunIconv(Dec, In, 2), 2);
+            }
+        }
+        for (std::uint32_t Cp = 0; Cp < 0xFFFF; ++Cp) {
+            if (Cp >= 0xD800 && Cp <= 0xDFFF) continue;
+            const unsigned char In[4] = {static_cast<unsigned char>(Cp),
+                                         static_cast<unsigned char>(Cp >> 8), 0, 0};
+            const Converted R = RunIconv(Enc, In, 4);
+            if (R.Err != 0 || R.Consumed != 4) continue;
+            if (R.Produced == 1) {
+                T.Encode[Cp] = R.Out[0];
+            } else if (R.Produced == 2 && T.Lead[R.Out[0]] && IsTrailByte(R.Out[1])) {
+                T.Encode[Cp] = static_cast<std::uint16_t>(R.Out[0] << 8 | R.Out[1]);
+            }
+        }
+        iconv_close(Dec);
+        iconv_close(Enc);
+    }
+
+    T.SingleExact = T.Single;
+    for (unsigned B = 0; B < 256; ++B) {
+        if (T.Single[B] != NoChar && T.Encode[T.Single[B]] != B) T.SingleExact[B] = NoChar;
+    }
+    T.DoubleExact = T.Double;
+    for (unsigned Code = 0; Code < 0x10000; ++Code) {
+        if (T.Double[Code] != NoChar && T.Encode[T.Double[Code]] != Code)
+            T.DoubleExact[Code] = NoChar;
+    }
+    // The escapes of raw bytes.
+    for (unsigned B = 0; B < 256; ++B) T.Encode[EscapeBase + B] = static_cast<std::uint16_t>(B);
+    return T;
+}
+
+const Cp932Tables& Tables()
+{
+    static const Cp932Tables T = BuildTables();
+    return T;
+}
+
+void AppendCode(std::string& Out, std::uint16_t Code)
+{
+    if (Code > 0xFF) Out.push_back(static_cast<char>(Code >> 8));
+    Out.push_back(static_cast<char>(Code & 0xFF));
+}
+
+void AppendUtf8(std::string& Out, char32_t Cp)
+{
+    if (Cp < 0x80) {
+        Out.push_back(static_cast<char>(Cp));
+    } else if (Cp < 0x800) {
+        Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
+        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+    } else if (Cp < 0x10000) {
+        Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
+        Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
+        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+    } else {
+        Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
+        Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
+        Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
+        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+    }
+}
+
+// Shared by the strict and the lossy encoder: Lossy puts '?' for what cannot be stored.
+std::string Encode(std::u16string_view Text, bool Lossy)
+{
+    const Cp932Tables& T = Tables();
+    std::string Out;
+    Out.reserve(Text.size() * 2);
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char16_t C = Text[I];
+        if (IsHighSurrogate(C) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1])) {
+            // a character beyond the BMP: CP932 has none
+            if (!Lossy) throw EncodeError(I, JoinSurrogates(C, Text[I + 1]));
+            Out.push_back('?');
+            ++I;
+            continue;
+        }
+        const std::uint16_t Code = T.Encode[C];
+        if (Code == NoCode) {
+            if (!Lossy) throw EncodeError(I, C);
+            Out.push_back('?');
+            continue;
+        }
+        AppendCode(Out, Code);
+    }
+    return Out;
+}
+
+// Lossless keeps every byte that would not be written back the same way as its
+// escape; otherwise those decode to their character and invalid bytes to U+FFFD.
+std::u16string Decode(std::string_view Bytes, bool Lossless)
+{
+    const Cp932Tables& T = Tables();
+    const char16_t* const Single = Lossless ? T.SingleExact.data() : T.Single.data();
+    const char16_t* const Double = Lossless ? T.DoubleExact.data() : T.Double.data();
+    const auto Invalid = [Lossless](unsigned B) {
+        return Lossless ? static_cast<char16_t>(EscapeBase + B) : u'\uFFFD';
+    };
+    const std::size_t N = Bytes.size();
+    const auto* In = reinterpret_cast<const unsigned char*>(Bytes.data());
+    std::u16string Out(N, u'\0');  // never more units than bytes
+    char16_t* P = Out.data();
+    for (std::size_t I = 0; I < N;) {
+        const unsigned B = In[I];
+        if (T.Lead[B] && I + 1 < N && IsTrailByte(In[I + 1])) {
+            const unsigned Second = In[I + 1];
+            const char16_t C = Double[B << 8 | Second];
+            if (C != NoChar) {
+                *P++ = C;
+            } else {
+                // the pair stays a pair: its second byte is never read as text
+                *P++ = Invalid(B);
+                *P++ = Invalid(Second);
+            }
+            I += 2;
+        } else {
+            const char16_t C = Single[B];
+            *P++ = C != NoChar ? C : Invalid(B);
+            ++I;
+        }
+    }
+    Out.resize(static_cast<std::size_t>(P - Out.data()));
+    return Out;
+}
+
+}  // namespace
+
+EncodeError::EncodeError(std::size_t Index, char32_t CodePoint)
+    : Error("the character " + CodePointName(CodePoint) + " cannot be stored in Shift-JIS (CP932)"),
+      Index_(Index),
+      CodePoint_(CodePoint)
+{
+}
+
+std::string CodePointName(char32_t CodePoint)
+{
+    char Buf[16];
+    std::snprintf(Buf, sizeof Buf, "U+%04X", static_cast<unsigned>(CodePoint));
+    return Buf;
+}
+
+std::u16string DecodeCp932(std::string_view Bytes)
+{
+    return Decode(Bytes, true);
+}
+
+std::string EncodeCp932(std::u16string_view Text)
+{
+    return Encode(Text, false);
+}
+
+std::string EncodeCp932Lossy(std::u16string_view Text)
+{
+    return Encode(Text, true);
+}
+
+std::string Cp932ToUtf8(std::string_view Bytes)
+{
+    return Utf16ToUtf8(Decode(Bytes, false));
+}
+
+std::string Utf16ToUtf8(std::u16string_view Text)
+{
+    std::string Out;
+    Out.reserve(Text.size() * 3 / 2);
+    for (std::size_t I = 0; I < Text.size(); ++I) {
+        const char16_t C = Text[I];
+        if (IsHighSurrogate(C) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1])) {
+            AppendUtf8(Out, JoinSurrogates(C, Text[I + 1]));
+            ++I;
+        } else {
+            AppendUtf8(Out,
+                       IsHighSurrogate(C) || IsLowSurrogate(C) ? char32_t{0xFFFD} : char32_t{C});
+        }
+    }
+    return Out;
+}
+
+}  // namespace blinkcheck

@@ -1,0 +1,52 @@
+#pragma once
+// The Shift-JIS (CP932) code page of pattern files, in both directions.
+// Decoding is lossless: a byte that is not part of a CP932 character becomes the
+// lone surrogate U+DC00+byte, which no typed or pasted text can hold, and encoding
+// turns it back into the same byte. So bytes -> text -> bytes gives the same bytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "Errors.h"
+
+namespace blinkcheck {
+
+// A character that CP932 cannot store (an emoji, most non-Japanese scripts).
+class EncodeError : public Error {
+public:
+    EncodeError(std::size_t Index, char32_t CodePoint);
+    // UTF-16 index of the character in the text given to the encoder.
+    std::size_t index() const noexcept { return Index_; }
+    // The character itself (a surrogate pair is joined into one code point).
+    char32_t codePoint() const noexcept { return CodePoint_; }
+
+private:
+    std::size_t Index_;
+    char32_t CodePoint_;
+};
+
+// "U+1F600" style name of a code point: at least four upper-case hex digits.
+std::string CodePointName(char32_t CodePoint);
+
+// CP932 bytes to UTF-16. Never fails: a byte that does not belong to a valid
+// character, and both bytes of a double-byte code that CP932 itself would not
+// write back the same way, come out as U+DC00+byte. A double-byte character's
+// second byte is always read as part of it, never on its own.
+std::u16string DecodeCp932(std::string_view Bytes);
+
+// UTF-16 to CP932 bytes; the escapes U+DC00..U+DCFF become the byte they stand for.
+// Throws EncodeError for the first character CP932 cannot store.
+std::string EncodeCp932(std::u16string_view Text);
+
+// As EncodeCp932, but a character CP932 cannot store becomes '?'. Never fails.
+std::string EncodeCp932Lossy(std::u16string_view Text);
+
+// CP932 bytes to UTF-8 for terminals and messages; each byte that is not part of
+// a CP932 character becomes U+FFFD.
+std::string Cp932ToUtf8(std::string_view Bytes);
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view Text);
+
+}  // namespace blinkcheck

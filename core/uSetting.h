@@ -1,0 +1,69 @@
+#pragma once
+// The settings store: name=value lines in a small file beside the executable
+// (<exe without extension>.sys), loaded on first use, kept in memory and written
+// back by FinalizeSettings at program end when a setting changed. Names and
+// values are byte strings, stored escaped (EscapeText) so any bytes survive.
+// Module-level state; call from one thread only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blinkcheck {
+
+// The value stored under Name (letter case of ASCII letters ignored), or "" when
+// there is none or the file could not be read. Loads the file on first use.
+std::string ReadSetting(std::string_view Name);
+
+// Stores Value under Name in memory and marks the store dirty when it changed;
+// an empty Value removes the entry. Loads the file on first use.
+void WriteSetting(std::string_view Name, std::string_view Value);
+
+// Creates the in-memory list if needed and replaces it with the file's lines.
+// False (list unchanged) when the file is not usable or cannot be read.
+bool LoadSettings();
+
+// Writes the list to the settings file (atomically) if it changed, creating its
+// folder when missing.
+// True when nothing needed saving or the save succeeded; on failure False and the
+// store stays dirty. Never throws.
+bool SaveSettings();
+
+// True when the settings file exists and we may write to it.
+bool SettingsUsable();
+
+// The in-memory lines, or nullptr before first use and after FinalizeSettings.
+const std::vector<std::string>* SettingsList();
+
+// True when an entry changed since the last successful save.
+bool SettingsDirty();
+
+// Path of the settings file, computed on first use and cached: beside the
+// executable, or $XDG_CONFIG_HOME/blinkcheck/ (default ~/.config/blinkcheck/) when
+// the executable's folder cannot be written and holds no settings file.
+const std::string& SettingsFileName();
+
+// Program end: SaveSettings if dirty, then frees the list.
+void FinalizeSettings();
+
+// Points the store at Path and forgets the list and the dirty mark, without
+// saving. For tests and tools.
+void UseSettingsFile(const std::string& Path);
+
+// Forgets the list, the dirty mark and the cached path, without saving.
+void ResetSettings();
+
+// $XDG_CONFIG_HOME/blinkcheck when that variable holds an absolute path, else
+// ~/.config/blinkcheck; "" when there is no home folder.
+std::string SettingsConfigFolder();
+
+// The settings file name for an executable path: its extension replaced by
+// ".sys", or ".sys" appended when the file name has none.
+std::string SettingsPathForExecutable(std::string_view ExePath);
+
+// Chooses between the file beside the executable (BesidePath) and the same file
+// name in ConfigFolder: ConfigFolder/<name> only when BesidePath's folder cannot
+// be written, no file exists at BesidePath, and ConfigFolder is not empty.
+std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder);
+
+}  // namespace blinkcheck
