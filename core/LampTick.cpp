@@ -1,0 +1,61 @@
+#include "LampTick.h"
+
+#include <algorithm>
+
+namespace blinkcheck {
+
+std::uint32_t StepInterval(int speed)
+{
+    const auto s = static_cast<std::uint32_t>(std::clamp(speed, kSpeedMin, kSpeedMax));
+    return s * s / 1000 + 10;
+}
+
+std::int32_t Decay(int afterglow)
+{
+    return std::clamp(afterglow, kAfterglowMin, kAfterglowMax) - 100;
+}
+
+bool AdvanceSequencer(PlaybackState& s, std::uint32_t interval, std::uint32_t now)
+{
+    const std::uint32_t elapsed = now - s.LastStepTick;
+    if (elapsed <= interval) {
+        return false;
+    }
+    const auto length = static_cast<std::int64_t>(s.Pattern.size());
+    // A shorter pattern compiled since the last step can leave PatternPos past its end;
+    // that step keeps the value shown and the next one starts the new pattern.
+    if (s.PatternPos >= 0 && s.PatternPos < length) {
+        s.StepValue = s.Pattern[static_cast<std::size_t>(s.PatternPos)];
+    }
+    if (s.PatternPos < 0 || static_cast<std::int64_t>(s.PatternPos) + 1 >= length) {
+        s.PatternPos = 0;
+    } else {
+        ++s.PatternPos;
+    }
+    s.LastStepTick = now;
+    return true;
+}
+
+void UpdateLampLevels(PlaybackState& s, std::int32_t decay)
+{
+    // Levels exist for circuits 0..100 only; a step has 8 bits, so circuits from 8 up never
+    // light and just fade.
+    const std::int32_t circuits =
+        std::clamp<std::int32_t>(s.LampCount, 0, static_cast<std::int32_t>(s.LampLevel.size()));
+    for (std::int32_t i = 0; i < circuits; ++i) {
+        std::int32_t& level = s.LampLevel[static_cast<std::size_t>(i)];
+        const bool lit = i < 32 && ((static_cast<std::uint32_t>(s.StepValue) >> i) & 1U) != 0;
+        level = lit ? 100 : std::max(0, level + decay);
+    }
+}
+
+bool LampTick(PlaybackState& s, int speed, int afterglow, std::uint32_t now, bool displayShowing)
+{
+    const bool stepped = AdvanceSequencer(s, StepInterval(speed), now);
+    if (displayShowing) {
+        UpdateLampLevels(s, Decay(afterglow));
+    }
+    return stepped;
+}
+
+}  // namespace blinkcheck
