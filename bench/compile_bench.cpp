@@ -1,1 +1,77 @@
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../tests/default_text.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+namespace {
+
+constexpr std::size_t SixteenMi = 16u * 1024u * 1024u;
+
+// The first pattern of the editor's initial text, from the top as the window compiles it.
+void BM_CompileDefaultText(benchmark::State& state)
+{
+    const ByteLines lines(testdata::DefaultText());
+    PlaybackState playback;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
+        benchmark::DoNotOptimize(playback.Pattern.data());
+    }
+    if (playback.Pattern.size() != 34) state.SkipWithError("wrong step count");
+}
+BENCHMARK(BM_CompileDefaultText);
+
+// Two nested LOOPs of 4096 around one step: 16 Mi steps, recompiled into one playback
+// state as the program does when the pattern is picked again.
+void BM_CompileExpansion(benchmark::State& state)
+{
+    const ByteLines lines("*1\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n");
+    PlaybackState playback;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
+        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::ClobberMemory();
+    }
+    if (playback.Pattern.size() != SixteenMi) state.SkipWithError("wrong step count");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(SixteenMi));
+}
+BENCHMARK(BM_CompileExpansion)->Unit(benchmark::kMillisecond);
+
+// The same with a new playback state each time: adds the cost of taking 16 MiB of fresh
+// memory from the system (page faults), which a recompile in the program does not pay.
+void BM_CompileExpansionFresh(benchmark::State& state)
+{
+    const ByteLines lines("*1\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n");
+    for (auto _ : state) {
+        PlaybackState playback;
+        benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
+        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(SixteenMi));
+}
+BENCHMARK(BM_CompileExpansionFresh)->Unit(benchmark::kMillisecond);
+
+// The baseline for the expansion: one memcpy of 16 MiB between buffers already in memory.
+void BM_Memcpy16MiB(benchmark::State& state)
+{
+    std::vector<char> from(SixteenMi, 1);
+    std::vector<char> to(SixteenMi, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), SixteenMi);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(SixteenMi));
+}
+BENCHMARK(BM_Memcpy16MiB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace blinkcheck

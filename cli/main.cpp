@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include <cstdio>
+
+#include "Cli.h"
+
+int main(int argc, char** argv)
+{
+    return blinkcheck::RunCli(argc, argv, stdin, stdout, stderr);
+}

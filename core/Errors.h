@@ -1,6 +1,6 @@
 #pragma once
-// Errors raised by the core. what() is the text the user sees in the error report,
-// so it always says what went wrong and where (line, file).
+// Errors raised by the core. what() is the text the user sees in the error report, in
+// UTF-8, so it always says what went wrong and where (line, file).
 
 #include <stdexcept>
 #include <string>

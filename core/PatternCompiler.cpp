@@ -1,0 +1,243 @@
+#include "PatternCompiler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ShiftJis.h"
+#include "iMath.h"
+
+namespace blinkcheck {
+
+namespace {
+
+std::string LineMessage(int lineNumber, const std::string& lineText, const std::string& problem)
+{
+    return "line " + std::to_string(lineNumber) + ": " + problem + ": \"" + Cp932ToUtf8(lineText) +
+           "\"";
+}
+
+[[noreturn]] void FailAt(const LineSource& lines, int index, const std::string& problem)
+{
+    throw PatternError(index + 1, lines.Line(index), problem);
+}
+
+std::string TooLongProblem()
+{
+    return "the pattern would expand to more than " + std::to_string(MaxPatternSteps) + " steps";
+}
+
+// ReadNumber on a line of the pattern, its conversion error reported with the line.
+bool ReadNumberAt(const LineReader& r, std::int32_t pos, std::int32_t& value)
+{
+    try {
+        return ReadNumber(r.Current, pos, value);
+    } catch (const ConvertError& e) {
+        FailAt(r.Lines, r.CurrentIndex, e.what());
+    }
+}
+
+bool StartsWith(const std::string& s, std::string_view prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+ByteLines::ByteLines(std::string_view Bytes)
+    : Text(Bytes.substr(0, std::min(Bytes.size(), Bytes.find('\0'))))
+{
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        const char c = Text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        Spans.emplace_back(start, i - start);
+        i += (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < Text.size()) Spans.emplace_back(start, Text.size() - start);
+}
+
+int ByteLines::Count() const
+{
+    return static_cast<int>(Spans.size());
+}
+
+std::string ByteLines::Line(int Index) const
+{
+    const auto& [offset, length] = Spans.at(static_cast<std::size_t>(Index));
+    return Text.substr(offset, length);
+}
+
+PatternError::PatternError(int LineNumber, std::string LineText, const std::string& Problem)
+    : Error(LineMessage(LineNumber, LineText, Problem)),
+      Number(LineNumber),
+      Text(std::move(LineText))
+{
+}
+
+std::vector<PatternTitle> ListPatterns(const LineSource& Lines)
+{
+    std::vector<PatternTitle> titles;
+    const int count = Lines.Count();
+    for (int i = 0; i < count; ++i) {
+        std::string line = Lines.Line(i);
+        if (!line.empty() && line[0] == '*') titles.push_back({line.substr(1), i});
+    }
+    return titles;
+}
+
+std::string ProcessLine(std::string_view Raw)
+{
+    // ';' (0x3B) is never the second byte of a CP932 character, so a byte search is exact.
+    std::string_view s = Raw.substr(0, Raw.find(';'));
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string ReadNextLine(LineReader& Reader)
+{
+    if (Reader.NextIndex >= Reader.Lines.Count()) {
+        Reader.AtEnd = true;
+        Reader.Current.clear();
+        Reader.CurrentIndex = Reader.Lines.Count();
+        return {};
+    }
+    Reader.CurrentIndex = Reader.NextIndex++;
+    Reader.Current = ProcessLine(Reader.Lines.Line(Reader.CurrentIndex));
+    return Reader.Current;
+}
+
+void ClearPattern(aByte& Seq)
+{
+    Seq.clear();
+}
+
+void AppendStep(aByte& Seq, std::uint8_t B)
+{
+    Seq.push_back(B);
+}
+
+void AppendSteps(aByte& Seq, const aByte& Other)
+{
+    Seq.insert(Seq.end(), Other.begin(), Other.end());
+}
+
+void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count)
+{
+    if (Count <= 0 || Other.empty()) return;
+    const std::size_t start = Seq.size();
+    const std::size_t total = Other.size() * static_cast<std::size_t>(Count);
+    Seq.reserve(start + total);
+    AppendSteps(Seq, Other);
+    // Double the copied run until the rest fits in one last copy.
+    while (Seq.size() - start < total) {
+        const std::size_t done = Seq.size() - start;
+        const std::size_t chunk = std::min(done, total - done);
+        Seq.resize(Seq.size() + chunk);
+        std::memcpy(Seq.data() + start + done, Seq.data() + start, chunk);
+    }
+}
+
+aByte CompileBlock(LineReader& Reader, aByte Storage)
+{
+    // One entry per open block; the first is the pattern's body itself. Blocks inside
+    // a LOOP with a count of 0 or less keep no steps (Discard), so they cost nothing.
+    struct Block {
+        aByte Steps;
+        std::int32_t Count;
+        int LoopIndex;
+        bool Discard;
+    };
+    std::vector<Block> open;
+    Storage.clear();
+    open.push_back({std::move(Storage), 1, -1, false});
+
+    // Closes the innermost block: its steps go Count times into the block around it.
+    auto closeInner = [&]() {
+        Block inner = std::move(open.back());
+        open.pop_back();
+        Block& outer = open.back();
+        if (inner.Discard || inner.Steps.empty()) return;
+        const auto added = static_cast<std::int64_t>(inner.Steps.size()) * inner.Count;
+        if (static_cast<std::int64_t>(outer.Steps.size()) + added > MaxPatternSteps) {
+            FailAt(Reader.Lines, inner.LoopIndex, TooLongProblem());
+        }
+        if (outer.Steps.empty() && inner.Count == 1 &&
+            outer.Steps.capacity() < inner.Steps.size()) {
+            outer.Steps = std::move(inner.Steps);
+        } else {
+            AppendRepeated(outer.Steps, inner.Steps, inner.Count);
+        }
+    };
+
+    while (!Reader.AtEnd) {
+        const std::string& line = Reader.Current;
+        if (StartsWith(line, "*")) break;  // the next title ends every open block
+        if (StartsWith(line, "END")) {
+            if (open.size() == 1) break;  // an END that closes no LOOP ends the pattern
+            closeInner();
+        } else if (StartsWith(line, "LOOP")) {
+            std::int32_t count = 1;  // a missing or unreadable count repeats once
+            ReadNumberAt(Reader, 5, count);
+            const bool discard = open.back().Discard || count <= 0;
+            open.push_back({{}, count, Reader.CurrentIndex, discard});
+        } else {
+            // a step line; a line that is not a number adds nothing
+            std::int32_t value = 0;
+            Block& block = open.back();
+            if (ReadNumberAt(Reader, 1, value) && !block.Discard) {
+                if (static_cast<std::int64_t>(block.Steps.size()) >= MaxPatternSteps) {
+                    FailAt(Reader.Lines, Reader.CurrentIndex, TooLongProblem());
+                }
+                AppendStep(block.Steps, static_cast<std::uint8_t>(value));
+            }
+        }
+        ReadNextLine(Reader);
+    }
+    // A title or the end of the text closes the blocks still open.
+    while (open.size() > 1) closeInner();
+    return std::move(open.back().Steps);
+}
+
+int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State)
+{
+    const int count = Lines.Count();
+    int titleIndex = std::max(StartIndex, 0);
+    while (titleIndex < count) {
+        const std::string line = Lines.Line(titleIndex);
+        if (!line.empty() && line[0] == '*') break;
+        ++titleIndex;
+    }
+    if (titleIndex >= count) return -1;
+    // A title on the last line has no body: the pattern playing now stays.
+    if (titleIndex == count - 1) return -1;
+
+    LineReader reader{Lines, titleIndex, {}, false, -1};
+    const std::string title = ReadNextLine(reader);
+    ReadNextLine(reader);
+
+    if (title.size() < 2 || title[1] < '0' || title[1] > '9') {
+        FailAt(Lines, titleIndex, "the character after \"*\" must be a digit (the lamp count)");
+    }
+    State.LampCount = title[1] - '0';
+    ClearPattern(State.Pattern);
+    // Recompiling reuses the memory of the sequence compiled before, unless it was far
+    // larger than the new one.
+    aByte storage = std::move(State.Pattern);
+    State.Pattern.clear();
+    State.Pattern = CompileBlock(reader, std::move(storage));
+    if (State.Pattern.capacity() > 4 * State.Pattern.size() + 65536) State.Pattern.shrink_to_fit();
+    return titleIndex;
+}
+
+}  // namespace blinkcheck

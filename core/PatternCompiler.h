@@ -1,0 +1,106 @@
+#pragma once
+// The pattern language: lists the titles of a pattern text and compiles one pattern
+// into a step sequence and a lamp count for the playback state.
+//
+// A pattern is a title line "*<digit><name>" followed by step lines (a number whose low
+// 8 bits are one step), "LOOP n" ... "END" blocks and ";" comments. Blocks nest to any
+// depth; the compiler keeps its own stack, so deep nesting costs heap, not C++ stack.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Errors.h"
+#include "Playback.h"
+
+namespace blinkcheck {
+
+// The longest step sequence a pattern may expand to (16 Mi steps); longer ones are refused.
+inline constexpr std::int64_t MaxPatternSteps = 16777216;
+
+// A list of lines of CP932 byte text, indexed from 0 (the editor's display rows, a file).
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual int Count() const = 0;
+    // Line Index (0 <= Index < Count()) without its line break.
+    virtual std::string Line(int Index) const = 0;
+};
+
+// The lines of a pattern file's bytes: CR LF, a lone CR and a lone LF each end a line,
+// a zero byte ends the text, and an empty line after the final line break is no line.
+class ByteLines : public LineSource {
+public:
+    explicit ByteLines(std::string_view Bytes);
+    int Count() const override;
+    std::string Line(int Index) const override;
+
+private:
+    std::string Text;
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length
+};
+
+// An error in a pattern; what() is "line N: <what went wrong>: \"<line text>\"" in UTF-8.
+class PatternError : public Error {
+public:
+    // LineNumber is 1-based; LineText is the raw line as it stands in the text.
+    PatternError(int LineNumber, std::string LineText, const std::string& Problem);
+    int LineNumber() const { return Number; }
+    const std::string& LineText() const { return Text; }
+
+private:
+    int Number;
+    std::string Text;
+};
+
+struct PatternTitle {
+    std::string Title;  // the raw title line without its "*" (not trimmed, comment kept)
+    int Line;           // 0-based index of the title line
+};
+
+// Every line whose first character is "*", in text order.
+std::vector<PatternTitle> ListPatterns(const LineSource& Lines);
+
+// Compiles the first pattern whose title line is at or after StartIndex into
+// State.Pattern and State.LampCount, touching nothing else. Returns the 0-based index of
+// that title line, or -1 when nothing changed (no title there, or the title is the last
+// line). Throws PatternError: a title without a lamp digit changes nothing; an error in
+// the body (a suffix-H literal over 32 bits, an expansion beyond MaxPatternSteps) leaves
+// the new LampCount stored and Pattern empty.
+int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State);
+
+// The line reader of one compile.
+struct LineReader {
+    const LineSource& Lines;
+    int NextIndex = 0;      // index of the next line to read
+    std::string Current;    // the line read last, already processed
+    bool AtEnd = false;     // set once a read past the last line was attempted
+    int CurrentIndex = -1;  // index of the line in Current (for error messages)
+};
+
+// A line as the compiler examines it: comment after the first ";" cut, bytes <= 32
+// trimmed from both ends, ASCII a-z upper-cased (every byte, also trail bytes).
+std::string ProcessLine(std::string_view Raw);
+
+// Delivers the next line processed into Reader.Current and returns it; past the last
+// line sets AtEnd and returns an empty string.
+std::string ReadNextLine(LineReader& Reader);
+
+// Compiles steps from Reader.Current on until a title line, an END closing no LOOP, or
+// the end of the text; returns them. Storage, if given, must be empty: its memory is
+// reused for the result. Throws PatternError naming the failing line.
+aByte CompileBlock(LineReader& Reader, aByte Storage = {});
+
+// Empties Seq.
+void ClearPattern(aByte& Seq);
+// Appends the step B.
+void AppendStep(aByte& Seq, std::uint8_t B);
+// Appends a copy of Other.
+void AppendSteps(aByte& Seq, const aByte& Other);
+// Appends Count copies of Other (nothing for Count <= 0) in time proportional to the
+// output; the caller keeps the result within its bounds.
+void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count);
+
+}  // namespace blinkcheck

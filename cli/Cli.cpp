@@ -1,0 +1,337 @@
+#include "Cli.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PatternCompiler.h"
+#include "PatternFile.h"
+#include "ShiftJis.h"
+
+#ifndef BLINKCHECK_VERSION
+#define BLINKCHECK_VERSION "unknown"
+#endif
+
+namespace blinkcheck {
+
+namespace {
+
+constexpr std::string_view Usage =
+    "Usage:\n"
+    "  blinkcheck-cli titles FILE [--format text|json]\n"
+    "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
+    "  blinkcheck-cli --help | --version\n"
+    "\n"
+    "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
+    "title line is at or after LINE (1-based, default 1). FILE is CP932 text; \"-\"\n"
+    "reads standard input. Titles are written as UTF-8.\n"
+    "\n"
+    "Formats:\n"
+    "  text  for a person: title, lamp count, step count, one row per step\n"
+    "        ('#' lit, '.' dark, circuit 0 leftmost)\n"
+    "  json  titles: [{\"line\": N, \"title\": \"...\"}, ...]\n"
+    "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
+    "  c     a C snippet with the lamp count and a uint8_t array of the steps\n"
+    "\n"
+    "Exit status: 0 done, 1 the pattern has an error, 2 usage error or unreadable\n"
+    "file, 3 nothing to compile (no title at or after LINE, or it is the last line).\n";
+
+// A failure that ends the run with an exit status and a message for standard error.
+struct CliFailure {
+    int Status;
+    std::string Message;
+};
+
+struct Options {
+    std::string Command;
+    std::string File;
+    std::string Format = "text";
+    int StartLine = 1;
+    bool StartGiven = false;
+};
+
+[[noreturn]] void UsageError(const std::string& message)
+{
+    throw CliFailure{ExitUsage, message + "\n(see blinkcheck-cli --help)"};
+}
+
+int ParseStartLine(std::string_view text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1) {
+        UsageError("--start needs a line number of 1 or more, not \"" + std::string(text) + "\"");
+    }
+    return value;
+}
+
+Options ParseArguments(const std::vector<std::string_view>& args)
+{
+    Options o;
+    std::vector<std::string_view> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (optionsEnded || a == "-" || !a.starts_with("-")) {
+            positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string_view name = a;
+        std::optional<std::string_view> value;
+        if (const auto eq = a.find('='); eq != std::string_view::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+        }
+        auto takeValue = [&]() -> std::string_view {
+            if (value) return *value;
+            if (i + 1 >= args.size()) UsageError(std::string(name) + " needs a value");
+            return args[++i];
+        };
+        if (name == "--format") {
+            o.Format = std::string(takeValue());
+        } else if (name == "--start") {
+            o.StartLine = ParseStartLine(takeValue());
+            o.StartGiven = true;
+        } else {
+            UsageError("unknown option \"" + std::string(a) + "\"");
+        }
+    }
+    if (positional.empty()) UsageError("no command given");
+    o.Command = std::string(positional[0]);
+    if (o.Command != "titles" && o.Command != "compile") {
+        UsageError("unknown command \"" + o.Command + "\"");
+    }
+    if (positional.size() < 2) UsageError(o.Command + " needs a FILE (\"-\" for standard input)");
+    if (positional.size() > 2)
+        UsageError("unexpected argument \"" + std::string(positional[2]) + "\"");
+    o.File = std::string(positional[1]);
+
+    const bool formatOk =
+        o.Format == "text" || o.Format == "json" || (o.Command == "compile" && o.Format == "c");
+    if (!formatOk) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
+    if (o.Command == "titles" && o.StartGiven) UsageError("--start is only for compile");
+    return o;
+}
+
+std::string DisplayName(const std::string& file)
+{
+    return file == "-" ? "<stdin>" : file;
+}
+
+// The whole file (or standard input), refused beyond the size the editor loads.
+std::string ReadInput(const std::string& file, std::FILE* in)
+{
+    std::FILE* f = file == "-" ? in : std::fopen(file.c_str(), "rb");
+    if (f == nullptr) {
+        throw CliFailure{ExitUsage, DisplayName(file) + ": cannot open: " + std::strerror(errno)};
+    }
+    std::string bytes;
+    char buffer[65536];
+    bool tooLarge = false;
+    std::size_t n = 0;
+    errno = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes.append(buffer, n);
+        if (bytes.size() > MaxPatternFileSize) {
+            tooLarge = true;
+            break;
+        }
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int readErrno = errno;
+    if (f != in) std::fclose(f);
+    if (failed) {
+        throw CliFailure{ExitUsage,
+                         DisplayName(file) + ": cannot read: " + std::strerror(readErrno)};
+    }
+    if (tooLarge) {
+        throw CliFailure{ExitUsage, DisplayName(file) + ": larger than " +
+                                        std::to_string(MaxPatternFileSize) + " bytes"};
+    }
+    return bytes;
+}
+
+std::string JsonString(const std::string& utf8)
+{
+    return nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Output goes through one growing buffer written out in large pieces.
+class Writer {
+public:
+    explicit Writer(std::FILE* out) : Out(out) {}
+    Writer& operator<<(std::string_view s)
+    {
+        Buffer += s;
+        if (Buffer.size() >= 1 << 16) Flush();
+        return *this;
+    }
+    Writer& operator<<(long long v) { return *this << std::string_view(std::to_string(v)); }
+    void Flush()
+    {
+        if (!Buffer.empty() && std::fwrite(Buffer.data(), 1, Buffer.size(), Out) != Buffer.size())
+            Failed = true;
+        Buffer.clear();
+    }
+    void Finish()
+    {
+        Flush();
+        if (std::fflush(Out) != 0 || std::ferror(Out) != 0) Failed = true;
+        if (Failed)
+            throw CliFailure{ExitUsage,
+                             std::string("cannot write the output: ") + std::strerror(errno)};
+    }
+
+private:
+    std::FILE* Out;
+    std::string Buffer;
+    bool Failed = false;
+};
+
+int RunTitles(const Options& o, const LineSource& lines, Writer& out)
+{
+    const auto titles = ListPatterns(lines);
+    if (o.Format == "json") {
+        out << "[";
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            out << (i ? ",\n " : "\n ") << "{\"line\": " << (titles[i].Line + 1LL)
+                << ", \"title\": " << JsonString(Cp932ToUtf8(titles[i].Title)) << "}";
+        }
+        out << (titles.empty() ? "]\n" : "\n]\n");
+    } else {
+        for (const auto& t : titles) {
+            out << (t.Line + 1LL) << "\t" << Cp932ToUtf8(t.Title) << "\n";
+        }
+    }
+    out.Finish();
+    return ExitDone;
+}
+
+void WriteStepsText(const PlaybackState& state, Writer& out)
+{
+    const int lamps = state.LampCount;
+    std::string row;
+    for (std::size_t i = 0; i < state.Pattern.size(); ++i) {
+        const std::uint8_t step = state.Pattern[i];
+        row.assign(std::to_string(i + 1));
+        row.insert(0, row.size() < 8 ? 8 - row.size() : 0, ' ');
+        row += "  ";
+        for (int c = 0; c < lamps; ++c) row += (step >> c) & 1 ? '#' : '.';
+        row += "  ";
+        row += std::to_string(step);
+        row += '\n';
+        out << row;
+    }
+}
+
+// "*/" would end the C comment early.
+std::string CommentSafe(std::string text)
+{
+    for (std::size_t p; (p = text.find("*/")) != std::string::npos;) text.replace(p, 2, "* /");
+    return text;
+}
+
+void WriteStepsC(const std::string& title, int line, const PlaybackState& state, Writer& out)
+{
+    const auto count = static_cast<long long>(state.Pattern.size());
+    out << "#include <stdint.h>\n\n"
+        << "/* " << CommentSafe(title) << " (line " << static_cast<long long>(line) << ") */\n"
+        << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.LampCount) << "\n"
+        << "#define PATTERN_STEP_COUNT " << count << "\n";
+    if (count == 0) {
+        out << "/* The pattern has no steps; the array holds one placeholder. */\n"
+            << "static const uint8_t pattern_steps[1] = {0x00};\n";
+        return;
+    }
+    out << "static const uint8_t pattern_steps[PATTERN_STEP_COUNT] = {";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (long long i = 0; i < count; ++i) {
+        const std::uint8_t s = state.Pattern[static_cast<std::size_t>(i)];
+        const char item[] = {'0', 'x', hex[s >> 4], hex[s & 15], '\0'};
+        out << (i % 12 == 0 ? "\n    " : " ") << item << (i + 1 < count ? "," : "");
+    }
+    out << "\n};\n";
+}
+
+int RunCompile(const Options& o, const LineSource& lines, Writer& out)
+{
+    PlaybackState state;
+    const int start = o.StartLine - 1;
+    int title = -1;
+    try {
+        title = CompilePattern(lines, start, state);
+    } catch (const PatternError& e) {
+        throw CliFailure{ExitPatternError, DisplayName(o.File) + ": " + e.what()};
+    }
+    if (title < 0) {
+        for (const auto& t : ListPatterns(lines)) {
+            if (t.Line >= start) {
+                throw CliFailure{ExitNothingToCompile,
+                                 DisplayName(o.File) + ": line " + std::to_string(t.Line + 1) +
+                                     ": the title is the last line; the pattern has no body"};
+            }
+        }
+        throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +
+                                                   ": no pattern title at or after line " +
+                                                   std::to_string(o.StartLine)};
+    }
+    const std::string name = Cp932ToUtf8(lines.Line(title).substr(1));
+    if (o.Format == "json") {
+        out << "{\"line\": " << (title + 1LL) << ", \"title\": " << JsonString(name)
+            << ", \"lamps\": " << static_cast<long long>(state.LampCount) << ", \"steps\": [";
+        for (std::size_t i = 0; i < state.Pattern.size(); ++i) {
+            out << (i ? ", " : "") << static_cast<long long>(state.Pattern[i]);
+        }
+        out << "]}\n";
+    } else if (o.Format == "c") {
+        WriteStepsC(name, title + 1, state, out);
+    } else {
+        out << "Title: " << name << " (line " << (title + 1LL) << ")\n"
+            << "Lamps: " << static_cast<long long>(state.LampCount) << "\n"
+            << "Steps: " << static_cast<long long>(state.Pattern.size()) << "\n";
+        WriteStepsText(state, out);
+    }
+    out.Finish();
+    return ExitDone;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std::FILE* Err)
+{
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    for (const auto a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            std::fwrite(Usage.data(), 1, Usage.size(), Out);
+            return std::fflush(Out) == 0 ? ExitDone : ExitUsage;
+        }
+        if (a == "--version") {
+            std::fprintf(Out, "blinkcheck-cli %s\n", BLINKCHECK_VERSION);
+            return std::fflush(Out) == 0 ? ExitDone : ExitUsage;
+        }
+    }
+    try {
+        const Options o = ParseArguments(args);
+        const ByteLines lines(ReadInput(o.File, In));
+        Writer out(Out);
+        return o.Command == "titles" ? RunTitles(o, lines, out) : RunCompile(o, lines, out);
+    } catch (const CliFailure& f) {
+        std::fprintf(Err, "blinkcheck-cli: %s\n", f.Message.c_str());
+        return f.Status;
+    } catch (const std::exception& e) {
+        std::fprintf(Err, "blinkcheck-cli: %s\n", e.what());
+        return ExitUsage;
+    }
+}
+
+}  // namespace blinkcheck

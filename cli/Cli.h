@@ -1,0 +1,21 @@
+#pragma once
+// The command-line compiler: lists the pattern titles of a file or compiles one pattern
+// to text for a person, JSON for scripts or a C array for firmware.
+
+#include <cstdio>
+
+namespace blinkcheck {
+
+// Exit statuses of blinkcheck-cli.
+enum CliExit : int {
+    ExitDone = 0,
+    ExitPatternError = 1,  // the pattern has an error (message names the line)
+    ExitUsage = 2,         // bad arguments, unreadable input or unwritable output
+    ExitNothingToCompile = 3,
+};
+
+// Runs the command line argv[1..argc-1]; results go to Out, messages to Err, "-" reads In.
+// Returns one of CliExit.
+int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std::FILE* Err);
+
+}  // namespace blinkcheck

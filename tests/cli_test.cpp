@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "default_text.h"
+
+namespace blinkcheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dir = fs::temp_directory_path() /
+              ("blinkcheck-cli-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(Dir);
+        WriteFile("default.txt", testdata::DefaultText() + "\r\n");
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = Dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    static std::string ReadFile(const fs::path& p)
+    {
+        std::ifstream f(p, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // Runs the real binary in Dir with Args (already shell-quoted) and Stdin as input.
+    RunResult Run(const std::string& args, const std::string& stdinBytes = "")
+    {
+        WriteFile("stdin", stdinBytes);
+        const std::string cmd = "cd '" + Dir.string() +
+                                "' && '" BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli' " + args +
+                                " <stdin >stdout 2>stderr";
+        const int raw = std::system(cmd.c_str());
+        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(Dir / "stdout"),
+                    ReadFile(Dir / "stderr")};
+        return r;
+    }
+
+    fs::path Dir;
+};
+
+TEST_F(CliTest, ExitStatusSaysWhatHappened)
+{
+    WriteFile("bad-digit.txt", "; header\r\n*X name\r\n1\r\n");
+    WriteFile("oversize.txt", "*4\nLOOP 2\n  123456789H\nEND\n");
+    WriteFile("too-long.txt", "*4\rLOOP 2147483647\rLOOP 2147483647\r1\r");
+    WriteFile("last-line.txt", "1\r\n*4 only a title\r\n");
+    WriteFile("no-title.txt", "LOOP 2\r\n1\r\nEND\r\n");
+    const struct {
+        const char* Name;
+        std::string Args;
+        std::string Stdin;
+        int Status;
+        std::string ErrHas;  // part of the message on standard error
+    } cases[] = {
+        {"titles of a file", "titles default.txt", "", 0, ""},
+        {"compile from standard input", "compile -", testdata::DefaultText(), 0, ""},
+        {"a bad lamp digit names its line", "compile bad-digit.txt", "", 1,
+         "bad-digit.txt: line 2: "},
+        {"an oversize literal names its line", "compile oversize.txt", "", 1, "line 3: "},
+        {"a too long expansion names the inner LOOP", "compile too-long.txt", "", 1, "line 3: "},
+        {"an error in a later pattern with --start", "compile - --start 2", "*1\n1\n*Z\n1\n", 1,
+         "line 3: "},
+        {"missing file", "compile missing.txt", "", 2, "missing.txt: cannot open"},
+        {"directory as file", "titles .", "", 2, "cannot read"},
+        {"unknown command", "list default.txt", "", 2, "unknown command"},
+        {"no file", "compile", "", 2, "needs a FILE"},
+        {"unknown option", "compile default.txt --fast", "", 2, "--fast"},
+        {"unknown format", "compile default.txt --format xml", "", 2, "xml"},
+        {"c format is for compile only", "titles default.txt --format c", "", 2, "format \"c\""},
+        {"start line 0", "compile default.txt --start 0", "", 2, "--start"},
+        {"start line not a number", "compile default.txt --start x", "", 2, "--start"},
+        {"start without a value", "compile default.txt --start", "", 2, "--start"},
+        {"title on the last line", "compile last-line.txt", "", 3, "line 2"},
+        {"no title at all", "compile no-title.txt", "", 3, "no pattern title"},
+        {"start after the last title", "compile default.txt --start 49", "", 3, "line 49"},
+        {"empty standard input", "compile -", "", 3, "no pattern title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args, c.Stdin);
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+        if (c.Status != 0) {
+            EXPECT_TRUE(r.Out.empty()) << r.Out;
+        }
+    }
+}
+
+TEST_F(CliTest, TitlesAsJsonAreUtf8WithOneBasedLines)
+{
+    const RunResult r = Run("titles default.txt --format json");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const auto j = nlohmann::json::parse(r.Out);
+    ASSERT_TRUE(j.is_array());
+    ASSERT_EQ(j.size(), 4u);
+    EXPECT_EQ(j[0], (nlohmann::json{{"line", 2}, {"title", "4ミヅレカ標準"}}));
+    EXPECT_EQ(j[1], (nlohmann::json{{"line", 18}, {"title", "4-２灯２滅"}}));
+    EXPECT_EQ(j[2], (nlohmann::json{{"line", 32}, {"title", "6-4灯2滅"}}));
+    EXPECT_EQ(j[3], (nlohmann::json{{"line", 48}, {"title", "2ミヅレカ標準２回路"}}));
+}
+
+TEST_F(CliTest, CompileAsJsonGivesTheFirstPatternAtOrAfterStart)
+{
+    const RunResult first = Run("compile default.txt --format json");
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const auto a = nlohmann::json::parse(first.Out);
+    EXPECT_EQ(a.size(), 4u);
+    EXPECT_EQ(a["line"], 2);
+    EXPECT_EQ(a["title"], "4ミヅレカ標準");
+    EXPECT_EQ(a["lamps"], 4);
+    ASSERT_EQ(a["steps"].size(), 34u);
+    EXPECT_EQ(a["steps"][0], 14);
+
+    const RunResult fourth = Run("compile --format=json --start=33 -", testdata::DefaultText());
+    ASSERT_EQ(fourth.Status, 0) << fourth.Err;
+    const auto b = nlohmann::json::parse(fourth.Out);
+    EXPECT_EQ(b["line"], 48);
+    EXPECT_EQ(b["lamps"], 2);
+    EXPECT_EQ(b["steps"], (nlohmann::json{1, 2, 1, 2, 1, 2, 1, 2, 0, 3, 0, 3, 0, 3, 0, 0}));
+}
+
+TEST_F(CliTest, BytesThatAreNotCp932BecomeReplacementCharacters)
+{
+    const RunResult r = Run("titles - --format json", "*4ab\xFF\r\n");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(nlohmann::json::parse(r.Out)[0]["title"], "4ab\xEF\xBF\xBD");
+}
+
+TEST_F(CliTest, TextAndCFormatsShowTheSteps)
+{
+    const RunResult text = Run("compile default.txt --start 32");
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find("Lamps: 6\nSteps: 36\n"), std::string::npos) << text.Out;
+    // 30 = 011110B: circuit 0 dark, 1-4 lit, 5 dark, circuit 0 leftmost.
+    EXPECT_NE(text.Out.find("       1  .####.  30\n"), std::string::npos) << text.Out;
+
+    const RunResult c = Run("compile default.txt --format c --start 18");
+    ASSERT_EQ(c.Status, 0) << c.Err;
+    EXPECT_NE(c.Out.find("#define PATTERN_LAMP_COUNT 4\n"), std::string::npos) << c.Out;
+    EXPECT_NE(c.Out.find("#define PATTERN_STEP_COUNT 28\n"), std::string::npos) << c.Out;
+    EXPECT_NE(
+        c.Out.find("uint8_t pattern_steps[PATTERN_STEP_COUNT] = {\n    0x06, 0x0C, 0x09, 0x03,"),
+        std::string::npos)
+        << c.Out;
+}
+
+TEST_F(CliTest, CFormatIsValidC)
+{
+    if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"the default text", testdata::DefaultText()},
+        {"a title that would end the comment", "*2 a*/b\r\n1\r\n"},
+        {"a pattern without steps", "*2 empty\r\n; nothing\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile("in.txt", c.Text);
+        const RunResult r = Run("compile in.txt --format c");
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        WriteFile("steps.c", r.Out);
+        const std::string cmd = "cd '" + Dir.string() + "' && cc -std=c99 -fsyntax-only steps.c";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << r.Out;
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion)
+{
+    const RunResult help = Run("--help");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("blinkcheck-cli compile FILE"), std::string::npos);
+    const RunResult version = Run("--version");
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out.rfind("blinkcheck-cli ", 0), 0u) << version.Out;
+}
+
+}  // namespace
+}  // namespace blinkcheck

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PatternCompiler.h"
+#include "ShiftJis.h"
+#include "default_text.h"
+
+namespace blinkcheck {
+namespace {
+
+using Steps = std::vector<std::uint8_t>;
+
+class VectorLines : public LineSource {
+public:
+    VectorLines(std::vector<std::string> lines) : L(std::move(lines)) {}
+    int Count() const override { return static_cast<int>(L.size()); }
+    std::string Line(int Index) const override { return L.at(static_cast<std::size_t>(Index)); }
+
+private:
+    std::vector<std::string> L;
+};
+
+VectorLines DefaultLines()
+{
+    return VectorLines(std::vector<std::string>(testdata::DefaultTextLines.begin(),
+                                                testdata::DefaultTextLines.end()));
+}
+
+Steps Repeat(const Steps& block, int times)
+{
+    Steps out;
+    for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
+    return out;
+}
+
+Steps Concat(Steps a, const Steps& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A state whose every field differs from what a compile would write.
+PlaybackState MarkedState()
+{
+    PlaybackState s;
+    s.Pattern = {0xEE, 0xEE, 0xEE};
+    s.LampCount = 77;
+    s.PatternPos = 5;
+    s.StepValue = 9;
+    s.LastStepTick = 1234;
+    s.LampLevel.fill(42);
+    return s;
+}
+
+TEST(CompilePattern, CompilesTheFourDefaultPatterns)
+{
+    const VectorLines lines = DefaultLines();
+    struct Case {
+        const char* Name;
+        int Start;
+        int Title;
+        int Lamps;
+        Steps Expected;
+    };
+    const Case cases[] = {
+        {"first, from the top", 0, 1, 4,
+         Concat(Repeat({14, 13, 11, 7}, 4), Repeat({0, 0, 0, 15, 15, 15}, 3))},
+        {"second", 17, 17, 4, Concat(Repeat({6, 12, 9, 3}, 4), Repeat({0, 0, 15, 15}, 3))},
+        {"third", 31, 31, 6,
+         Concat(Repeat({30, 60, 57, 51, 39, 15}, 4), Repeat({0, 0, 63, 63}, 3))},
+        {"fourth", 47, 47, 2, {1, 2, 1, 2, 1, 2, 1, 2, 0, 3, 0, 3, 0, 3, 0, 0}},
+        {"a negative start counts from the top", -5, 1, 4,
+         Concat(Repeat({14, 13, 11, 7}, 4), Repeat({0, 0, 0, 15, 15, 15}, 3))},
+        {"from inside the first, the second", 5, 17, 4,
+         Concat(Repeat({6, 12, 9, 3}, 4), Repeat({0, 0, 15, 15}, 3))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaybackState state = MarkedState();
+        EXPECT_EQ(CompilePattern(lines, c.Start, state), c.Title);
+        EXPECT_EQ(state.LampCount, c.Lamps);
+        EXPECT_EQ(state.Pattern, c.Expected);
+        // Only Pattern and LampCount are the compiler's to write.
+        EXPECT_EQ(state.PatternPos, 5);
+        EXPECT_EQ(state.StepValue, 9);
+        EXPECT_EQ(state.LastStepTick, 1234u);
+        EXPECT_EQ(state.LampLevel[0], 42);
+        EXPECT_EQ(state.LampLevel[100], 42);
+    }
+}
+
+TEST(ListPatterns, ListsRawTitlesOfTheDefaultText)
+{
+    const auto titles = ListPatterns(DefaultLines());
+    ASSERT_EQ(titles.size(), 4u);
+    const int lines[] = {1, 17, 31, 47};
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(titles[i].Line, lines[i]);
+        EXPECT_EQ(titles[i].Title, std::string(testdata::DefaultTextLines[lines[i]]).substr(1));
+    }
+    EXPECT_EQ(titles[0].Title,
+              "4\x83~\x83"
+              "d\x83\x8C\x83J\x95W\x8F\x80");  // 4ミヅレカ標準
+}
+
+TEST(ListPatterns, TakesOnlyAStarInTheFirstColumnAndKeepsTheLineRaw)
+{
+    const VectorLines lines({" *4 indented", "*2 name ; with comment ", "1B", "*", "x*"});
+    const auto titles = ListPatterns(lines);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].Title, "2 name ; with comment ");
+    EXPECT_EQ(titles[0].Line, 1);
+    EXPECT_EQ(titles[1].Title, "");
+    EXPECT_EQ(titles[1].Line, 3);
+}
+
+struct BodyCase {
+    const char* Name;
+    std::vector<std::string> Body;  // the lines after the title "*4"
+    Steps Expected;
+};
+
+TEST(CompilePattern, CompilesBodies)
+{
+    const BodyCase cases[] = {
+        {"nested blocks", {"LOOP 2", "LOOP 3", "1B", "END", "2B", "END"}, {1, 1, 1, 2, 1, 1, 1, 2}},
+        {"an unclosed block ends at the next title",
+         {"LOOP 2", "1B", "2B", "*3 next", "4"},
+         {1, 2, 1, 2}},
+        {"unclosed nested blocks end at the end of the text",
+         {"LOOP 2", "3", "LOOP 2", "1"},
+         {3, 1, 1, 3, 1, 1}},
+        {"an indented title ends the pattern", {"1", "  *3 next", "2"}, {1}},
+        {"an END closing no LOOP ends the pattern", {"1", "END", "2", "LOOP 2", "3"}, {1}},
+        {"ENDS and END 2 close a block",
+         {"LOOP 2", "1", "ENDS", "LOOP 2", "2", "END 2", "3"},
+         {1, 1, 2, 2, 3}},
+        {"LOOP 0 contributes nothing", {"1", "LOOP 0", "2", "END", "3"}, {1, 3}},
+        {"negative count contributes nothing", {"LOOP $FFFFFFFF", "2", "END", "3"}, {3}},
+        {"bare LOOP repeats once", {"LOOP", "2", "END"}, {2}},
+        {"LOOP followed by a letter repeats once", {"LOOP X", "2", "END"}, {2}},
+        {"LOOPS 3 repeats once", {"LOOPS 3", "2", "END"}, {2}},
+        {"TAB before the count repeats once", {"LOOP\t3", "2", "END"}, {2}},
+        {"LOOP 0AH after a space repeats no times", {"LOOP 0AH", "2", "END", "3"}, {3}},
+        {"LOOP 11B after a space is decimal 11", {"LOOP 11B", "2", "END"}, Steps(11, 2)},
+        {"LOOP11B without a space is binary 3", {"LOOP11B", "2", "END"}, {2, 2, 2}},
+        {"LOOP $A hex count", {"LOOP $A", "2", "END"}, Steps(10, 2)},
+        {"a lone 0 is a step", {"0"}, {0}},
+        {"steps keep the low 8 bits", {"300", "256", "$FFFFFFFF", "0x1FF"}, {44, 0, 255, 255}},
+        {"every notation of 14", {"1110B", "0EH", "$0E", "0x0e", "14"}, {14, 14, 14, 14, 14}},
+        {"0b at the start of a step line reads 0", {"0B1110"}, {0}},
+        {"lower case", {"loop 2", "1110b", "end"}, {14, 14}},
+        {"comment after the count is cut", {"LOOP 4\t; four times", "1", "END"}, {1, 1, 1, 1}},
+        {"comment lines, blank lines and text add nothing",
+         {"; note", "", "   ", "hello", "1 ; one", "-5"},
+         {1}},
+        {"a comment can hide a step", {";1", "2"}, {2}},
+        {"indentation and control characters are trimmed",
+         {"\t\x01 LOOP 2\x1F", "  3\t", "\tEND\t"},
+         {3, 3}},
+        {"trailing text after a number is ignored", {"12X", "5 apples"}, {12, 5}},
+        {"a LOOP inside LOOP 0 keeps nothing",
+         {"LOOP 0", "LOOP 2147483647", "LOOP 2147483647", "1"},
+         {}},
+        {"an empty block repeated 2147483647 times",
+         {"LOOP 2147483647", "LOOP 2147483647", "END", "END", "7"},
+         {7}},
+        {"an empty pattern", {""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::string> text{"*4 test"};
+        text.insert(text.end(), c.Body.begin(), c.Body.end());
+        PlaybackState state = MarkedState();
+        EXPECT_EQ(CompilePattern(VectorLines(text), 0, state), 0);
+        EXPECT_EQ(state.Pattern, c.Expected);
+        EXPECT_EQ(state.LampCount, 4);
+    }
+}
+
+TEST(CompilePattern, TakesOneDigitAfterTheStarAsTheLampCount)
+{
+    struct Case {
+        const char* Name;
+        std::string Title;
+        int Lamps;
+    };
+    const Case cases[] = {
+        {"digit then more digits", "*12", 1},
+        {"zero", "*0", 0},
+        {"nine, lower-case name", "*9abc", 9},
+        {"digit then a comment", "*3;x", 3},
+        {"digit then a double-byte name",
+         "*6-4\x93\x94"
+         "2\x96\xC5",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaybackState state = MarkedState();
+        EXPECT_EQ(CompilePattern(VectorLines({c.Title, "1"}), 0, state), 0);
+        EXPECT_EQ(state.LampCount, c.Lamps);
+        EXPECT_EQ(state.Pattern, Steps{1});
+    }
+}
+
+TEST(CompilePattern, ChangesNothingWhenThereIsNothingToCompile)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Text;
+        int Start;
+    };
+    const Case cases[] = {
+        {"no title at all", {"LOOP 2", "1", "END"}, 0},
+        {"no title after the start", {"*4", "1", "2"}, 1},
+        {"start past the end", {"*4", "1"}, 2},
+        {"title on the last line", {"1", "*4"}, 0},
+        {"title without a digit on the last line", {"1", "*"}, 0},
+        {"an indented title is not a title", {"  *4", "1"}, 0},
+        {"empty text", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaybackState state = MarkedState();
+        EXPECT_EQ(CompilePattern(VectorLines(c.Text), c.Start, state), -1);
+        EXPECT_EQ(state.Pattern, (Steps{0xEE, 0xEE, 0xEE}));
+        EXPECT_EQ(state.LampCount, 77);
+    }
+}
+
+TEST(CompilePattern, ExpandsExactlyTheLargestAllowedPattern)
+{
+    PlaybackState state;
+    const VectorLines lines({"*1", "LOOP 4096", "LOOP 2048", "1", "0", "END", "END"});
+    ASSERT_EQ(CompilePattern(lines, 0, state), 0);
+    ASSERT_EQ(state.Pattern.size(), static_cast<std::size_t>(MaxPatternSteps));
+    EXPECT_EQ(state.Pattern[0], 1);
+    EXPECT_EQ(state.Pattern[1], 0);
+    EXPECT_EQ(state.Pattern[MaxPatternSteps - 2], 1);
+    EXPECT_EQ(state.Pattern[MaxPatternSteps - 1], 0);
+}
+
+TEST(CompilePattern, RecompilingIntoOneStateReplacesTheSteps)
+{
+    const VectorLines lines({"*1 big", "LOOP 8388608", "1", "2", "END", "*2 small", "3", "4"});
+    PlaybackState state;
+    ASSERT_EQ(CompilePattern(lines, 0, state), 0);
+    ASSERT_EQ(state.Pattern.size(), 16777216u);
+    ASSERT_EQ(CompilePattern(lines, 1, state), 5);
+    EXPECT_EQ(state.Pattern, (Steps{3, 4}));
+    EXPECT_LT(state.Pattern.capacity(), 1u << 20) << "the big sequence's memory is kept";
+    ASSERT_EQ(CompilePattern(lines, 0, state), 0);
+    EXPECT_EQ(state.Pattern.size(), 16777216u);
+    EXPECT_EQ(state.Pattern[16777215], 2);
+}
+
+TEST(CompilePattern, CompilesDeepNestingWithoutRecursion)
+{
+    constexpr int depth = 100000;
+    std::vector<std::string> text{"*2 deep"};
+    for (int i = 0; i < depth; ++i) text.push_back(i % 2 ? "loop" : "LOOP 1");
+    text.push_back("3");
+    for (int i = 0; i < depth; ++i) text.push_back("END");
+    text.push_back("1");
+    PlaybackState state;
+    ASSERT_EQ(CompilePattern(VectorLines(text), 0, state), 0);
+    EXPECT_EQ(state.Pattern, (Steps{3, 1}));
+}
+
+struct ErrorCase {
+    const char* Name;
+    std::vector<std::string> Text;
+    int Line;           // 1-based line the error must name
+    bool StateChanged;  // LampCount stored and Pattern emptied before the error
+};
+
+TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
+{
+    const std::string big = "LOOP 2147483647";
+    const ErrorCase cases[] = {
+        {"star alone", {"1", "*", "1"}, 2, false},
+        {"letter after the star", {"1", "*A pattern", "1"}, 2, false},
+        {"space after the star", {"* 4", "1"}, 1, false},
+        {"comment right after the star", {"*;4", "1"}, 1, false},
+        {"double-byte character after the star", {"*\x83~", "1"}, 1, false},
+        {"oversize H step", {"*3", "1", "  123456789H ; big"}, 3, true},
+        {"oversize H count right after LOOP", {"*3", "LOOP123456789H", "1", "END"}, 2, true},
+        {"oversize H step inside LOOP 0", {"*3", "LOOP 0", "100000000H", "END"}, 3, true},
+        {"two huge nested LOOPs name the inner one", {"*3", big, big, "1", "END", "END"}, 3, true},
+        {"a count that overflows the limit", {"*3", "LOOP 16777216", "1", "2", "END"}, 2, true},
+        {"limit crossed by the outer LOOP",
+         {"*3", "LOOP 4097", "LOOP 4096", "1", "END", "END"},
+         2,
+         true},
+        {"limit crossed by steps after a full block",
+         {"*3", "LOOP 16777216", "1", "END", "LOOP 1", "2", "END"},
+         5,
+         true},
+        {"unclosed huge LOOPs at the end of the text",
+         {"*3", "LOOP 65536", "LOOP 65536", "1"},
+         2,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaybackState state = MarkedState();
+        try {
+            CompilePattern(VectorLines(c.Text), 0, state);
+            ADD_FAILURE() << "no PatternError";
+        } catch (const PatternError& e) {
+            const std::string& raw = c.Text[static_cast<std::size_t>(c.Line - 1)];
+            EXPECT_EQ(e.LineNumber(), c.Line);
+            EXPECT_EQ(e.LineText(), raw);
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << what;
+            // The message is UTF-8: the CP932 line text is converted for display.
+            EXPECT_NE(what.find("\"" + Cp932ToUtf8(raw) + "\""), std::string::npos) << what;
+        }
+        if (c.StateChanged) {
+            EXPECT_EQ(state.LampCount, 3);
+            EXPECT_TRUE(state.Pattern.empty());
+        } else {
+            EXPECT_EQ(state.LampCount, 77);
+            EXPECT_EQ(state.Pattern, (Steps{0xEE, 0xEE, 0xEE}));
+        }
+    }
+}
+
+TEST(CompilePatternErrors, RefusesAnExpansionThatDoublesPastTheLimitDeepInside)
+{
+    // Each level doubles the innermost step; the 25th level from the inside would pass 16 Mi.
+    constexpr int depth = 100000;
+    std::vector<std::string> text{"*1"};
+    for (int i = 0; i < depth; ++i) text.push_back("LOOP 2");
+    text.push_back("1");
+    PlaybackState state;
+    try {
+        CompilePattern(VectorLines(text), 0, state);
+        ADD_FAILURE() << "no PatternError";
+    } catch (const PatternError& e) {
+        EXPECT_EQ(e.LineNumber(), depth + 1 - 24);
+        EXPECT_NE(std::string(e.what()).find("16777216 steps"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PatternError, MessageNamesLineProblemAndText)
+{
+    PlaybackState state;
+    try {
+        CompilePattern(VectorLines({"x", "*A...", "1"}), 0, state);
+        FAIL() << "no PatternError";
+    } catch (const PatternError& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "line 2: the character after \"*\" must be a digit (the lamp count): \"*A...\"");
+    }
+}
+
+TEST(ProcessLine, CutsTheCommentTrimsAndUpperCasesAsciiBytes)
+{
+    const struct {
+        const char* Name;
+        std::string Raw;
+        std::string Processed;
+    } cases[] = {
+        {"comment cut at the first semicolon", "loop 2 ; a;b", "LOOP 2"},
+        {"control characters and spaces trimmed", "\x01\t x \x1F\r", "X"},
+        {"inner blanks kept", "a \tb", "A \tB"},
+        {"trail bytes a-z are upper-cased too",
+         "\x83"
+         "a\x83~",
+         "\x83"
+         "A\x83~"},
+        {"high bytes kept", "\x80\xFF", "\x80\xFF"},
+        {"only a comment", ";x", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ProcessLine(c.Raw), c.Processed);
+    }
+}
+
+TEST(ByteLines, SplitsAFileIntoLines)
+{
+    using namespace std::string_literals;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"CR LF", "a\r\nb", {"a", "b"}},
+        {"lone CR and lone LF", "a\rb\nc", {"a", "b", "c"}},
+        {"LF CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        {"a final break adds no line", "a\r\n", {"a"}},
+        {"two final breaks give one empty line", "a\r\n\r\n", {"a", ""}},
+        {"a lone break is one empty line", "\r\n", {""}},
+        {"empty text has no lines", "", {}},
+        {"a zero byte ends the text", "a\r\nb\0c\r\nd"s, {"a", "b"}},
+        {"a zero byte after a break", "a\n\0b"s, {"a"}},
+        {"double-byte characters kept", "*4\x83~\x95\\\r\n1", {"*4\x83~\x95\\", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ByteLines lines(c.Bytes);
+        std::vector<std::string> got;
+        for (int i = 0; i < lines.Count(); ++i) got.push_back(lines.Line(i));
+        EXPECT_EQ(got, c.Lines);
+    }
+}
+
+TEST(ByteLines, CompilesTheDefaultTextAsAFile)
+{
+    const ByteLines lines(testdata::DefaultText() + "\r\n");
+    ASSERT_EQ(lines.Count(), 64);
+    PlaybackState state;
+    EXPECT_EQ(CompilePattern(lines, 32, state), 47);
+    EXPECT_EQ(state.Pattern.size(), 16u);
+}
+
+TEST(AppendRepeated, CopiesTheBlockCountTimesAfterWhatIsThere)
+{
+    const struct {
+        const char* Name;
+        Steps Start;
+        Steps Block;
+        std::int64_t Count;
+        Steps Expected;
+    } cases[] = {
+        {"zero times", {9}, {1, 2}, 0, {9}},
+        {"negative count", {9}, {1, 2}, -3, {9}},
+        {"empty block", {9}, {}, 1000000000000, {9}},
+        {"odd count after existing steps", {9}, {1, 2}, 5, {9, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}},
+        {"power of two", {}, {7}, 8, Steps(8, 7)},
+        {"three-step block seven times", {}, {1, 2, 3}, 7, Repeat({1, 2, 3}, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Steps seq = c.Start;
+        AppendRepeated(seq, c.Block, c.Count);
+        EXPECT_EQ(seq, c.Expected);
+    }
+}
+
+}  // namespace
+}  // namespace blinkcheck
