@@ -1,7 +1,34 @@
 #include <QApplication>
+#include <QIcon>
+#include <memory>
+
+#include "PaintBox.h"
+#include "UBlink.h"
+#include "Unit1.h"
+#include "uSetting.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    qCDebug(blinkcheck::lcFrames) << "program started";
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        qCDebug(blinkcheck::lcFrames) << "application ready";
+        QApplication::setApplicationName(QStringLiteral("blinkcheck"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("blinkcheck"));
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/blinkcheck.png")));
+
+        // The window first, so the timer's first tick finds it and the playback state ready.
+        auto form = std::make_unique<blinkcheck::TForm1>();
+        auto frameTimer = std::make_unique<blinkcheck::TDataModule1>(form.get());
+        form->show();
+        result = QApplication::exec();
+
+        // Newest first: the timer stops before the window goes.
+        frameTimer.reset();
+        form.reset();
+    }
+    blinkcheck::FinalizeBlink();
+    blinkcheck::FinalizeSettings();
+    return result;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The standard error report: how an error that reached a Qt handler is shown to the user.
+// Handlers catch at their edge and call ReportError; the program then goes on.
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace blinkcheck {
+
+// The text the report shows for `error`: its what(), read as UTF-8 (the core's messages
+// are UTF-8; a byte that is not becomes U+FFFD).
+QString ErrorText(const std::exception& error);
+
+// Shows the report for `error`: by default a modal message box over `parent` with an error
+// icon and an OK button, captioned with the program's name. Returns when it was dismissed.
+void ReportError(QWidget* parent, const std::exception& error);
+// The same for a text already made (an error that is no std::exception).
+void ReportError(QWidget* parent, const QString& text);
+
+// Replaces how reports are shown (tests collect the texts instead of blocking on a modal
+// box); an empty function restores the message box. Returns the previous one.
+using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;
+ErrorReporter SetErrorReporter(ErrorReporter reporter);
+
+}  // namespace blinkcheck

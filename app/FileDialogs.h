@@ -1,0 +1,66 @@
+#pragma once
+// The file dialogs of the pattern file commands, behind a seam that tests answer in place
+// of a user, so no modal dialog blocks them.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace blinkcheck {
+
+// What a file dialog is asked for.
+struct FileDialogRequest {
+    enum class Mode { Save, Open };
+    Mode Kind = Mode::Open;
+    QString FileName;    // the name the dialog starts with (may hold a folder); "" for none
+    QString Filter;      // "description|pattern|description|pattern..." pairs
+    QString DefaultExt;  // suffix without the dot for a name typed without one; "" for none
+};
+
+// Shows a dialog for `request` and returns the chosen name, or nullopt when cancelled.
+using FileDialogRunner =
+    std::function<std::optional<QString>(QWidget* parent, const FileDialogRequest& request)>;
+
+// Replaces the dialogs (tests); an empty function restores the real ones. Returns the
+// previous runner.
+FileDialogRunner SetFileDialogRunner(FileDialogRunner runner);
+
+// Runs the current dialog for `request`.
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request);
+
+// Qt name filters for "description|pattern" pairs: "*.txt|*.txt" gives the single entry
+// "*.txt"; a description that differs from its patterns gives "description (patterns)".
+QStringList NameFiltersFromPairs(const QString& filter);
+
+// `name` with "." + `defaultExt` appended when its file name has no suffix; unchanged when
+// it has one or `defaultExt` is empty.
+QString WithDefaultExt(const QString& name, const QString& defaultExt);
+
+// The save dialog of the window: it keeps the chosen name between uses.
+class TSaveDialog {
+public:
+    QString FileName;
+    QString Filter;
+    QString DefaultExt;
+
+    // Asks for a name starting at FileName. On confirmation stores the name (with
+    // DefaultExt added where it has no suffix) in FileName and returns true; false when
+    // cancelled, FileName unchanged.
+    bool Execute(QWidget* parent);
+};
+
+// An open dialog, made fresh for each load.
+class TOpenDialog {
+public:
+    QString FileName;
+    QString Filter;
+
+    // Asks for a file starting at FileName; a typed name need not exist. On confirmation
+    // stores it in FileName and returns true; false when cancelled.
+    bool Execute(QWidget* parent);
+};
+
+}  // namespace blinkcheck

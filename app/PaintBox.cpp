@@ -1,0 +1,57 @@
+#include "PaintBox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace blinkcheck {
+
+Q_LOGGING_CATEGORY(lcFrames, "blinkcheck.frames", QtInfoMsg)
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
+
+void TPaintBox::UseBackingImage()
+{
+    backed_ = true;
+    // The image covers the whole box, so nothing needs to be painted beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& TPaintBox::BackingImage()
+{
+    if (backed_ && image_.size() != size()) {
+        QImage fresh(size(), QImage::Format_BGR888);
+        fresh.fill(palette().color(QPalette::Window));
+        if (!image_.isNull()) {
+            QPainter painter(&fresh);
+            painter.drawImage(0, 0, image_);
+        }
+        image_ = std::move(fresh);
+    }
+    return image_;
+}
+
+void TPaintBox::BackingImageChanged(const QRect& rect)
+{
+    if (rect.isEmpty()) {
+        return;
+    }
+    drawn_ = true;
+    update(rect);
+}
+
+void TPaintBox::paintEvent(QPaintEvent* event)
+{
+    if (backed_) {
+        QPainter painter(this);
+        const QRect area = event->rect();
+        painter.drawImage(area, BackingImage(), area);
+        if (drawn_ && shownFrames_++ == 0) {
+            qCDebug(lcFrames) << "first lamp frame shown";
+        }
+    }
+    if (OnPaint) {
+        OnPaint();
+    }
+}
+
+}  // namespace blinkcheck

@@ -1,0 +1,108 @@
+#pragma once
+// TForm1: the flasher pattern checker's window. The display tab plays the selected pattern
+// on a row of bulbs; the settings tab holds the pattern text and the file commands. The
+// handlers tie the editor, the selector and the tabs to the pattern compiler; the frame
+// timer drives the animation through Timer1Timer.
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "FileDialogs.h"
+#include "LampRow.h"
+#include "Playback.h"
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+
+namespace blinkcheck {
+
+class TBlendBMP;
+class TDropDownComboBox;
+class TMemo;
+class TPaintBox;
+
+// The playback state of the run, shared by the compiler and the animation tick.
+PlaybackState& Playback();
+
+// Whether the window's first paint of the settings tab has started the display.
+bool FirstShowDone();
+
+// Program end, after the window is gone: empties the compiled pattern and clears
+// FirstShowDone, so a window made afterwards starts as at program start.
+void FinalizeBlink();
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Size of a tab page at the window's design size.
+    static constexpr QSize kDesignPageSize{809, 194};
+
+    // Builds the controls and runs FormCreate: playback start values, the settings tab in
+    // front, and the pattern file saved last loaded into the editor.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The editor's text at creation: four sample patterns, 64 lines.
+    static QString DefaultPatternText();
+
+    // One frame: takes the next step when the step period has passed and, while the display
+    // tab is showing, draws the lamp row. `Sender` is ignored. Never throws.
+    void Timer1Timer(QObject* Sender);
+
+    // Event handlers. Each shows an error that reaches it in the error report and returns.
+    void FormCreate();
+    void PaintBox2Paint();
+    void PageControl1Change();
+    void ComboBox1DropDown();
+    void ComboBox2Click();
+    void Button1Click();
+    void Button2Click();
+
+    // Makes `page` the active tab, as code does: PageControl1Change does not run.
+    void SetActivePage(QWidget* page);
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* Disp = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    TBlendBMP* BlendBMP1 = nullptr;
+    TDropDownComboBox* ComboBox2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QSlider* TrackBar2 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TPaintBox* PaintBox2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    TSaveDialog SaveDialog1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateDispPage();
+    void CreateSettingsPage();
+    void LoadLampPictures();
+    // Places the controls docked or anchored to the pages at the pages' current size.
+    void AnchorControls();
+    // The selector's entries afresh from the editor's rows.
+    void ListPatternsIntoSelector();
+    // Compiles the first pattern whose title is at or after row `startIndex`.
+    void CompileFrom(int startIndex);
+    // Compiles from the selected entry's title row; nothing while no entry is selected.
+    void CompileSelectedEntry();
+
+    LampRow lampRow_;
+    bool pageChangeFromCode_ = false;
+    bool firstShowQueued_ = false;
+    bool reportingTickError_ = false;
+    bool sizedToDesign_ = false;
+};
+
+}  // namespace blinkcheck

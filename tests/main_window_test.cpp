@@ -1,0 +1,785 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DropDownComboBox.h"
+#include "ErrorReport.h"
+#include "FileDialogs.h"
+#include "Memo.h"
+#include "PaintBox.h"
+#include "PatternFile.h"
+#include "PictureTray.h"
+#include "UBlink.h"
+#include "Unit1.h"
+#include "default_text.h"
+#include "temp_folder.h"
+#include "uSetting.h"
+
+namespace blinkcheck {
+namespace {
+
+using blinkcheck::testing::FileExists;
+using blinkcheck::testing::ReadBytes;
+using blinkcheck::testing::TempFolder;
+using blinkcheck::testing::WriteBytes;
+
+std::vector<int> Steps(const PlaybackState& s)
+{
+    return {s.Pattern.begin(), s.Pattern.end()};
+}
+
+QRgb PixelAt(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFFu;
+}
+
+// A window started as the program starts it, with the settings in a private folder, the
+// file dialogs answered from a queue and the error reports collected.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseSettingsFile(Folder / "blinkcheck.sys");
+        SetErrorReporter([this](QWidget*, const QString& text) { Reports.append(text); });
+        SetFileDialogRunner([this](QWidget*, const FileDialogRequest& request) {
+            Requests.push_back(request);
+            std::optional<QString> answer;
+            if (!Answers.empty()) {
+                answer = Answers.front();
+                Answers.pop_front();
+            }
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        Quit();
+        SetErrorReporter({});
+        SetFileDialogRunner({});
+        ResetSettings();
+    }
+
+    // Creates and shows the window and waits until its first show has started the display.
+    TForm1& Start()
+    {
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
+        return *Form;
+    }
+
+    // Ends the run as the program does: the window goes, then the units finish.
+    void Quit()
+    {
+        Form.reset();
+        FinalizeBlink();
+        FinalizeSettings();
+    }
+
+    TForm1& Restart()
+    {
+        Quit();
+        return Start();
+    }
+
+    void RememberFile(const std::string& path, std::string_view bytes)
+    {
+        WriteBytes(path, bytes);
+        WriteSetting("SaveFileName", path);
+    }
+
+    QString Path(const char* name) const { return QString::fromStdString(Folder / name); }
+
+    QTabBar* TabBar() const { return Form->PageControl1->findChild<QTabBar*>(); }
+
+    // The user brings tab `index` to the front with a click on it.
+    void ClickTab(int index)
+    {
+        QTest::mouseClick(TabBar(), Qt::LeftButton, {}, TabBar()->tabRect(index).center());
+    }
+
+    // The user opens the selector's list from the keyboard.
+    void OpenSelector()
+    {
+        QTest::keyClick(Form->ComboBox2, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->ComboBox2->view()->isVisible(); }));
+    }
+
+    // The user opens the selector and picks entry `index` with the keyboard.
+    void PickEntry(int index)
+    {
+        OpenSelector();
+        QAbstractItemView* list = Form->ComboBox2->view();
+        list->setCurrentIndex(list->model()->index(index, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+
+    QStringList SelectorTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < Form->ComboBox2->count(); ++i) {
+            texts.append(Form->ComboBox2->itemText(i));
+        }
+        return texts;
+    }
+
+    QList<int> SelectorLines() const
+    {
+        QList<int> lines;
+        for (int i = 0; i < Form->ComboBox2->count(); ++i) {
+            lines.append(Form->ComboBox2->itemData(i).toInt());
+        }
+        return lines;
+    }
+
+    TempFolder Folder;
+    QStringList Reports;
+    std::deque<std::optional<QString>> Answers;
+    std::vector<FileDialogRequest> Requests;
+    std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
+{
+    TForm1& form = Start();
+
+    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    const MemoLines rows(*form.Memo1);
+    ASSERT_EQ(rows.Count(), static_cast<int>(testdata::DefaultTextLines.size()));
+    for (int i = 0; i < rows.Count(); ++i) {
+        EXPECT_EQ(rows.Line(i), testdata::DefaultTextLines[static_cast<std::size_t>(i)])
+            << "row " << i;
+    }
+
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
+    EXPECT_EQ(SelectorTexts(),
+              QStringList({QStringLiteral("4ミヅレカ標準"), QStringLiteral("4-２灯２滅"),
+                           QStringLiteral("6-4灯2滅"), QStringLiteral("2ミヅレカ標準２回路")}));
+    EXPECT_EQ(SelectorLines(), QList<int>({1, 17, 31, 47}));
+    EXPECT_EQ(form.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("4ミヅレカ標準"));
+
+    EXPECT_EQ(Playback().LampCount, 4);
+    ASSERT_EQ(Playback().Pattern.size(), 34u);
+    EXPECT_EQ(Steps(Playback()).front(), 14);
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
+{
+    TForm1& form = Start();
+    form.Timer1Timer(&form);
+
+    const QImage& row = form.PaintBox1->BackingImage();
+    const QRgb window = form.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    const QImage unlit = form.BlendBMP1->BMP1().Image();
+    ASSERT_EQ(unlit.size(), QSize(68, 112));
+    ASSERT_EQ(row.width(), 809);
+    const int lampTop = 1;
+    struct Case {
+        const char* name;
+        int x;
+        int y;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"top row above the lamps keeps the window colour", 5, 0, window},
+        {"strip below the lamps keeps the window colour", 5, lampTop + 112, window},
+        {"picture background of the first lamp", 0, lampTop, 0x0000FFu},
+        {"picture background of the last, cut-off lamp", 808, lampTop, 0x0000FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PixelAt(row, c.x, c.y), c.expected);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox1->ShownFrames() > 0; }, 2000));
+}
+
+TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
+{
+    TForm1& form = Start();
+    EXPECT_EQ(form.Disp->size(), TForm1::kDesignPageSize);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ミヅレカ　点滅器パターン確認"));
+    EXPECT_EQ(form.PageControl1->tabText(0), QStringLiteral("Disp"));
+    EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("設定"));
+
+    struct Case {
+        const char* name;
+        QRect placement;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"TrackBar1", {0, 0, 809, 40}, true},    {"PaintBox1", {0, 40, 809, 154}, true},
+        {"BlendBMP1", {12, 48, 68, 112}, false}, {"ComboBox2", {3, 166, 155, 20}, true},
+        {"Label1", {182, 166, 60, 12}, true},    {"TrackBar2", {249, 164, 150, 23}, true},
+        {"Memo1", {15, 2, 289, 194}, true},      {"PaintBox2", {432, 9, 105, 105}, true},
+        {"Button1", {729, 8, 75, 25}, true},     {"Button2", {730, 49, 75, 25}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* control = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), c.placement);
+        EXPECT_EQ(control->isVisibleTo(control->parentWidget()), c.visible);
+    }
+
+    // Memo1 and the lamp row follow the window; the controls at fixed places stay.
+    form.resize(form.size() + QSize(100, 50));
+    ClickTab(1);
+    EXPECT_EQ(form.Memo1->geometry(), QRect(15, 2, 389, 244));
+    ClickTab(0);
+    EXPECT_EQ(form.PaintBox1->geometry(), QRect(0, 40, 909, 204));
+    EXPECT_EQ(form.ComboBox2->geometry(), QRect(3, 166, 155, 20));
+}
+
+TEST_F(MainWindowTest, ControlSettings)
+{
+    TForm1& form = Start();
+    struct Bar {
+        const char* name;
+        QSlider* bar;
+        int max;
+        int position;
+        int pageStep;
+        QString hint;
+    };
+    const Bar bars[] = {
+        {"speed", form.TrackBar1, 1000, 300, 20, QStringLiteral("速度")},
+        {"afterglow", form.TrackBar2, 90, 50, 2, QStringLiteral("電球の残光具合の程度")},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(b.bar->minimum(), 0);
+        EXPECT_EQ(b.bar->maximum(), b.max);
+        EXPECT_EQ(b.bar->value(), b.position);
+        EXPECT_EQ(b.bar->singleStep(), 10);
+        EXPECT_EQ(b.bar->pageStep(), b.pageStep);
+        EXPECT_EQ(b.bar->tickInterval(), 10);
+        EXPECT_EQ(b.bar->tickPosition(), QSlider::TicksBelow);
+        EXPECT_EQ(b.bar->toolTip(), b.hint);
+    }
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("消灯時残光"));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("保存"));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("読込"));
+    EXPECT_TRUE(form.ComboBox2->isEditable());
+    EXPECT_EQ(form.ComboBox2->maxVisibleItems(), 8);
+    EXPECT_EQ(form.BlendBMP1->BlendRatio(), 0);
+    EXPECT_EQ(form.BlendBMP1->TransparentColor(), 0x00FF0000u);
+    EXPECT_FALSE(form.BlendBMP1->Transparent());
+    EXPECT_TRUE(form.BlendBMP1->CanBlend());
+    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    // The Windows font names are drawn with the installed IPA fonts, 12 pixels high.
+    EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(form.Memo1->font()).pixelSize(), 12);
+}
+
+TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
+{
+    TForm1& form = Start();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const auto walk = [](QWidget* first, std::vector<QWidget*> expected) {
+        first->setFocus();
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == next || (focus != nullptr && focus->parentWidget() == next))
+                << "expected " << next->objectName().toStdString() << ", got "
+                << (focus ? focus->objectName().toStdString() : "nothing");
+        }
+    };
+    walk(form.TrackBar1, {form.ComboBox2, form.TrackBar2});
+
+    ClickTab(1);
+    const QString text = form.Memo1->Text();
+    walk(form.Memo1, {form.Button1, form.Button2});
+    EXPECT_EQ(form.Memo1->Text(), text) << "TAB must not go into the text";
+}
+
+TEST_F(MainWindowTest, RememberedFileThatNoLongerExistsLeavesDefaultText)
+{
+    WriteSetting("SaveFileName", Folder / "gone.txt");
+    TForm1& form = Start();
+    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    EXPECT_EQ(Playback().LampCount, 4);
+    EXPECT_TRUE(Reports.isEmpty());
+}
+
+TEST_F(MainWindowTest, RememberedFileTooLargeIsReportedAndDefaultTextStays)
+{
+    const std::string big = Folder / "big.txt";
+    WriteBytes(big, "*1big\r\n");
+    std::filesystem::resize_file(big, MaxPatternFileSize + 1);
+    WriteSetting("SaveFileName", big);
+    TForm1& form = Start();
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].contains(QString::fromStdString(big))) << Reports[0].toStdString();
+    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    EXPECT_EQ(Playback().LampCount, 4) << "the display starts all the same";
+}
+
+TEST_F(MainWindowTest, EditingThenOpeningSelectorListsNewTitlesAndPickPlaysAtOnce)
+{
+    TForm1& form = Start();
+    form.Memo1->SetText(QStringLiteral("*3alpha\n1B\n\n*5ベータ\n10B\n100B\n"));
+
+    OpenSelector();
+    EXPECT_EQ(SelectorTexts(), QStringList({QStringLiteral("3alpha"), QStringLiteral("5ベータ")}));
+    EXPECT_EQ(SelectorLines(), QList<int>({0, 3}));
+    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("4ミヅレカ標準"));
+    EXPECT_EQ(Playback().LampCount, 4) << "opening the list compiles nothing";
+    form.ComboBox2->hidePopup();
+
+    PickEntry(1);
+    EXPECT_EQ(Playback().LampCount, 5);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({2, 4}));
+    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("5ベータ"));
+}
+
+TEST_F(MainWindowTest, ListClosedWithoutPickLeavesNothingSelectedForTabSwitches)
+{
+    TForm1& form = Start();
+    OpenSelector();
+    QTest::keyClick(form.ComboBox2->view(), Qt::Key_Escape);
+    form.Memo1->SetText(QStringLiteral("\n*1other\n1B"));
+    ClickTab(1);
+    ClickTab(0);
+    EXPECT_EQ(Playback().LampCount, 4);
+    EXPECT_EQ(Playback().Pattern.size(), 34u);
+}
+
+TEST_F(MainWindowTest, TypingInSelectorDropsItsSelection)
+{
+    TForm1& form = Start();
+    form.ComboBox2->lineEdit()->selectAll();
+    QTest::keyClicks(form.ComboBox2->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("x"));
+}
+
+// Each way the user brings the other tab to the front compiles the selected entry again;
+// the text is changed before each switch so that every compile shows.
+TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
+{
+    TForm1& form = Start();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        QWidget* front;
+    };
+    const std::vector<Case> cases = {
+        {"click on the settings tab", [this] { ClickTab(1); }, form.TabSheet1},
+        {"click on the display tab", [this] { ClickTab(0); }, form.Disp},
+        {"arrow key on the focused tab row",
+         [this] {
+             TabBar()->setFocus();
+             QTest::keyClick(TabBar(), Qt::Key_Right);
+         },
+         form.TabSheet1},
+        {"Ctrl+Tab from the editor",
+         [&form] { QTest::keyClick(form.Memo1, Qt::Key_Tab, Qt::ControlModifier); }, form.Disp},
+        {"Ctrl+Shift+Tab from a slider",
+         [&form] {
+             QTest::keyClick(form.TrackBar1, Qt::Key_Backtab,
+                             Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         form.TabSheet1},
+    };
+    int step = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The selected entry remembers the title on row 1.
+        form.Memo1->SetText(QStringLiteral("\n*4ミヅレカ標準\n%1").arg(step));
+        c.action();
+        EXPECT_EQ(form.PageControl1->currentWidget(), c.front);
+        EXPECT_EQ(Steps(Playback()), std::vector<int>({step}));
+        ++step;
+    }
+}
+
+TEST_F(MainWindowTest, TabSwitchFromCodeCompilesNothing)
+{
+    TForm1& form = Start();
+    form.Memo1->SetText(QStringLiteral("\n*2x\n3"));
+    form.SetActivePage(form.TabSheet1);
+    form.SetActivePage(form.Disp);
+    EXPECT_EQ(Playback().Pattern.size(), 34u);
+}
+
+TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
+{
+    TForm1& form = Start();
+    ClickTab(1);
+    QTextCursor cursor = form.Memo1->document()->find(QStringLiteral("1110B"));
+    ASSERT_FALSE(cursor.isNull());
+    cursor.insertText(QStringLiteral("0001B"));
+    ClickTab(0);
+    EXPECT_EQ(Steps(Playback()).front(), 1);
+    EXPECT_EQ(Playback().Pattern.size(), 34u);
+}
+
+TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
+{
+    RememberFile(Folder / "plain.txt", "just words\r\n1B\r\n");
+    TForm1& form = Start();
+    EXPECT_EQ(form.ComboBox2->count(), 0);
+    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("ComboBox1"));
+    EXPECT_TRUE(Playback().Pattern.empty());
+    EXPECT_EQ(Playback().LampCount, 2);
+    EXPECT_TRUE(Reports.isEmpty());
+
+    form.Timer1Timer(&form);
+    const QImage lamp = form.PaintBox1->BackingImage().copy(0, 1, 68, 112);
+    EXPECT_EQ(lamp, form.BlendBMP1->BMP1().Image()) << "the first lamp shows the unlit bulb";
+}
+
+// A comment wider than the editor wraps; its continuation row is read as a line of its own.
+// The rows follow the editor's width also while the settings tab is hidden, and rows far
+// below the visible part count as well.
+TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
+{
+    TForm1& form = Start();
+    QString filler;
+    for (int i = 0; i < 200; ++i) {
+        filler += QStringLiteral("filler\n");
+    }
+    QString text;
+    for (int width = 1; width < 300; ++width) {
+        text = filler + QStringLiteral("*2wrap\n1B\n;") + QString(width, QLatin1Char('c')) +
+               QStringLiteral(" 3B");
+        form.Memo1->SetText(text);
+        if (form.Memo1->DisplayRows().size() == 204) {
+            break;
+        }
+    }
+    ASSERT_EQ(form.Memo1->DisplayRows().size(), 204);
+    EXPECT_EQ(form.Memo1->DisplayRows().constLast(), QStringLiteral("3B"));
+
+    PickEntry(0);
+    EXPECT_EQ(SelectorLines(), QList<int>({200}));
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 3}));
+
+    form.resize(form.width() + 300, form.height());
+    PickEntry(0);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({1}));
+}
+
+// The rows the compiler reads are the rows the editor lays out on screen.
+TEST_F(MainWindowTest, DisplayRowsMatchWhatTheEditorShows)
+{
+    TForm1& form = Start();
+    ClickTab(1);
+    form.Memo1->SetText(QStringLiteral("short\n") + QString(400, QChar(u'あ')) +
+                        QStringLiteral("\n") + QStringLiteral("word ").repeated(60));
+    QApplication::processEvents();
+    int shown = 0;
+    for (QTextBlock block = form.Memo1->document()->begin(); block.isValid();
+         block = block.next()) {
+        form.Memo1->document()->documentLayout()->blockBoundingRect(block);
+        shown += block.layout()->lineCount();
+    }
+    EXPECT_GT(shown, 3);
+    EXPECT_EQ(form.Memo1->DisplayRows().size(), shown);
+}
+
+TEST_F(MainWindowTest, DisplayRowsLeaveOutOnlyAnEmptyLastRow)
+{
+    TForm1& form = Start();
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"empty text has no rows", QString(), {}},
+        {"final line break adds no row", QStringLiteral("a\n"), {QStringLiteral("a")}},
+        {"empty lines inside count",
+         QStringLiteral("a\n\nb"),
+         {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"only the very last empty row goes",
+         QStringLiteral("a\n\n"),
+         {QStringLiteral("a"), QString()}},
+        {"TAB stays in the row", QStringLiteral("1B\t;x"), {QStringLiteral("1B\t;x")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.Memo1->SetText(c.text);
+        EXPECT_EQ(form.Memo1->DisplayRows(), c.rows);
+        EXPECT_EQ(form.Memo1->Text(), c.text);
+    }
+}
+
+TEST_F(MainWindowTest, LineBreaksTypedOrPastedAreRealLineBreaks)
+{
+    TForm1& form = Start();
+    ClickTab(1);
+    form.Memo1->SetText(QString());
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QStringLiteral("1B"));
+    QTest::keyClick(form.Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("2B") + QChar(QChar::LineSeparator) +
+                                          QStringLiteral("3B"));
+    form.Memo1->paste();
+    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("1B\n2B\n3B"));
+    EXPECT_EQ(form.Memo1->document()->blockCount(), 3);
+}
+
+TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMended)
+{
+    RememberFile(Folder / "bad.txt",
+                 "\r\n*A\x83"
+                 "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
+    TForm1& form = Start();
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("line 2"))) << Reports[0].toStdString();
+    EXPECT_TRUE(Reports[0].contains(QStringLiteral("テスト"))) << Reports[0].toStdString();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
+    EXPECT_TRUE(Playback().Pattern.empty());
+    EXPECT_EQ(Playback().LampCount, 2);
+
+    ClickTab(1);
+    EXPECT_EQ(Reports.size(), 2);
+    ClickTab(0);
+    EXPECT_EQ(Reports.size(), 3);
+
+    ClickTab(1);
+    form.Memo1->SetText(QStringLiteral("\n*3テスト\n1B"));
+    ClickTab(0);
+    EXPECT_EQ(Reports.size(), 4) << "the switch to the settings tab still reported";
+    EXPECT_EQ(Playback().LampCount, 3);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({1}));
+}
+
+TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
+{
+    TForm1& form = Start();
+    const QString text = QStringLiteral("*2テスト\n01B\n10B");
+    form.Memo1->SetText(text);
+    Answers.push_back(Path("mine"));
+    form.Button1Click();
+
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].Kind, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(Requests[0].FileName, QString());
+    EXPECT_EQ(Requests[0].Filter, QStringLiteral("*.txt|*.txt"));
+    EXPECT_EQ(Requests[0].DefaultExt, QStringLiteral("txt"));
+    EXPECT_EQ(form.SaveDialog1.FileName, Path("mine.txt"));
+    EXPECT_EQ(ReadBytes(Folder / "mine.txt"),
+              "*2\x83"
+              "e\x83X\x83g\r\n01B\r\n10B");
+    EXPECT_EQ(ReadSetting("SaveFileName"), Folder / "mine.txt");
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+
+    TForm1& again = Restart();
+    EXPECT_EQ(again.Memo1->Text(), text);
+    EXPECT_EQ(again.SaveDialog1.FileName, QString()) << "a new run offers no name yet";
+    EXPECT_EQ(Playback().LampCount, 2);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
+}
+
+TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
+{
+    TForm1& form = Start();
+    Answers.push_back(Path("first.txt"));
+    form.Button1Click();
+    WriteBytes(Folder / "other.txt", "*1a\r1B\n2B\r\n");
+    Answers.push_back(Path("other.txt"));
+    form.Button2Click();
+    Answers.push_back(std::nullopt);
+    form.Button1Click();
+
+    ASSERT_EQ(Requests.size(), 3u);
+    EXPECT_EQ(Requests[1].Kind, FileDialogRequest::Mode::Open);
+    EXPECT_EQ(Requests[1].FileName, Path("first.txt"));
+    EXPECT_EQ(Requests[1].Filter, QStringLiteral("*.txt|*.txt"));
+    EXPECT_EQ(Requests[2].FileName, Path("first.txt")) << "loading does not change the name";
+    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("*1a\n1B\n2B\n"));
+    EXPECT_EQ(Playback().LampCount, 4) << "loading compiles nothing";
+}
+
+TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
+{
+    TForm1& form = Start();
+    form.Memo1->SetText(QStringLiteral("*1saved"));
+    Answers.push_back(Path("saved.txt"));
+    form.Button1Click();
+    WriteBytes(Folder / "loaded.txt", "*1loaded");
+    Answers.push_back(Path("loaded.txt"));
+    form.Button2Click();
+    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("*1loaded"));
+
+    TForm1& again = Restart();
+    EXPECT_EQ(again.Memo1->Text(), QStringLiteral("*1saved"));
+}
+
+TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
+{
+    TForm1& form = Start();
+    Answers = {std::nullopt, std::nullopt};
+    form.Button1Click();
+    form.Button2Click();
+    EXPECT_EQ(Requests.size(), 2u);
+    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    EXPECT_EQ(form.SaveDialog1.FileName, QString());
+    EXPECT_EQ(ReadSetting("SaveFileName"), "");
+    EXPECT_FALSE(SettingsDirty());
+    EXPECT_TRUE(Reports.isEmpty());
+}
+
+TEST_F(MainWindowTest, SavingOverExistingFileReplacesIt)
+{
+    TForm1& form = Start();
+    WriteBytes(Folder / "old.txt", "older and longer content\r\n");
+    form.Memo1->SetText(QStringLiteral("*1new"));
+    Answers.push_back(Path("old.txt"));
+    form.Button1Click();
+    EXPECT_EQ(ReadBytes(Folder / "old.txt"), "*1new");
+    EXPECT_TRUE(Reports.isEmpty());
+}
+
+// A failed file command is reported, names where it failed, and changes nothing else.
+TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        QString memoText;
+        bool saving;
+        QString answer;
+        QString reportHas;
+    };
+    const Case cases[] = {
+        {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
+         Path("missing.txt")},
+        {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
+         Path("emoji.txt"), QStringLiteral("line 3")},
+        {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
+         Path("nowhere/x.txt"), Path("nowhere/x.txt")},
+    };
+    TForm1& form = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reports.clear();
+        form.Memo1->SetText(c.memoText);
+        Answers.push_back(c.answer);
+        if (c.saving) {
+            form.Button1Click();
+        } else {
+            form.Button2Click();
+        }
+        ASSERT_EQ(Reports.size(), 1);
+        EXPECT_TRUE(Reports[0].contains(c.reportHas)) << Reports[0].toStdString();
+        EXPECT_EQ(form.Memo1->Text(), c.memoText);
+        EXPECT_FALSE(FileExists(QFile::encodeName(c.answer).toStdString()));
+        EXPECT_EQ(ReadSetting("SaveFileName"), "");
+    }
+}
+
+TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndProgramName)
+{
+    SetErrorReporter({});
+    TForm1& form = Start();
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool answered = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        answered = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->accept();
+    });
+    form.Memo1->SetText(QStringLiteral("\n*xテスト\n1B"));
+    form.ComboBox2->setCurrentIndex(0);
+    form.ComboBox2Click();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(title, QStringLiteral("main_window_test"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("line 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("テスト"))) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, FrameTimerDrivesTheWindowEvery22Milliseconds)
+{
+    TForm1& form = Start();
+    TDataModule1 module(&form);
+    EXPECT_EQ(module.Timer1->interval(), 22);
+    EXPECT_EQ(module.Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(module.Timer1->isActive());
+    const std::uint32_t before = Playback().LastStepTick;
+    form.TrackBar1->setValue(0);  // a step on every tick
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Playback().LastStepTick != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox1->ShownFrames() > 0; }, 2000));
+}
+
+TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
+{
+    EXPECT_EQ(NameFiltersFromPairs(QStringLiteral("*.txt|*.txt")),
+              QStringList({QStringLiteral("*.txt")}));
+    EXPECT_EQ(NameFiltersFromPairs(QStringLiteral("Text|*.txt;*.pat|All|*")),
+              QStringList({QStringLiteral("Text (*.txt *.pat)"), QStringLiteral("All (*)")}));
+
+    struct Case {
+        const char* name;
+        QString typed;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"name without suffix gets .txt", QStringLiteral("/d/a"), QStringLiteral("/d/a.txt")},
+        {"name with a suffix keeps it", QStringLiteral("/d/a.pat"), QStringLiteral("/d/a.pat")},
+        {"dot in a folder is no suffix", QStringLiteral("/d.x/a"), QStringLiteral("/d.x/a.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithDefaultExt(c.typed, QStringLiteral("txt")), c.saved);
+    }
+}
+
+}  // namespace
+}  // namespace blinkcheck
+
+// The application lives in main, so that it goes before the test library's own statics.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
