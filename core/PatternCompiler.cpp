@@ -161,6 +161,10 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
     std::vector<Block> open;
     Storage.clear();
     open.push_back({std::move(Storage), 1, -1, false});
+    // Steps held by all open blocks together. Each of them ends up in the pattern at least
+    // once, so this sum, not one block's size, is what must stay within the limit; otherwise
+    // every nesting level could take its own 16 Mi steps of memory before the refusal.
+    std::int64_t held = 0;
 
     // Closes the innermost block: its steps go Count times into the block around it.
     auto closeInner = [&]() {
@@ -168,10 +172,12 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
         open.pop_back();
         Block& outer = open.back();
         if (inner.Discard || inner.Steps.empty()) return;
-        const auto added = static_cast<std::int64_t>(inner.Steps.size()) * inner.Count;
-        if (static_cast<std::int64_t>(outer.Steps.size()) + added > MaxPatternSteps) {
+        const auto size = static_cast<std::int64_t>(inner.Steps.size());
+        const std::int64_t heldAfter = held - size + size * inner.Count;
+        if (heldAfter > MaxPatternSteps) {
             FailAt(Reader.Lines, inner.LoopIndex, TooLongProblem());
         }
+        held = heldAfter;
         if (outer.Steps.empty() && inner.Count == 1 &&
             outer.Steps.capacity() < inner.Steps.size()) {
             outer.Steps = std::move(inner.Steps);
@@ -200,6 +206,7 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
                     FailAt(Reader.Lines, Reader.CurrentIndex, TooLongProblem());
                 }
                 AppendStep(block.Steps, static_cast<std::uint8_t>(value));
+                ++held;
             }
         }
         ReadNextLine(Reader);

@@ -305,6 +305,13 @@ TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
          {"*3", "LOOP 65536", "LOOP 65536", "1"},
          2,
          true},
+        // Each LOOP 1 block would hold nearly 16 Mi steps of its own; the second expansion
+        // must be refused where it is made, not after every level has taken its memory.
+        {"the limit counts the steps held by every open block",
+         {"*3", "LOOP 1", "LOOP 16777215", "1", "END", "LOOP 1", "LOOP 16777215", "1", "END", "END",
+          "END"},
+         7,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
