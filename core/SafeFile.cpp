@@ -82,7 +82,20 @@ std::string ReplacedFile(const std::string& Path)
     return Target;
 }
 
+// Why the existing file St (at Path) is marked read-only, as an errno; 0 when it is not.
+int ReadOnlyReason(const std::string& Path, const struct stat& St)
+{
+    if ((St.st_mode & 0222) == 0) return EACCES;
+    return ::access(Path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+bool IsMarkedReadOnly(const std::string& Path)
+{
+    struct stat St {};
+    return ::stat(Path.c_str(), &St) == 0 && ReadOnlyReason(Path, St) != 0;
+}
 
 std::string ReadFileBytes(const std::string& Path, std::size_t MaxSize)
 {
@@ -135,7 +148,10 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes)
     const bool Exists = ::stat(Target.c_str(), &Old) == 0;
     if (Exists && S_ISDIR(Old.st_mode)) Fail("write", Path, EISDIR);
     // A plain overwrite would fail on a file we may not write; so does the replacement.
-    if (Exists && ::access(Target.c_str(), W_OK) != 0) Fail("write", Path, errno);
+    // Root would pass any access check, so a file without write bits is refused too.
+    if (Exists) {
+        if (const int Err = ReadOnlyReason(Target, Old)) Fail("write", Path, Err);
+    }
 
     // A hidden name in the same folder, so the rename never crosses file systems.
     std::random_device Rd;

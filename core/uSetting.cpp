@@ -181,8 +181,7 @@ bool SettingsUsable()
 {
     const std::string& Path = SettingsFileName();
     struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode) &&
-           ::access(Path.c_str(), W_OK) == 0;
+    return ::stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode) && !IsMarkedReadOnly(Path);
 }
 
 bool LoadSettings()

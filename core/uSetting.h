@@ -29,7 +29,8 @@ bool LoadSettings();
 // store stays dirty. Never throws.
 bool SaveSettings();
 
-// True when the settings file exists and we may write to it.
+// True when the settings file exists and is not marked read-only (no write
+// permission bit, or not writable by us; root is held to the bits too).
 bool SettingsUsable();
 
 // The in-memory lines, or nullptr before first use and after FinalizeSettings.

@@ -131,7 +131,8 @@ TEST(SafeFileTest, FailedSaveLeavesTheOldFileWhole)
         {"folder does not exist", Dir / "missing/a.txt", "No such file", false},
         {"target is a folder", Dir / "folder", "Is a directory", false},
         {"folder cannot be written", Dir / "locked/a.txt", "Permission denied", true},
-        {"file is read-only", Dir / "readonly.txt", "Permission denied", true},
+        {"file without write bits, even for root", Dir / "readonly.txt", "Permission denied",
+         false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -147,6 +148,32 @@ TEST(SafeFileTest, FailedSaveLeavesTheOldFileWhole)
     }
     ::chmod((Dir / "locked").c_str(), 0700);
     EXPECT_EQ(Dir.names(), (std::set<std::string>{"plain", "folder", "locked", "readonly.txt"}));
+}
+
+TEST(SafeFileTest, FileWithoutWriteBitsIsReadOnlyForEveryone)
+{
+    TempFolder Dir;
+    const struct {
+        const char* Name;
+        mode_t Mode;
+        bool ReadOnly;
+    } Cases[] = {
+        {"writable by its owner", 0644, false},
+        {"write-only", 0200, false},
+        {"no write bit", 0444, true},
+        {"owner may only read", 0400, true},
+        {"no bits at all", 0, true},
+        // root passes the access check; anyone else is held to the owner's bits
+        {"writable by others but not its owner", 0466, !PermissionsIgnored()},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Path = Dir / C.Name;
+        WriteBytes(Path, "x");
+        ::chmod(Path.c_str(), C.Mode);
+        EXPECT_EQ(IsMarkedReadOnly(Path), C.ReadOnly);
+    }
+    EXPECT_FALSE(IsMarkedReadOnly(Dir / "missing"));
 }
 
 TEST(SafeFileTest, DiskFullMidwayLeavesTheOldFileWholeAndNoTemporaryFile)

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -341,16 +343,42 @@ TEST_F(SettingsTest, SaveKeepsTheFilesPermissionBits)
 
 TEST_F(SettingsTest, ReadOnlyFileIsNeitherReadNorReplaced)
 {
-    if (PermissionsIgnored()) GTEST_SKIP() << "root may write any file";
-    const std::string Path = UseFile("b.sys", "SaveFileName=x\r\n");
-    ::chmod(Path.c_str(), 0444);
-    EXPECT_FALSE(SettingsUsable());
-    EXPECT_EQ(ReadSetting("SaveFileName"), "");
-    EXPECT_FALSE(LoadSettings());
-    WriteSetting("SaveFileName", "y");
-    EXPECT_FALSE(SaveSettings());
-    EXPECT_TRUE(SettingsDirty());
-    EXPECT_EQ(ReadBytes(Path), "SaveFileName=x\r\n");
+    // Without write bits the file is read-only for everyone, root included.
+    const std::string Old = "SaveFileName=x\r\n";
+    ::mkdir((Dir / "locked").c_str(), 0700);
+    for (const char* Name : {"b.sys", "locked/b.sys", "target.sys"}) {
+        WriteBytes(Dir / Name, Old);
+        ::chmod((Dir / Name).c_str(), 0444);
+    }
+    ASSERT_EQ(::symlink("target.sys", (Dir / "link.sys").c_str()), 0);
+    ::chmod((Dir / "locked").c_str(), 0500);
+    const struct {
+        const char* Name;
+        const char* File;
+        const char* Replaced;
+    } Cases[] = {
+        {"read-only file", "b.sys", "b.sys"},
+        {"read-only file in a locked folder is not rewritten in place", "locked/b.sys",
+         "locked/b.sys"},
+        {"link to a read-only file", "link.sys", "target.sys"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        UseFile(C.File);
+        EXPECT_FALSE(SettingsUsable());
+        EXPECT_EQ(ReadSetting("SaveFileName"), "");
+        EXPECT_FALSE(LoadSettings());
+        WriteSetting("SaveFileName", "y");
+        EXPECT_FALSE(SaveSettings());
+        EXPECT_TRUE(SettingsDirty());
+        EXPECT_EQ(ReadBytes(Dir / C.Replaced), Old);
+        EXPECT_EQ(FileMode(Dir / C.Replaced), 0444u);
+    }
+    ::chmod((Dir / "locked").c_str(), 0700);
+    EXPECT_EQ(Dir.names(), (std::set<std::string>{"b.sys", "locked", "target.sys", "link.sys"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "locked"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(SettingsTest, UnreadableFileIsSkippedAndReplacedByTheNewEntries)
