@@ -1,6 +1,7 @@
 #include "DropDownComboBox.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace blinkcheck {
 
@@ -27,6 +28,9 @@ void TDropDownComboBox::showPopup()
     if (OnDropDown) {
         OnDropDown();
     }
+    // The opening list takes the focus from the edit field, and Qt would then select and
+    // activate the entry the edit text names: opening the list must pick nothing.
+    const QSignalBlocker quiet(lineEdit());
     QComboBox::showPopup();
 }
 

@@ -380,6 +380,37 @@ TEST_F(MainWindowTest, ListClosedWithoutPickLeavesNothingSelectedForTabSwitches)
     EXPECT_EQ(Playback().Pattern.size(), 34u);
 }
 
+// With the keyboard focus in the selector, as after a click on its arrow, the list taking
+// the focus and the focus moving on must not select the entry named by the edit text.
+TEST_F(MainWindowTest, FocusedSelectorSelectsNothingUntilPicked)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TForm1&)> afterClose;
+    };
+    const std::vector<Case> cases = {
+        {"list opened and closed", [](TForm1&) {}},
+        {"TAB to the next control",
+         [](TForm1&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"settings tab brought to the front", [this](TForm1&) { ClickTab(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& form = Restart();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // The selector's text names the first title of the new text.
+        form.Memo1->SetText(QStringLiteral("*4ミヅレカ標準\n3"));
+        form.ComboBox2->setFocus();
+        OpenSelector();
+        EXPECT_EQ(form.ComboBox2->currentIndex(), -1) << "opening the list";
+        QTest::keyClick(form.ComboBox2->view(), Qt::Key_Escape);
+        c.afterClose(form);
+        EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+        EXPECT_EQ(Playback().Pattern.size(), 34u) << "nothing compiled";
+    }
+}
+
 TEST_F(MainWindowTest, TypingInSelectorDropsItsSelection)
 {
     TForm1& form = Start();
