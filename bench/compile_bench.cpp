@@ -58,6 +58,29 @@ void BM_CompileExpansionFresh(benchmark::State& state)
 }
 BENCHMARK(BM_CompileExpansionFresh)->Unit(benchmark::kMillisecond);
 
+// About 2,000 nested "LOOP 1" levels, each after a step of its own, around a LOOP that
+// makes 1 Mi steps: the levels must not copy the inner steps once per level.
+void BM_CompileDeepChain(benchmark::State& state)
+{
+    constexpr int depth = 2000;
+    constexpr std::size_t inner = 1u << 20;
+    std::string text = "*1\r\n";
+    for (int i = 0; i < depth; ++i) text += "1\r\nLOOP 1\r\n";
+    text += "LOOP " + std::to_string(inner) + "\r\n1\r\nEND\r\n";
+    for (int i = 0; i < depth; ++i) text += "END\r\n";
+    const ByteLines lines(text);
+    PlaybackState playback;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
+        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::ClobberMemory();
+    }
+    if (playback.Pattern.size() != depth + inner) state.SkipWithError("wrong step count");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(depth + inner));
+}
+BENCHMARK(BM_CompileDeepChain)->Unit(benchmark::kMillisecond);
+
 // The baseline for the expansion: one memcpy of 16 MiB between buffers already in memory.
 void BM_Memcpy16MiB(benchmark::State& state)
 {

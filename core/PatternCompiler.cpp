@@ -41,6 +41,32 @@ bool StartsWith(const std::string& s, std::string_view prefix)
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Makes room for size steps, growing by a factor so that many small appends cost linear
+// time. A sequence within the step limit is given no room past it; past it only step
+// lines still add before a certain refusal, so a little room at a time suffices there.
+void ReserveSteps(aByte& seq, std::size_t size)
+{
+    const std::size_t capacity = seq.capacity();
+    if (size <= capacity) return;
+    const auto limit = static_cast<std::size_t>(MaxPatternSteps);
+    const std::size_t grown =
+        size <= limit ? std::min(2 * capacity, limit) : capacity + capacity / 8;
+    seq.reserve(std::max(size, grown));
+}
+
+// Repeats seq[start, end) in place until it stands there count times (count >= 1), by
+// doubling copies; the caller reserves the memory and keeps the result within its bounds.
+void RepeatTail(aByte& seq, std::size_t start, std::int64_t count)
+{
+    const std::size_t total = (seq.size() - start) * static_cast<std::size_t>(count);
+    while (seq.size() - start < total) {
+        const std::size_t done = seq.size() - start;
+        const std::size_t chunk = std::min(done, total - done);
+        seq.resize(seq.size() + chunk);
+        std::memcpy(seq.data() + start + done, seq.data() + start, chunk);
+    }
+}
+
 }  // namespace
 
 ByteLines::ByteLines(std::string_view Bytes)
@@ -136,54 +162,39 @@ void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count)
 {
     if (Count <= 0 || Other.empty()) return;
     const std::size_t start = Seq.size();
-    const std::size_t total = Other.size() * static_cast<std::size_t>(Count);
-    Seq.reserve(start + total);
+    Seq.reserve(start + Other.size() * static_cast<std::size_t>(Count));
     AppendSteps(Seq, Other);
-    // Double the copied run until the rest fits in one last copy.
-    while (Seq.size() - start < total) {
-        const std::size_t done = Seq.size() - start;
-        const std::size_t chunk = std::min(done, total - done);
-        Seq.resize(Seq.size() + chunk);
-        std::memcpy(Seq.data() + start + done, Seq.data() + start, chunk);
-    }
+    RepeatTail(Seq, start, Count);
 }
 
 aByte CompileBlock(LineReader& Reader, aByte Storage)
 {
-    // One entry per open block; the first is the pattern's body itself. Blocks inside
-    // a LOOP with a count of 0 or less keep no steps (Discard), so they cost nothing.
+    // All open blocks write into one sequence, each from its Start on, so closing a block
+    // only repeats its own steps where they stand: a LOOP 1 costs nothing at any depth.
+    // The first entry is the pattern's body itself. Blocks inside a LOOP with a count of
+    // 0 or less keep no steps (Discard), so they cost nothing.
     struct Block {
-        aByte Steps;
+        std::size_t Start;
         std::int32_t Count;
         int LoopIndex;
         bool Discard;
     };
-    std::vector<Block> open;
-    Storage.clear();
-    open.push_back({std::move(Storage), 1, -1, false});
-    // Steps held by all open blocks together. Each of them ends up in the pattern at least
-    // once, so this sum, not one block's size, is what must stay within the limit; otherwise
-    // every nesting level could take its own 16 Mi steps of memory before the refusal.
-    std::int64_t held = 0;
+    aByte steps = std::move(Storage);
+    steps.clear();
+    std::vector<Block> open{{0, 1, -1, false}};
 
-    // Closes the innermost block: its steps go Count times into the block around it.
+    // Closes the innermost block: its steps stand Count times in the block around it.
+    // Every step held now ends up in the pattern at least once, so the whole sequence, not
+    // the block's share, must stay within the limit, and is checked before memory is taken.
     auto closeInner = [&]() {
-        Block inner = std::move(open.back());
+        const Block inner = open.back();
         open.pop_back();
-        Block& outer = open.back();
-        if (inner.Discard || inner.Steps.empty()) return;
-        const auto size = static_cast<std::int64_t>(inner.Steps.size());
-        const std::int64_t heldAfter = held - size + size * inner.Count;
-        if (heldAfter > MaxPatternSteps) {
-            FailAt(Reader.Lines, inner.LoopIndex, TooLongProblem());
-        }
-        held = heldAfter;
-        if (outer.Steps.empty() && inner.Count == 1 &&
-            outer.Steps.capacity() < inner.Steps.size()) {
-            outer.Steps = std::move(inner.Steps);
-        } else {
-            AppendRepeated(outer.Steps, inner.Steps, inner.Count);
-        }
+        const auto size = static_cast<std::int64_t>(steps.size() - inner.Start);
+        if (inner.Discard || size == 0) return;
+        const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.Count - 1);
+        if (after > MaxPatternSteps) FailAt(Reader.Lines, inner.LoopIndex, TooLongProblem());
+        ReserveSteps(steps, static_cast<std::size_t>(after));
+        RepeatTail(steps, inner.Start, inner.Count);
     };
 
     while (!Reader.AtEnd) {
@@ -196,24 +207,24 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
             std::int32_t count = 1;  // a missing or unreadable count repeats once
             ReadNumberAt(Reader, 5, count);
             const bool discard = open.back().Discard || count <= 0;
-            open.push_back({{}, count, Reader.CurrentIndex, discard});
+            open.push_back({steps.size(), count, Reader.CurrentIndex, discard});
         } else {
             // a step line; a line that is not a number adds nothing
             std::int32_t value = 0;
-            Block& block = open.back();
+            const Block& block = open.back();
             if (ReadNumberAt(Reader, 1, value) && !block.Discard) {
-                if (static_cast<std::int64_t>(block.Steps.size()) >= MaxPatternSteps) {
+                if (static_cast<std::int64_t>(steps.size() - block.Start) >= MaxPatternSteps) {
                     FailAt(Reader.Lines, Reader.CurrentIndex, TooLongProblem());
                 }
-                AppendStep(block.Steps, static_cast<std::uint8_t>(value));
-                ++held;
+                ReserveSteps(steps, steps.size() + 1);
+                AppendStep(steps, static_cast<std::uint8_t>(value));
             }
         }
         ReadNextLine(Reader);
     }
     // A title or the end of the text closes the blocks still open.
     while (open.size() > 1) closeInner();
-    return std::move(open.back().Steps);
+    return steps;
 }
 
 int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State)

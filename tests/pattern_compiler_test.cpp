@@ -42,6 +42,27 @@ Steps Concat(Steps a, const Steps& b)
     return a;
 }
 
+// depth levels of a step 2 each followed by "LOOP 1", around innerLoop over the step 1,
+// then the ENDs of all levels and a step 3.
+std::vector<std::string> DeepChain(int depth, const std::string& innerLoop)
+{
+    std::vector<std::string> body;
+    for (int i = 0; i < depth; ++i) {
+        body.push_back("2");
+        body.push_back("LOOP 1");
+    }
+    body.insert(body.end(), {innerLoop, "1", "END"});
+    body.insert(body.end(), static_cast<std::size_t>(depth), "END");
+    body.push_back("3");
+    return body;
+}
+
+std::vector<std::string> WithTitle(const std::string& title, std::vector<std::string> body)
+{
+    body.insert(body.begin(), title);
+    return body;
+}
+
 // A state whose every field differs from what a compile would write.
 PlaybackState MarkedState()
 {
@@ -170,6 +191,17 @@ TEST(CompilePattern, CompilesBodies)
          {"LOOP 2147483647", "LOOP 2147483647", "END", "END", "7"},
          {7}},
         {"an empty pattern", {""}, {}},
+        {"steps around an inner block repeat with it",
+         {"LOOP 2", "1", "LOOP 3", "2", "END", "3", "END"},
+         {1, 2, 2, 2, 3, 1, 2, 2, 2, 3}},
+        {"sibling blocks repeat only their own steps",
+         {"1", "LOOP 2", "2", "END", "LOOP 3", "3", "END"},
+         {1, 2, 2, 3, 3, 3}},
+        {"a LOOP 0 inside a repeated block drops only its own steps",
+         {"LOOP 2", "1", "LOOP 0", "2", "LOOP 3", "4", "END", "END", "3", "END"},
+         {1, 3, 1, 3}},
+        {"a deep chain of LOOP 1 levels around a big LOOP", DeepChain(2000, "LOOP 1048576"),
+         Concat(Concat(Steps(2000, 2), Steps(1048576, 1)), {3})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -312,6 +344,16 @@ TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
           "END"},
          7,
          true},
+        {"a step before a nested block counts toward the limit",
+         {"*3", "1", "LOOP 1", "LOOP 16777216", "1", "END", "END"},
+         4,
+         true},
+        {"a LOOP 1 closing over a full sequence is refused at its own line",
+         {"*3", "LOOP 16777216", "1", "END", "LOOP 1", "LOOP 1", "2", "END", "END"},
+         6,
+         true},
+        {"a deep chain of LOOP 1 levels names the LOOP that passes the limit",
+         WithTitle("*3", DeepChain(2000, "LOOP 16777216")), 4002, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
