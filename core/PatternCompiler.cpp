@@ -69,33 +69,16 @@ void RepeatTail(aByte& seq, std::size_t start, std::int64_t count)
 
 }  // namespace
 
-ByteLines::ByteLines(std::string_view Bytes)
-    : Text(Bytes.substr(0, std::min(Bytes.size(), Bytes.find('\0'))))
-{
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < Text.size()) {
-        const char c = Text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        Spans.emplace_back(start, i - start);
-        i += (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < Text.size()) Spans.emplace_back(start, Text.size() - start);
-}
+ByteLines::ByteLines(std::string_view Bytes) : Lines(SplitLines(Bytes)) {}
 
 int ByteLines::Count() const
 {
-    return static_cast<int>(Spans.size());
+    return static_cast<int>(Lines.size());
 }
 
 std::string ByteLines::Line(int Index) const
 {
-    const auto& [offset, length] = Spans.at(static_cast<std::size_t>(Index));
-    return Text.substr(offset, length);
+    return Lines.at(static_cast<std::size_t>(Index));
 }
 
 PatternError::PatternError(int LineNumber, std::string LineText, const std::string& Problem)

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "Errors.h"
@@ -38,8 +37,7 @@ public:
     std::string Line(int Index) const override;
 
 private:
-    std::string Text;
-    std::vector<std::pair<std::size_t, std::size_t>> Spans;  // offset, length
+    std::vector<std::string> Lines;
 };
 
 // An error in a pattern; what() is "line N: <what went wrong>: \"<line text>\"" in UTF-8.

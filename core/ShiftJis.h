@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Errors.h"
 
@@ -45,6 +46,11 @@ std::string EncodeCp932Lossy(std::u16string_view Text);
 // CP932 bytes to UTF-8 for terminals and messages; each byte that is not part of
 // a CP932 character becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view Bytes);
+
+// The lines of a CP932 text file: CR LF, a lone CR and a lone LF each end a line, a
+// zero byte ends the text, and an empty line after the final line break is no line.
+// CR and LF are never part of a double-byte character, so bytes are split as they are.
+std::vector<std::string> SplitLines(std::string_view Bytes);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view Text);

@@ -11,6 +11,7 @@
 
 #include "Errors.h"
 #include "SafeFile.h"
+#include "ShiftJis.h"
 #include "iMath.h"
 
 namespace blinkcheck {
@@ -99,26 +100,6 @@ std::size_t FindLine(std::string_view Key)
         if (Eq != std::string::npos && SameKey(std::string_view(Line).substr(0, Eq), Key)) return I;
     }
     return std::string::npos;
-}
-
-// CR LF, a lone CR and a lone LF each end a line; a zero byte ends the text.
-std::vector<std::string> SplitLines(std::string_view Text)
-{
-    if (const auto Zero = Text.find('\0'); Zero != std::string_view::npos)
-        Text = Text.substr(0, Zero);
-    std::vector<std::string> Lines;
-    std::size_t Start = 0;
-    while (Start < Text.size()) {
-        const auto Brk = Text.find_first_of("\r\n", Start);
-        if (Brk == std::string_view::npos) {
-            Lines.emplace_back(Text.substr(Start));
-            break;
-        }
-        Lines.emplace_back(Text.substr(Start, Brk - Start));
-        Start = Brk + 1;
-        if (Text[Brk] == '\r' && Start < Text.size() && Text[Start] == '\n') ++Start;
-    }
-    return Lines;
 }
 
 void EnsureLoaded()
