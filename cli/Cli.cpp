@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Messages.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
 #include "ShiftJis.h"
@@ -270,7 +271,7 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError, DisplayName(o.File) + ": " + e.what()};
+        throw CliFailure{ExitPatternError, DisplayName(o.File) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
@@ -328,6 +329,9 @@ int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std
     } catch (const CliFailure& f) {
         std::fprintf(Err, "blinkcheck-cli: %s\n", f.Message.c_str());
         return f.Status;
+    } catch (const Error& e) {
+        std::fprintf(Err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        return ExitUsage;
     } catch (const std::exception& e) {
         std::fprintf(Err, "blinkcheck-cli: %s\n", e.what());
         return ExitUsage;

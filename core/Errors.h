@@ -1,29 +1,87 @@
 #pragma once
-// Errors raised by the core. what() is the text the user sees in the error report, in
-// UTF-8, so it always says what went wrong and where (line, file).
+// Errors raised by the core. An error is data: what kind of thing went wrong and where
+// (ErrorInfo). The core never words a sentence for the user; each front end words every
+// kind once (the window in Japanese, the command line in English). what() is a short
+// technical description for logs and test failures, not a message for the user.
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace blinkcheck {
 
+enum class ErrorKind {
+    // In a pattern text. Line and LineText name the line.
+    LampDigit,       // the character after "*" is not a digit (the lamp count)
+    NumberTooLarge,  // a suffix-"H" literal does not fit in 32 bits; Text is the literal
+    TooManySteps,    // the pattern expands beyond Value steps; Line is the LOOP or step line
+    Unstorable,      // a character Shift-JIS (CP932) cannot store; Value is its code point;
+                     // File is the file being saved, "" when none
+    // A file. File names it; Problem (and Errno) say why.
+    FileRead,   // it cannot be read
+    FileWrite,  // it cannot be written
+    // Exporting a pattern as a picture or chart.
+    ExportEmpty,    // the pattern has no steps
+    ExportNoLamps,  // the lamp count is 0
+    ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
+    ExportFailed,   // an encoder failed; Text says which and how
+};
+
+// Why a file could not be read or written.
+enum class FileProblem {
+    System,       // the system's error number Errno says why
+    Directory,    // it is a folder
+    CharDevice,   // it is a character device
+    BlockDevice,  // it is a block device
+    NamedPipe,    // it is a named pipe (FIFO)
+    Socket,       // it is a socket
+    NotRegular,   // it is some other kind of file that is not a regular file
+    TooLarge,     // it is larger than Limit bytes
+    ReadOnly,     // it is marked read-only (no write permission bit)
+};
+
+struct ErrorInfo {
+    ErrorKind Kind = ErrorKind::FileRead;
+    int Line = -1;              // 0-based index of the line in the list it was read from; -1 none
+    std::string LineText;       // that line, as UTF-8
+    std::int64_t Value = 0;     // the kind's number (see ErrorKind)
+    std::int64_t Limit = 0;     // the limit that was crossed, where the kind has one
+    std::string Text;           // the kind's text (see ErrorKind), UTF-8
+    std::string File;           // the file involved, as the name's native bytes; "" none
+    FileProblem Problem = FileProblem::System;
+    int Errno = 0;              // the system's error number for FileProblem::System
+};
+
+// A short technical description of Info ("FileRead: \"a.txt\": errno 2"), for what().
+std::string DescribeError(const ErrorInfo& Info);
+
 // Base of every error the core raises.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(ErrorInfo Info) : std::runtime_error(DescribeError(Info)), Info_(std::move(Info)) {}
+    const ErrorInfo& Info() const noexcept { return Info_; }
+    ErrorKind Kind() const noexcept { return Info_.Kind; }
+
+private:
+    ErrorInfo Info_;
 };
 
-// A text that is not a valid integer where one is required
-// (the lamp digit of a title, a suffix-"H" literal too large for 32 bits).
+// A text that is not a valid integer where one is required (a suffix-"H" literal too
+// large for 32 bits): NumberTooLarge without a line; the compiler adds the line.
 class ConvertError : public Error {
 public:
     using Error::Error;
 };
 
-// A file that cannot be read or written; what() names the file.
+// A file that cannot be read or written (FileRead, FileWrite).
 class FileError : public Error {
 public:
     using Error::Error;
 };
+
+// Makes the ErrorInfo of a file error.
+ErrorInfo FileErrorInfo(ErrorKind Kind, std::string File, FileProblem Problem, int Errno = 0,
+                        std::int64_t Limit = 0);
 
 }  // namespace blinkcheck

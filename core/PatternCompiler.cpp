@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "ShiftJis.h"
 #include "iMath.h"
@@ -10,20 +11,21 @@ namespace blinkcheck {
 
 namespace {
 
-std::string LineMessage(int lineNumber, const std::string& lineText, const std::string& problem)
+// Raises Info as an error about line `index` of `lines`.
+[[noreturn]] void FailAt(const LineSource& lines, int index, ErrorInfo info)
 {
-    return "line " + std::to_string(lineNumber) + ": " + problem + ": \"" + Cp932ToUtf8(lineText) +
-           "\"";
+    info.Line = index;
+    info.LineText = Cp932ToUtf8(lines.Line(index));
+    throw PatternError(std::move(info));
 }
 
-[[noreturn]] void FailAt(const LineSource& lines, int index, const std::string& problem)
+ErrorInfo TooManyStepsInfo()
 {
-    throw PatternError(index + 1, lines.Line(index), problem);
-}
-
-std::string TooLongProblem()
-{
-    return "the pattern would expand to more than " + std::to_string(MaxPatternSteps) + " steps";
+    ErrorInfo info;
+    info.Kind = ErrorKind::TooManySteps;
+    info.Value = MaxPatternSteps;
+    info.Limit = MaxPatternSteps;
+    return info;
 }
 
 // ReadNumber on a line of the pattern, its conversion error reported with the line.
@@ -32,7 +34,7 @@ bool ReadNumberAt(const LineReader& r, std::int32_t pos, std::int32_t& value)
     try {
         return ReadNumber(r.Current, pos, value);
     } catch (const ConvertError& e) {
-        FailAt(r.Lines, r.CurrentIndex, e.what());
+        FailAt(r.Lines, r.CurrentIndex, e.Info());
     }
 }
 
@@ -79,13 +81,6 @@ int ByteLines::Count() const
 std::string ByteLines::Line(int Index) const
 {
     return Lines.at(static_cast<std::size_t>(Index));
-}
-
-PatternError::PatternError(int LineNumber, std::string LineText, const std::string& Problem)
-    : Error(LineMessage(LineNumber, LineText, Problem)),
-      Number(LineNumber),
-      Text(std::move(LineText))
-{
 }
 
 std::vector<PatternTitle> ListPatterns(const LineSource& Lines)
@@ -175,7 +170,7 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
         const auto size = static_cast<std::int64_t>(steps.size() - inner.Start);
         if (inner.Discard || size == 0) return;
         const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.Count - 1);
-        if (after > MaxPatternSteps) FailAt(Reader.Lines, inner.LoopIndex, TooLongProblem());
+        if (after > MaxPatternSteps) FailAt(Reader.Lines, inner.LoopIndex, TooManyStepsInfo());
         ReserveSteps(steps, static_cast<std::size_t>(after));
         RepeatTail(steps, inner.Start, inner.Count);
     };
@@ -197,7 +192,7 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
             const Block& block = open.back();
             if (ReadNumberAt(Reader, 1, value) && !block.Discard) {
                 if (static_cast<std::int64_t>(steps.size() - block.Start) >= MaxPatternSteps) {
-                    FailAt(Reader.Lines, Reader.CurrentIndex, TooLongProblem());
+                    FailAt(Reader.Lines, Reader.CurrentIndex, TooManyStepsInfo());
                 }
                 ReserveSteps(steps, steps.size() + 1);
                 AppendStep(steps, static_cast<std::uint8_t>(value));
@@ -228,7 +223,9 @@ int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State
     ReadNextLine(reader);
 
     if (title.size() < 2 || title[1] < '0' || title[1] > '9') {
-        FailAt(Lines, titleIndex, "the character after \"*\" must be a digit (the lamp count)");
+        ErrorInfo info;
+        info.Kind = ErrorKind::LampDigit;
+        FailAt(Lines, titleIndex, std::move(info));
     }
     State.LampCount = title[1] - '0';
     ClearPattern(State.Pattern);

@@ -40,17 +40,13 @@ private:
     std::vector<std::string> Lines;
 };
 
-// An error in a pattern; what() is "line N: <what went wrong>: \"<line text>\"" in UTF-8.
+// An error in a pattern (LampDigit, NumberTooLarge, TooManySteps): Info().Line is the
+// 0-based index of the failing line in the LineSource, Info().LineText its text in UTF-8.
 class PatternError : public Error {
 public:
-    // LineNumber is 1-based; LineText is the raw line as it stands in the text.
-    PatternError(int LineNumber, std::string LineText, const std::string& Problem);
-    int LineNumber() const { return Number; }
-    const std::string& LineText() const { return Text; }
-
-private:
-    int Number;
-    std::string Text;
+    using Error::Error;
+    // 1-based number of the failing line.
+    int LineNumber() const { return Info().Line + 1; }
 };
 
 struct PatternTitle {

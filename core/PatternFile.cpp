@@ -9,19 +9,20 @@ namespace blinkcheck {
 
 namespace {
 
-std::string PatternErrorText(const std::string& FileName, std::size_t Line, char32_t CodePoint)
+ErrorInfo UnstorableInfo(std::string FileName, std::size_t Line, char32_t CodePoint)
 {
-    std::string Text;
-    if (!FileName.empty()) Text = "\"" + FileName + "\", ";
-    Text += "line " + std::to_string(Line) + ": the character " + CodePointName(CodePoint) +
-            " cannot be stored in a Shift-JIS (CP932) file";
-    return Text;
+    ErrorInfo Info;
+    Info.Kind = ErrorKind::Unstorable;
+    Info.File = std::move(FileName);
+    Info.Line = static_cast<int>(Line) - 1;
+    Info.Value = static_cast<std::int64_t>(CodePoint);
+    return Info;
 }
 
 }  // namespace
 
 PatternFileError::PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint)
-    : Error(PatternErrorText(FileName, Line, CodePoint)),
+    : Error(UnstorableInfo(FileName, Line, CodePoint)),
       FileName_(std::move(FileName)),
       Line_(Line),
       CodePoint_(CodePoint)

@@ -14,7 +14,7 @@ namespace blinkcheck {
 inline constexpr std::size_t MaxPatternFileSize = 16u * 1024u * 1024u;
 
 // Editor text holding a character that a pattern file cannot store.
-// what(): ["<file>", ]line N: the character U+XXXX cannot be stored ...
+// Kind Unstorable; Info().Line is the 0-based line of the editor text.
 class PatternFileError : public Error {
 public:
     PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint);

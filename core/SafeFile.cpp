@@ -17,9 +17,20 @@ namespace blinkcheck {
 
 namespace {
 
-[[noreturn]] void Fail(const char* Verb, const std::string& Path, int Err)
+[[noreturn]] void Fail(ErrorKind Kind, const std::string& Path, int Err)
 {
-    throw FileError(std::string("cannot ") + Verb + " \"" + Path + "\": " + std::strerror(Err));
+    throw FileError(FileErrorInfo(Kind, Path, FileProblem::System, Err));
+}
+
+// The kind of a file that is not a regular one.
+FileProblem ProblemOfType(mode_t Mode)
+{
+    if (S_ISDIR(Mode)) return FileProblem::Directory;
+    if (S_ISCHR(Mode)) return FileProblem::CharDevice;
+    if (S_ISBLK(Mode)) return FileProblem::BlockDevice;
+    if (S_ISFIFO(Mode)) return FileProblem::NamedPipe;
+    if (S_ISSOCK(Mode)) return FileProblem::Socket;
+    return FileProblem::NotRegular;
 }
 
 // Closes a descriptor on every path out of a scope.
@@ -104,19 +115,17 @@ std::string ReadFileBytes(const std::string& Path, std::size_t MaxSize)
         // non-blocking, so that a named pipe cannot hang the caller before it is refused
         Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (Fd < 0 && errno == EINTR);
-    if (Fd < 0) Fail("read", Path, errno);
+    if (Fd < 0) Fail(ErrorKind::FileRead, Path, errno);
     FdGuard Guard(Fd);
 
     struct stat St {};
-    if (::fstat(Fd, &St) != 0) Fail("read", Path, errno);
-    if (S_ISDIR(St.st_mode)) Fail("read", Path, EISDIR);
-    if (!S_ISREG(St.st_mode)) throw FileError("cannot read \"" + Path + "\": not a regular file");
+    if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileRead, Path, errno);
+    if (!S_ISREG(St.st_mode)) {
+        throw FileError(FileErrorInfo(ErrorKind::FileRead, Path, ProblemOfType(St.st_mode)));
+    }
     const auto TooLarge = [&] {
-        const std::size_t MiB = 1024 * 1024;
-        const std::string Limit = MaxSize >= MiB && MaxSize % MiB == 0
-                                      ? std::to_string(MaxSize / MiB) + " MiB"
-                                      : std::to_string(MaxSize) + " bytes";
-        throw FileError("cannot read \"" + Path + "\": the file is larger than " + Limit);
+        throw FileError(FileErrorInfo(ErrorKind::FileRead, Path, FileProblem::TooLarge, 0,
+                                      static_cast<std::int64_t>(MaxSize)));
     };
     if (static_cast<std::uintmax_t>(St.st_size) > MaxSize) TooLarge();
 
@@ -128,7 +137,7 @@ std::string ReadFileBytes(const std::string& Path, std::size_t MaxSize)
         const ssize_t N = ::read(Fd, Buf, sizeof Buf);
         if (N < 0) {
             if (errno == EINTR) continue;
-            Fail("read", Path, errno);
+            Fail(ErrorKind::FileRead, Path, errno);
         }
         if (N == 0) break;
         if (Bytes.size() + static_cast<std::size_t>(N) > MaxSize) TooLarge();
@@ -146,11 +155,13 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes)
 
     struct stat Old {};
     const bool Exists = ::stat(Target.c_str(), &Old) == 0;
-    if (Exists && S_ISDIR(Old.st_mode)) Fail("write", Path, EISDIR);
+    if (Exists && S_ISDIR(Old.st_mode)) {
+        throw FileError(FileErrorInfo(ErrorKind::FileWrite, Path, FileProblem::Directory));
+    }
     // A plain overwrite would fail on a file we may not write; so does the replacement.
     // Root would pass any access check, so a file without write bits is refused too.
     if (Exists) {
-        if (const int Err = ReadOnlyReason(Target, Old)) Fail("write", Path, Err);
+        if (const int Err = ReadOnlyReason(Target, Old)) Fail(ErrorKind::FileWrite, Path, Err);
     }
 
     // A hidden name in the same folder, so the rename never crosses file systems.
@@ -163,13 +174,13 @@ void WriteFileAtomically(const std::string& Path, std::string_view Bytes)
         Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (Fd < 0 && errno != EEXIST && errno != EINTR) break;
     }
-    if (Fd < 0) Fail("write", Path, errno);
+    if (Fd < 0) Fail(ErrorKind::FileWrite, Path, errno);
     FdGuard Guard(Fd);
 
     const auto Abandon = [&](int Err) {
         if (Guard.get() >= 0) Guard.close();
         ::unlink(Temp.c_str());
-        Fail("write", Path, Err);
+        Fail(ErrorKind::FileWrite, Path, Err);
     };
     if (Exists && ::fchmod(Fd, Old.st_mode & 07777) != 0) Abandon(errno);
     if (const int Err = WriteAll(Fd, Bytes)) Abandon(Err);
@@ -191,11 +202,11 @@ void OverwriteFile(const std::string& Path, std::string_view Bytes)
     do {
         Fd = ::open(Path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     } while (Fd < 0 && errno == EINTR);
-    if (Fd < 0) Fail("write", Path, errno);
+    if (Fd < 0) Fail(ErrorKind::FileWrite, Path, errno);
     FdGuard Guard(Fd);
-    if (const int Err = WriteAll(Fd, Bytes)) Fail("write", Path, Err);
-    if (::fsync(Fd) != 0) Fail("write", Path, errno);
-    if (Guard.close() != 0) Fail("write", Path, errno);
+    if (const int Err = WriteAll(Fd, Bytes)) Fail(ErrorKind::FileWrite, Path, Err);
+    if (::fsync(Fd) != 0) Fail(ErrorKind::FileWrite, Path, errno);
+    if (Guard.close() != 0) Fail(ErrorKind::FileWrite, Path, errno);
 }
 
 }  // namespace blinkcheck

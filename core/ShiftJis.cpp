@@ -246,7 +246,12 @@ std::u16string Decode(std::string_view Bytes, bool Lossless)
 }  // namespace
 
 EncodeError::EncodeError(std::size_t Index, char32_t CodePoint)
-    : Error("the character " + CodePointName(CodePoint) + " cannot be stored in Shift-JIS (CP932)"),
+    : Error([&] {
+          ErrorInfo info;
+          info.Kind = ErrorKind::Unstorable;
+          info.Value = static_cast<std::int64_t>(CodePoint);
+          return info;
+      }()),
       Index_(Index),
       CodePoint_(CodePoint)
 {

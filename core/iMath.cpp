@@ -1,5 +1,7 @@
 #include "iMath.h"
 
+#include <utility>
+
 #include "Errors.h"
 
 namespace blinkcheck {
@@ -108,7 +110,10 @@ bool ReadSuffixHex(Reader& r, std::int32_t& value)
     const std::string run = ReadHexRun(r);
     if (r.Ch != 'H' && r.Ch != 'h') return false;
     if (!HexToInt32(run, value)) {
-        throw ConvertError("the number \"" + run + r.Ch + "\" does not fit in 32 bits");
+        ErrorInfo info;
+        info.Kind = ErrorKind::NumberTooLarge;
+        info.Text = run + r.Ch;
+        throw ConvertError(std::move(info));
     }
     return true;
 }

@@ -597,7 +597,6 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
     TForm1& form = Start();
     ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("line 2"))) << Reports[0].toStdString();
     EXPECT_TRUE(Reports[0].contains(QStringLiteral("テスト"))) << Reports[0].toStdString();
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
     EXPECT_TRUE(Playback().Pattern.empty());
@@ -717,7 +716,7 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
         {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
          Path("missing.txt")},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
-         Path("emoji.txt"), QStringLiteral("line 3")},
+         Path("emoji.txt"), Path("emoji.txt")},
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
          Path("nowhere/x.txt"), Path("nowhere/x.txt")},
     };
@@ -764,7 +763,6 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndProgramName)
     EXPECT_TRUE(answered);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(title, QStringLiteral("main_window_test"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("line 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("テスト"))) << text.toStdString();
 }
 

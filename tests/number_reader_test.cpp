@@ -118,8 +118,8 @@ TEST(ReadNumberErrors, OversizeHexSuffixLiteralThrowsNamingTheText)
             ReadNumber(c.Text, pos, value);
             ADD_FAILURE() << "no ConvertError";
         } catch (const ConvertError& e) {
-            EXPECT_NE(std::string(e.what()).find("\"" + c.Literal + "\""), std::string::npos)
-                << e.what();
+            EXPECT_EQ(e.Kind(), ErrorKind::NumberTooLarge);
+            EXPECT_EQ(e.Info().Text, c.Literal);
         }
         EXPECT_EQ(value, Untouched);
     }

@@ -364,11 +364,9 @@ TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
         } catch (const PatternError& e) {
             const std::string& raw = c.Text[static_cast<std::size_t>(c.Line - 1)];
             EXPECT_EQ(e.LineNumber(), c.Line);
-            EXPECT_EQ(e.LineText(), raw);
-            const std::string what = e.what();
-            EXPECT_EQ(what.rfind("line " + std::to_string(c.Line) + ": ", 0), 0u) << what;
-            // The message is UTF-8: the CP932 line text is converted for display.
-            EXPECT_NE(what.find("\"" + Cp932ToUtf8(raw) + "\""), std::string::npos) << what;
+            EXPECT_EQ(e.Info().Line, c.Line - 1);
+            // The line text is UTF-8: the CP932 line is converted for display.
+            EXPECT_EQ(e.Info().LineText, Cp932ToUtf8(raw));
         }
         if (c.StateChanged) {
             EXPECT_EQ(state.LampCount, 3);
@@ -393,20 +391,21 @@ TEST(CompilePatternErrors, RefusesAnExpansionThatDoublesPastTheLimitDeepInside)
         ADD_FAILURE() << "no PatternError";
     } catch (const PatternError& e) {
         EXPECT_EQ(e.LineNumber(), depth + 1 - 24);
-        EXPECT_NE(std::string(e.what()).find("16777216 steps"), std::string::npos) << e.what();
+        EXPECT_EQ(e.Kind(), ErrorKind::TooManySteps);
+        EXPECT_EQ(e.Info().Limit, 16777216);
     }
 }
 
-TEST(PatternError, MessageNamesLineProblemAndText)
+TEST(PatternError, CarriesKindLineAndText)
 {
     PlaybackState state;
     try {
         CompilePattern(VectorLines({"x", "*A...", "1"}), 0, state);
         FAIL() << "no PatternError";
     } catch (const PatternError& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "line 2: the character after \"*\" must be a digit (the lamp count): \"*A...\"");
+        EXPECT_EQ(e.Kind(), ErrorKind::LampDigit);
+        EXPECT_EQ(e.Info().Line, 1);
+        EXPECT_EQ(e.Info().LineText, "*A...");
     }
 }
 

@@ -94,9 +94,9 @@ TEST(PatternFileTest, UnstorableCharacterIsReportedWithItsLine)
             EXPECT_EQ(E.line(), C.Line);
             EXPECT_EQ(E.codePoint(), C.CodePoint);
             EXPECT_TRUE(E.fileName().empty());
-            const std::string What = E.what();
-            EXPECT_EQ(What.rfind("line " + std::to_string(C.Line) + ": the character U+", 0), 0u)
-                << What;
+            EXPECT_EQ(E.Kind(), ErrorKind::Unstorable);
+            EXPECT_EQ(E.Info().Line + 1, static_cast<int>(C.Line));
+            EXPECT_EQ(E.Info().Value, static_cast<std::int64_t>(C.CodePoint));
         }
     }
 }
@@ -114,10 +114,7 @@ TEST(PatternFileTest, SaveWithUnstorableCharacterNamesFileAndLineAndKeepsTheOldF
         } catch (const PatternFileError& E) {
             EXPECT_EQ(E.fileName(), Path);
             EXPECT_EQ(E.line(), C.Line);
-            const std::string What = E.what();
-            EXPECT_NE(What.find("\"" + Path + "\", line " + std::to_string(C.Line) + ":"),
-                      std::string::npos)
-                << What;
+            EXPECT_EQ(E.Info().File, Path);
         }
         EXPECT_EQ(ReadBytes(Path), "old\r\n");
         EXPECT_EQ(Dir.names(), std::set<std::string>{"p.txt"});
@@ -192,7 +189,7 @@ TEST(PatternFileTest, FileErrorsNameTheFile)
     };
     const Case Cases[] = {
         {"load a missing file", Dir / "missing.txt", false, "No such file"},
-        {"load a file over 16 MiB", Dir / "huge.txt", false, "larger than 16 MiB"},
+        {"load a file over 16 MiB", Dir / "huge.txt", false, "too large: limit 16777216"},
         {"save into a missing folder", Dir / "missing/p.txt", true, "No such file"},
         {"save where the folder is a file", Dir / "plain/p.txt", true, "Not a directory"},
     };
@@ -207,7 +204,7 @@ TEST(PatternFileTest, FileErrorsNameTheFile)
             ADD_FAILURE() << "no FileError";
         } catch (const FileError& E) {
             const std::string What = E.what();
-            EXPECT_NE(What.find("\"" + C.Path + "\""), std::string::npos) << What;
+            EXPECT_EQ(E.Info().File, C.Path);
             EXPECT_NE(What.find(C.Reason), std::string::npos) << What;
         }
     }

@@ -124,8 +124,7 @@ TEST(ShiftJisTest, UnstorableCharactersAreReportedWhereTheyAre)
         } catch (const EncodeError& E) {
             EXPECT_EQ(E.index(), C.Index);
             EXPECT_EQ(E.codePoint(), C.CodePoint);
-            EXPECT_NE(std::string(E.what()).find(CodePointName(C.CodePoint)), std::string::npos)
-                << E.what();
+            EXPECT_EQ(E.Info().Value, static_cast<std::int64_t>(C.CodePoint));
         }
         EXPECT_EQ(EncodeCp932Lossy(C.Text), C.Lossy);
     }

@@ -1,0 +1,75 @@
+#include "Messages.h"
+
+#include <cstring>
+
+namespace blinkcheck {
+
+namespace {
+
+std::string Quoted(const std::string& Text)
+{
+    return "\"" + Text + "\"";
+}
+
+std::string AtLine(const ErrorInfo& Info, const std::string& Problem)
+{
+    return "line " + std::to_string(Info.Line + 1) + ": " + Problem + ": " + Quoted(Info.LineText);
+}
+
+std::string CodePoint(std::int64_t Value)
+{
+    char Buf[16];
+    std::snprintf(Buf, sizeof Buf, "U+%04llX", static_cast<unsigned long long>(Value));
+    return Buf;
+}
+
+std::string FileReason(const ErrorInfo& Info)
+{
+    switch (Info.Problem) {
+    case FileProblem::System: return std::strerror(Info.Errno);
+    case FileProblem::Directory: return "it is a folder";
+    case FileProblem::CharDevice: return "it is a character device";
+    case FileProblem::BlockDevice: return "it is a block device";
+    case FileProblem::NamedPipe: return "it is a named pipe";
+    case FileProblem::Socket: return "it is a socket";
+    case FileProblem::NotRegular: return "it is not a regular file";
+    case FileProblem::TooLarge: {
+        const std::int64_t MiB = 1024 * 1024;
+        return "the file is larger than " + (Info.Limit >= MiB && Info.Limit % MiB == 0
+                                                 ? std::to_string(Info.Limit / MiB) + " MiB"
+                                                 : std::to_string(Info.Limit) + " bytes");
+    }
+    case FileProblem::ReadOnly: return "the file is marked read-only";
+    }
+    return "unknown problem";
+}
+
+}  // namespace
+
+std::string ErrorMessage(const ErrorInfo& Info)
+{
+    switch (Info.Kind) {
+    case ErrorKind::LampDigit:
+        return AtLine(Info, "the character after \"*\" must be a digit (the lamp count)");
+    case ErrorKind::NumberTooLarge:
+        return AtLine(Info, "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
+    case ErrorKind::TooManySteps:
+        return AtLine(Info, "the pattern would expand to more than " + std::to_string(Info.Limit) +
+                                " steps");
+    case ErrorKind::Unstorable:
+        return "line " + std::to_string(Info.Line + 1) + ": the character " +
+               CodePoint(Info.Value) + " cannot be stored in a Shift-JIS (CP932) file";
+    case ErrorKind::FileRead: return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
+    case ErrorKind::FileWrite:
+        return "cannot write " + Quoted(Info.File) + ": " + FileReason(Info);
+    case ErrorKind::ExportEmpty: return "the pattern has no steps";
+    case ErrorKind::ExportNoLamps: return "the pattern has no lamps (lamp count 0)";
+    case ErrorKind::ExportTooLong:
+        return "one cycle would last " + std::to_string(Info.Value / 1000) +
+               " s, longer than the limit of " + std::to_string(Info.Limit / 1000) + " s";
+    case ErrorKind::ExportFailed: return "export failed: " + Info.Text;
+    }
+    return DescribeError(Info);
+}
+
+}  // namespace blinkcheck
