@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         QApplication app(argc, argv);
         qCDebug(blinkcheck::lcFrames) << "application ready";
         QApplication::setApplicationName(QStringLiteral("blinkcheck"));
-        QGuiApplication::setDesktopFileName(QStringLiteral("blinkcheck"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.blinkcheck"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/blinkcheck.png")));
 
         // The window first, so the timer's first tick finds it and the playback state ready.

@@ -133,14 +133,16 @@ std::string SettingsPathForExecutable(std::string_view ExePath)
     return std::string(ExePath.substr(0, Dot)) + ".sys";
 }
 
-std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder)
+std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder,
+                               bool PerUser)
 {
+    const auto Slash = BesidePath.rfind('/');
+    const std::string Name = Slash == std::string::npos ? BesidePath : BesidePath.substr(Slash + 1);
+    if (PerUser) return ConfigFolder.empty() ? Name : ConfigFolder + "/" + Name;
     if (ConfigFolder.empty() || Exists(BesidePath) ||
         ::access(FolderOf(BesidePath).c_str(), W_OK) == 0)
         return BesidePath;
-    const auto Slash = BesidePath.rfind('/');
-    return ConfigFolder + "/" +
-           (Slash == std::string::npos ? BesidePath : BesidePath.substr(Slash + 1));
+    return ConfigFolder + "/" + Name;
 }
 
 const std::string& SettingsFileName()
@@ -151,7 +153,12 @@ const std::string& SettingsFileName()
         if (Exe.empty()) {
             FileName = Config.empty() ? std::string("blinkcheck.sys") : Config + "/blinkcheck.sys";
         } else {
-            FileName = ChooseSettingsFile(SettingsPathForExecutable(Exe), Config);
+#ifdef BLINKCHECK_SETTINGS_PER_USER
+            constexpr bool PerUser = true;
+#else
+            constexpr bool PerUser = false;
+#endif
+            FileName = ChooseSettingsFile(SettingsPathForExecutable(Exe), Config, PerUser);
         }
         FileNameKnown = true;
     }

@@ -41,7 +41,8 @@ bool SettingsDirty();
 
 // Path of the settings file, computed on first use and cached: beside the
 // executable, or $XDG_CONFIG_HOME/blinkcheck/ (default ~/.config/blinkcheck/) when
-// the executable's folder cannot be written and holds no settings file.
+// the executable's folder cannot be written and holds no settings file. A build with
+// BLINKCHECK_SETTINGS_PER_USER defined (the installed package) always takes the latter.
 const std::string& SettingsFileName();
 
 // Program end: SaveSettings if dirty, then frees the list.
@@ -65,6 +66,9 @@ std::string SettingsPathForExecutable(std::string_view ExePath);
 // Chooses between the file beside the executable (BesidePath) and the same file
 // name in ConfigFolder: ConfigFolder/<name> only when BesidePath's folder cannot
 // be written, no file exists at BesidePath, and ConfigFolder is not empty.
-std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder);
+// PerUser (an installed program, which must never write into its own folder) always
+// takes ConfigFolder/<name>, or the bare name (the working folder) when ConfigFolder is empty.
+std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder,
+                               bool PerUser = false);
 
 }  // namespace blinkcheck

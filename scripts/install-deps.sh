@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick
+  dpkg-dev fakeroot file lintian appstream desktop-file-utils scdoc bash-completion
+  librsvg2-bin
 )
 
 missing=()

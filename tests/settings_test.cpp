@@ -108,9 +108,14 @@ TEST(SettingsPathTest, FileOfThisProgramIsBesideItsExecutable)
     const ssize_t N = ::readlink("/proc/self/exe", Exe.data(), Exe.size());
     ASSERT_GT(N, 0);
     Exe.resize(static_cast<std::size_t>(N));
+#ifdef BLINKCHECK_SETTINGS_PER_USER
+    // the packaged build keeps it per user even beside a writable executable
+    EXPECT_EQ(SettingsFileName(), SettingsConfigFolder() + Exe.substr(Exe.rfind('/')) + ".sys");
+#else
     if (::access(Exe.substr(0, Exe.rfind('/')).c_str(), W_OK) != 0)
         GTEST_SKIP() << "build folder not writable";
     EXPECT_EQ(SettingsFileName(), Exe + ".sys");
+#endif
     ResetSettings();
 }
 
@@ -135,7 +140,7 @@ TEST(SettingsPathTest, ConfigFolderFollowsXdgConfigHomeThenHome)
     }
 }
 
-TEST(SettingsPathTest, ConfigFolderIsUsedOnlyWhenTheExecutablesFolderCannotTakeTheFile)
+TEST(SettingsPathTest, ConfigFolderIsUsedPerUserOrWhenTheExecutablesFolderCannotTakeTheFile)
 {
     TempFolder Dir;
     ::mkdir((Dir / "open").c_str(), 0700);
@@ -150,6 +155,7 @@ TEST(SettingsPathTest, ConfigFolderIsUsedOnlyWhenTheExecutablesFolderCannotTakeT
         std::string ConfigFolder;
         std::string Expected;
         bool NeedsPermissions;
+        bool PerUser = false;
     } Cases[] = {
         {"writable folder", Dir / "open/blinkcheck.sys", Config, Dir / "open/blinkcheck.sys",
          false},
@@ -160,11 +166,17 @@ TEST(SettingsPathTest, ConfigFolderIsUsedOnlyWhenTheExecutablesFolderCannotTakeT
          true},
         {"read-only folder holding a settings file", Dir / "shipped/blinkcheck.sys", Config,
          Dir / "shipped/blinkcheck.sys", true},
+        {"per user beside a writable folder", Dir / "open/blinkcheck.sys", Config,
+         Config + "/blinkcheck.sys", false, true},
+        {"per user beside a shipped settings file", Dir / "shipped/blinkcheck.sys", Config,
+         Config + "/blinkcheck.sys", false, true},
+        {"per user with no home folder known", Dir / "open/blinkcheck.sys", "", "blinkcheck.sys",
+         false, true},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         if (C.NeedsPermissions && PermissionsIgnored()) continue;  // root may write anywhere
-        EXPECT_EQ(ChooseSettingsFile(C.Beside, C.ConfigFolder), C.Expected);
+        EXPECT_EQ(ChooseSettingsFile(C.Beside, C.ConfigFolder, C.PerUser), C.Expected);
     }
 }
 
@@ -413,6 +425,7 @@ TEST_F(SettingsTest, FailedSaveReturnsFalseKeepsTheStoreDirtyAndTheOldFileWhole)
         const char* Name;
         std::string File;
         bool NeedsPermissions;
+        bool PerUser = false;
     } Cases[] = {
         {"folder is a regular file", "plain/b.sys", false},
         {"settings path is a folder", "folder.sys", false},
