@@ -234,9 +234,10 @@ int Reserve(int Fd, off_t OldSize, off_t Size)
         Err = ::fallocate(Fd, FALLOC_FL_KEEP_SIZE, 0, Size) == 0 ? 0 : errno;
     } while (Err == EINTR);
     if (Err != EOPNOTSUPP && Err != ENOSYS) return Err;
-    // Without that mode the reservation grows the file; a failure shrinks it back.
+    // Without that mode only the growth can be reserved, and reserving it grows the
+    // file (the C library may write zeros there); a failure shrinks it back.
     if (Size <= OldSize) return 0;
-    Err = ::posix_fallocate(Fd, 0, Size);
+    Err = ::posix_fallocate(Fd, OldSize, Size - OldSize);
     if (Err == 0) return 0;
     if (::ftruncate(Fd, OldSize) != 0) return errno;
     return Err == EOPNOTSUPP || Err == EINVAL ? 0 : Err;

@@ -99,6 +99,7 @@ struct Outcome {
     bool Saved = true;
     FileProblem Problem = FileProblem::System;
     int Errno = 0;
+    bool Ran = true;  // false when the save could not run as the other user
 };
 
 Outcome SaveHere(const std::string& Path, const std::string& Bytes)
@@ -109,7 +110,7 @@ Outcome SaveHere(const std::string& Path, const std::string& Bytes)
     } catch (const FileError& E) {
         EXPECT_EQ(E.Info().File, Path);
         EXPECT_EQ(E.Info().Kind, ErrorKind::FileWrite);
-        return {false, E.Info().Problem, E.Info().Errno};
+        return {false, E.Info().Problem, E.Info().Errno, true};
     }
 }
 
@@ -118,25 +119,25 @@ Outcome SaveAsOtherUser(const std::string& Path, const std::string& Bytes)
 {
     if (!PermissionsIgnored()) return SaveHere(Path, Bytes);
     int Pipe[2];
-    if (::pipe(Pipe) != 0) return {false, FileProblem::System, errno};
+    if (::pipe(Pipe) != 0) return {false, FileProblem::System, errno, false};
     const pid_t Child = ::fork();
     if (Child == 0) {
         ::close(Pipe[0]);
-        Outcome O{false, FileProblem::System, EPERM};
+        Outcome O{false, FileProblem::System, EPERM, false};
         if (::setgroups(0, nullptr) == 0 && ::setresgid(OtherUser, OtherUser, OtherUser) == 0 &&
             ::setresuid(OtherUser, OtherUser, OtherUser) == 0) {
             try {
                 SaveFile(Path, Bytes);
                 O = {};
             } catch (const FileError& E) {
-                O = {false, E.Info().Problem, E.Info().Errno};
+                O = {false, E.Info().Problem, E.Info().Errno, true};
             }
         }
         (void)!::write(Pipe[1], &O, sizeof O);
         ::_exit(0);
     }
     ::close(Pipe[1]);
-    Outcome O{false, FileProblem::System, ECHILD};
+    Outcome O{false, FileProblem::System, ECHILD, false};
     (void)!::read(Pipe[0], &O, sizeof O);
     ::close(Pipe[0]);
     ::waitpid(Child, nullptr, 0);
@@ -231,7 +232,7 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
              if (!PermissionsIgnored()) return std::string();
              WriteBytes(F + "/a.txt", "old");
              ::chmod((F + "/a.txt").c_str(), 0666);
-             ::chown((F + "/a.txt").c_str(), OtherUser, OtherUser);
+             if (::chown((F + "/a.txt").c_str(), OtherUser, OtherUser) != 0) return std::string();
              return F + "/a.txt";
          },
          {"a.txt"},
@@ -317,7 +318,7 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
         ::mkdir(F.c_str(), 0755);
         const std::string Path = C.Make(F);
         if (Path.empty()) {
-            std::cout << "[ SKIPPED  ] " << C.Name << ": needs root" << std::endl;
+            std::cout << "[  SKIPPED ] " << C.Name << ": needs root" << std::endl;
             continue;
         }
         const bool Existed = FileExists(Path);
@@ -329,6 +330,11 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
         }
 
         const Outcome O = C.AsOtherUser ? SaveAsOtherUser(Path, New) : SaveHere(Path, New);
+        if (!O.Ran) {
+            std::cout << "[  SKIPPED ] " << C.Name << ": cannot switch to user " << OtherUser
+                      << std::endl;
+            continue;
+        }
 
         const struct stat LinkAfter = LinkStat(Path);
         const struct stat After = FileStat(Path);

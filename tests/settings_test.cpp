@@ -489,7 +489,7 @@ TEST_F(SettingsTest, SettingsFileThatIsNoRegularFileIsNotUsableAndStaysAsItIs)
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         if (C.NeedsDevice && !HaveDevice) {
-            std::cout << "[ SKIPPED  ] " << C.Name << ": mknod needs root" << std::endl;
+            std::cout << "[  SKIPPED ] " << C.Name << ": mknod needs root" << std::endl;
             continue;
         }
         UseFile(C.File);
