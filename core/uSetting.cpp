@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 
-#include "Errors.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
 #include "iMath.h"
