@@ -158,7 +158,8 @@ SaveTarget PlanSave(const std::string& Path)
 // A short hidden name beside File, so that any name the folder takes leaves room for it.
 std::string TemporaryName(const std::string& File, std::mt19937& Rng)
 {
-    static constexpr char Chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char Chars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string Name = ".bc";
     for (int I = 0; I < 6; ++I) Name += Chars[Rng() % (sizeof Chars - 1)];
     const auto Slash = File.rfind('/');
@@ -247,8 +248,8 @@ int Reserve(int Fd, off_t OldSize, off_t Size)
 void RewriteInPlace(const std::string& Path, const SaveTarget& T, std::string_view Bytes)
 {
     // Non-blocking, so that a pipe put there since the check is refused, not waited on.
-    const int Fd = OpenRetrying(T.File.c_str(),
-                                O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    const int Fd =
+        OpenRetrying(T.File.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) Fail(ErrorKind::FileWrite, Path, errno);
     FdGuard Guard(Fd);
     struct stat St {};
@@ -276,8 +277,7 @@ void AwaitSaves(int Fd)
 {
     const timespec Pause{0, 5'000'000};
     for (int Try = 0; Try < 400; ++Try) {
-        if (::flock(Fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
-            return;
+        if (::flock(Fd, LOCK_SH | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
         ::nanosleep(&Pause, nullptr);
     }
 }
