@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -129,7 +130,9 @@ SaveTarget ResolveLinks(const std::string& Path)
             return T;
         }
         if (Hop == MaxLinkHops) Fail(ErrorKind::FileWrite, Path, ELOOP);
-        std::string Link(static_cast<std::size_t>(T.St.st_size) + 1, '\0');
+        // some links (in /proc) report size 0
+        std::string Link(std::max<std::size_t>(static_cast<std::size_t>(T.St.st_size), 4096) + 1,
+                         '\0');
         const ssize_t N = ::readlink(T.File.c_str(), Link.data(), Link.size());
         if (N < 0) Fail(ErrorKind::FileWrite, Path, errno);
         if (static_cast<std::size_t>(N) >= Link.size()) continue;  // changed meanwhile: again
