@@ -2,7 +2,9 @@
 #include <QIcon>
 #include <memory>
 
+#include "ExitHooks.h"
 #include "PaintBox.h"
+#include "TestHooks.h"
 #include "UBlink.h"
 #include "Unit1.h"
 #include "uSetting.h"
@@ -10,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     qCDebug(blinkcheck::lcFrames) << "program started";
+    blinkcheck::SaveSettingsAtExit();
     int result = 0;
     {
         QApplication app(argc, argv);
@@ -17,11 +20,13 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("blinkcheck"));
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.blinkcheck"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/blinkcheck.png")));
+        blinkcheck::CloseWindowsOnSignals();
 
         // The window first, so the timer's first tick finds it and the playback state ready.
         auto form = std::make_unique<blinkcheck::TForm1>();
         auto frameTimer = std::make_unique<blinkcheck::TDataModule1>(form.get());
         form->show();
+        blinkcheck::RunTestHooks(*form);
         result = QApplication::exec();
 
         // Newest first: the timer stops before the window goes.

@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "PatternFile.h"
+#include "SafeFile.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -64,6 +69,36 @@ void BM_DecodeRandomBytes(benchmark::State& State)
     SetBytes(State, Bytes.size());
 }
 BENCHMARK(BM_DecodeRandomBytes)->Unit(benchmark::kMillisecond);
+
+// A 16 MiB save on each of SaveFile's paths, fsync included: a plain file is replaced;
+// a second hard link makes it a rewrite in place (reserve, write, cut, under a lock).
+// The folder is $TMPDIR (default /tmp), so the figure is that file system's.
+void BM_SaveFile16MiB(benchmark::State& State)
+{
+    const bool InPlace = State.range(0) != 0;
+    const char* Base = std::getenv("TMPDIR");
+    std::string Folder = std::string(Base != nullptr && Base[0] == '/' ? Base : "/tmp") +
+                         "/blinkcheck-bench-XXXXXX";
+    if (::mkdtemp(Folder.data()) == nullptr) {
+        State.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string Path = Folder + "/p.txt";
+    const std::string Bytes = LargePatternFile();
+    SaveFile(Path, Bytes);
+    if (InPlace && ::link(Path.c_str(), (Folder + "/link.txt").c_str()) != 0) {
+        State.SkipWithError("no hard link");
+    } else if (ChooseSaveMethod(Path) != (InPlace ? SaveMethod::InPlace : SaveMethod::Replace)) {
+        State.SkipWithError("unexpected save method");
+    } else {
+        for (auto _ : State) SaveFile(Path, Bytes);
+        SetBytes(State, Bytes.size());
+    }
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+}
+BENCHMARK(BM_SaveFile16MiB)->ArgName("in_place")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace blinkcheck

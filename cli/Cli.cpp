@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
+#include "SafeFile.h"
 #include "ShiftJis.h"
 
 #ifndef BLINKCHECK_VERSION
@@ -128,31 +129,25 @@ std::string DisplayName(const std::string& file)
     return file == "-" ? "<stdin>" : file;
 }
 
-// The whole file (or standard input), refused beyond the size the editor loads.
+// The whole file (or standard input), refused beyond the size the editor loads. A FILE
+// goes through the program's own reader, so a pipe, device or folder is refused at once.
 std::string ReadInput(const std::string& file, std::FILE* in)
 {
-    std::FILE* f = file == "-" ? in : std::fopen(file.c_str(), "rb");
-    if (f == nullptr) {
-        throw CliFailure{ExitUsage, DisplayName(file) + ": cannot open: " + std::strerror(errno)};
-    }
+    if (file != "-") return ReadFileBytes(file, MaxPatternFileSize);
     std::string bytes;
     char buffer[65536];
     bool tooLarge = false;
     std::size_t n = 0;
     errno = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, n);
         if (bytes.size() > MaxPatternFileSize) {
             tooLarge = true;
             break;
         }
     }
-    const bool failed = std::ferror(f) != 0;
-    const int readErrno = errno;
-    if (f != in) std::fclose(f);
-    if (failed) {
-        throw CliFailure{ExitUsage,
-                         DisplayName(file) + ": cannot read: " + std::strerror(readErrno)};
+    if (std::ferror(in) != 0) {
+        throw CliFailure{ExitUsage, DisplayName(file) + ": cannot read: " + std::strerror(errno)};
     }
     if (tooLarge) {
         throw CliFailure{ExitUsage, DisplayName(file) + ": larger than " +

@@ -86,7 +86,7 @@ void SavePatternFile(const std::string& Path, std::u16string_view Text)
     } catch (const PatternFileError& E) {
         throw PatternFileError(Path, E.line(), E.codePoint());
     }
-    WriteFileAtomically(Path, Bytes);
+    SaveFile(Path, Bytes);
 }
 
 }  // namespace blinkcheck

@@ -43,9 +43,9 @@ std::string PatternTextToBytes(std::u16string_view Text);
 // is missing, unreadable or larger than MaxPatternFileSize.
 std::u16string LoadPatternFile(const std::string& Path);
 
-// Saves editor text to Path, replacing an existing file atomically. The text is
-// encoded first, so an unstorable character (PatternFileError with file and
-// line) or a write failure (FileError) leaves the file on disk as it was.
+// Saves editor text to Path through SaveFile. The text is encoded first, so an
+// unstorable character (PatternFileError with file and line) or a write failure
+// (FileError) leaves the file on disk as it was.
 void SavePatternFile(const std::string& Path, std::u16string_view Text);
 
 }  // namespace blinkcheck

@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 
-#include "Errors.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
 #include "iMath.h"
@@ -169,7 +168,7 @@ bool SettingsUsable()
 {
     const std::string& Path = SettingsFileName();
     struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0 && !S_ISDIR(St.st_mode) && !IsMarkedReadOnly(Path);
+    return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) && !IsMarkedReadOnly(Path);
 }
 
 bool LoadSettings()
@@ -225,13 +224,7 @@ bool SaveSettings()
         }
         // the configuration folder may not exist yet
         if (!Exists(FolderOf(Path)) && !MakeFolders(FolderOf(Path))) return false;
-        try {
-            WriteFileAtomically(Path, Text);
-        } catch (const FileError&) {
-            // A writable file in a folder where we may not create the temporary one.
-            if (!SettingsUsable() || ::access(FolderOf(Path).c_str(), W_OK) == 0) return false;
-            OverwriteFile(Path, Text);
-        }
+        SaveFile(Path, Text);
         Dirty = false;
         return true;
     } catch (const std::exception&) {
@@ -252,6 +245,8 @@ bool SettingsDirty()
 void FinalizeSettings()
 {
     if (Dirty) SaveSettings();
+    // A failed save is not tried again: the store's life is over.
+    Dirty = false;
     List.reset();
 }
 

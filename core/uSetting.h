@@ -23,14 +23,15 @@ void WriteSetting(std::string_view Name, std::string_view Value);
 // False (list unchanged) when the file is not usable or cannot be read.
 bool LoadSettings();
 
-// Writes the list to the settings file (atomically) if it changed, creating its
+// Writes the list to the settings file (SaveFile) if it changed, creating its
 // folder when missing.
 // True when nothing needed saving or the save succeeded; on failure False and the
 // store stays dirty. Never throws.
 bool SaveSettings();
 
-// True when the settings file exists and is not marked read-only (no write
-// permission bit, or not writable by us; root is held to the bits too).
+// True when the settings file exists, is a regular file (not a device, a pipe, a
+// socket or a folder) and is not marked read-only (no write permission bit, or not
+// writable by us; root is held to the bits too).
 bool SettingsUsable();
 
 // The in-memory lines, or nullptr before first use and after FinalizeSettings.
@@ -45,7 +46,9 @@ bool SettingsDirty();
 // BLINKCHECK_SETTINGS_PER_USER defined (the installed package) always takes the latter.
 const std::string& SettingsFileName();
 
-// Program end: SaveSettings if dirty, then frees the list.
+// Program end: SaveSettings if dirty, then frees the list. Safe to call again (a
+// signal path and the process's exit may both reach it): a second call writes
+// nothing unless a setting was written since.
 void FinalizeSettings();
 
 // Points the store at Path and forgets the list and the dirty mark, without

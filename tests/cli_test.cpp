@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,7 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
     WriteFile("too-long.txt", "*4\rLOOP 2147483647\rLOOP 2147483647\r1\r");
     WriteFile("last-line.txt", "1\r\n*4 only a title\r\n");
     WriteFile("no-title.txt", "LOOP 2\r\n1\r\nEND\r\n");
+    ASSERT_EQ(::mkfifo((Dir / "pipe.txt").c_str(), 0600), 0);
     const struct {
         const char* Name;
         std::string Args;
@@ -87,8 +89,10 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
         {"a too long expansion names the inner LOOP", "compile too-long.txt", "", 1, "line 3: "},
         {"an error in a later pattern with --start", "compile - --start 2", "*1\n1\n*Z\n1\n", 1,
          "line 3: "},
-        {"missing file", "compile missing.txt", "", 2, "missing.txt: cannot open"},
-        {"directory as file", "titles .", "", 2, "cannot read"},
+        {"missing file", "compile missing.txt", "", 2, "cannot read \"missing.txt\": No such file"},
+        {"directory as file", "titles .", "", 2, "cannot read \".\": it is a folder"},
+        {"named pipe without a writer is refused at once", "titles pipe.txt", "", 2,
+         "cannot read \"pipe.txt\": it is a named pipe"},
         {"unknown command", "list default.txt", "", 2, "unknown command"},
         {"no file", "compile", "", 2, "needs a FILE"},
         {"unknown option", "compile default.txt --fast", "", 2, "--fast"},

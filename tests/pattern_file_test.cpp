@@ -1,6 +1,7 @@
 // Pattern files: bytes to editor text and back, and saving and loading on disk.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -181,6 +182,7 @@ TEST(PatternFileTest, FileErrorsNameTheFile)
     ASSERT_EQ(::truncate((Dir / "huge.txt").c_str(), static_cast<off_t>(MaxPatternFileSize + 1)),
               0);
     WriteBytes(Dir / "plain", "x");
+    ASSERT_EQ(::mkfifo((Dir / "pipe.txt").c_str(), 0666), 0);
     struct Case {
         const char* Name;
         std::string Path;
@@ -192,6 +194,7 @@ TEST(PatternFileTest, FileErrorsNameTheFile)
         {"load a file over 16 MiB", Dir / "huge.txt", false, "too large: limit 16777216"},
         {"save into a missing folder", Dir / "missing/p.txt", true, "No such file"},
         {"save where the folder is a file", Dir / "plain/p.txt", true, "Not a directory"},
+        {"save to a named pipe, which stays one", Dir / "pipe.txt", true, "a named pipe"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -208,6 +211,9 @@ TEST(PatternFileTest, FileErrorsNameTheFile)
             EXPECT_NE(What.find(C.Reason), std::string::npos) << What;
         }
     }
+    struct stat St {};
+    ASSERT_EQ(::stat((Dir / "pipe.txt").c_str(), &St), 0);
+    EXPECT_TRUE(S_ISFIFO(St.st_mode));
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "SafeFile.h"
 #include "temp_folder.h"
 #include "uSetting.h"
 
@@ -332,6 +336,11 @@ TEST_F(SettingsTest, FinalizeSavesAChangedStoreAndFreesTheList)
     EXPECT_EQ(SettingsList(), nullptr);
     EXPECT_FALSE(SettingsDirty());
     EXPECT_EQ(ReadBytes(Path), "a=1\r\nb=2\r\n");
+
+    // The exit hook may run after the window's own finalization: it writes nothing.
+    WriteBytes(Path, "changed=elsewhere\r\n");
+    FinalizeSettings();
+    EXPECT_EQ(ReadBytes(Path), "changed=elsewhere\r\n");
 }
 
 TEST_F(SettingsTest, SaveCreatesAMissingConfigFolderPrivateToTheUser)
@@ -471,6 +480,103 @@ TEST_F(SettingsTest, DiskFullDuringSaveLeavesTheOldFileWhole)
     EXPECT_TRUE(SaveSettings()) << "a later save can still succeed";
     UseSettingsFile(Path);
     EXPECT_EQ(ReadSetting("big"), std::string(10000, 'v'));
+}
+
+TEST_F(SettingsTest, SettingsFileThatIsNoRegularFileIsNotUsableAndStaysAsItIs)
+{
+    // e.g. "ln -s /dev/null blinkcheck.sys" to keep the program from remembering
+    ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("pipe", (Dir / "link.sys").c_str()), 0);
+    const bool HaveDevice = ::mknod((Dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::symlink("null", (Dir / "devlink.sys").c_str()), 0);
+    const struct {
+        const char* Name;
+        const char* File;
+        bool NeedsDevice;
+    } Cases[] = {
+        {"named pipe", "pipe", false},
+        {"link to a named pipe", "link.sys", false},
+        {"character device", "null", true},
+        {"link to a character device", "devlink.sys", true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.NeedsDevice && !HaveDevice) {
+            std::cout << "[  SKIPPED ] " << C.Name << ": mknod needs root" << std::endl;
+            continue;
+        }
+        UseFile(C.File);
+        struct stat Before {};
+        ASSERT_EQ(::stat((Dir / C.File).c_str(), &Before), 0);
+        EXPECT_FALSE(SettingsUsable());
+        EXPECT_FALSE(LoadSettings());
+        WriteSetting("SaveFileName", "/home/u/p.txt");
+        EXPECT_FALSE(SaveSettings());
+        EXPECT_EQ(ReadSetting("SaveFileName"), "/home/u/p.txt") << "the program runs on";
+        FinalizeSettings();
+        struct stat After {};
+        ASSERT_EQ(::stat((Dir / C.File).c_str(), &After), 0);
+        EXPECT_EQ(After.st_ino, Before.st_ino);
+        EXPECT_EQ(After.st_mode, Before.st_mode);
+    }
+    EXPECT_EQ(Dir.names().size(), HaveDevice ? 4u : 3u) << "no file left beside them";
+}
+
+TEST_F(SettingsTest, TwoProgramsSavingInPlaceAtOnceLeaveOneWholeVersion)
+{
+    // A second hard link makes every save a rewrite in place.
+    const std::string Path = UseFile("b.sys", "k=start\r\n");
+    ASSERT_EQ(::link(Path.c_str(), (Dir / "other.sys").c_str()), 0);
+    ASSERT_EQ(ChooseSaveMethod(Path), SaveMethod::InPlace);
+    constexpr int Rounds = 300;
+    // Each program writes its own letter in lengths that differ from round to round, so
+    // a longer version cut short, or two versions mixed, shows.
+    const auto Version = [](char Letter, int Round) {
+        return std::string(40 + (Round * 37) % 900, Letter);
+    };
+    pid_t Children[2];
+    for (int I = 0; I < 2; ++I) {
+        Children[I] = ::fork();
+        if (Children[I] == 0) {
+            int Failed = 0;
+            for (int Round = 0; Round < Rounds; ++Round) {
+                UseSettingsFile(Path);
+                WriteSetting("k", Version(static_cast<char>('a' + I), Round));
+                if (!SaveSettings()) ++Failed;
+            }
+            ::_exit(Failed == 0 ? 0 : 1);
+        }
+        ASSERT_GT(Children[I], 0);
+    }
+    const auto Whole = [](const std::string& Bytes) {
+        if (Bytes == "k=start\r\n") return true;
+        if (Bytes.size() < 6 || Bytes.compare(0, 2, "k=") != 0 ||
+            Bytes.compare(Bytes.size() - 2, 2, "\r\n") != 0)
+            return false;
+        const std::string Value = Bytes.substr(2, Bytes.size() - 4);
+        return Value.find_first_not_of(Value[0]) == std::string::npos &&
+               (Value[0] == 'a' || Value[0] == 'b');
+    };
+    int Reads = 0;
+    int Torn = 0;
+    int Running = 2;
+    while (Running > 0) {
+        const std::string Bytes = ReadFileBytes(Path, 1 << 20);
+        ++Reads;
+        if (!Whole(Bytes)) ++Torn;
+        for (pid_t& Child : Children) {
+            int Status = 0;
+            if (Child > 0 && ::waitpid(Child, &Status, WNOHANG) == Child) {
+                EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a save failed";
+                Child = 0;
+                --Running;
+            }
+        }
+    }
+    EXPECT_EQ(Torn, 0) << "of " << Reads << " reads";
+    EXPECT_TRUE(Whole(ReadBytes(Path)));
+    EXPECT_EQ(ReadBytes(Dir / "other.sys"), ReadBytes(Path));
+    EXPECT_EQ(Dir.names(), (std::set<std::string>{"b.sys", "other.sys"}));
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#include "ExitHooks.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "uSetting.h"
+
+namespace blinkcheck {
+
+namespace {
+
+constexpr int kExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The handler's only way into the event loop: one byte per signal, the signal's number.
+int SignalPipe[2] = {-1, -1};
+
+void FinalizeSettingsAtExit()
+{
+    FinalizeSettings();
+}
+
+void RestoreDefaultActions()
+{
+    struct sigaction Default {};
+    Default.sa_handler = SIG_DFL;
+    sigemptyset(&Default.sa_mask);
+    for (const int Signal : kExitSignals) sigaction(Signal, &Default, nullptr);
+}
+
+// Async-signal-safe: passes the signal on and lets a second one end the program at once.
+extern "C" void OnExitSignal(int Signal)
+{
+    const int SavedErrno = errno;
+    const auto Byte = static_cast<unsigned char>(Signal);
+    (void)!::write(SignalPipe[1], &Byte, 1);
+    RestoreDefaultActions();
+    errno = SavedErrno;
+}
+
+}  // namespace
+
+void SaveSettingsAtExit()
+{
+    std::atexit(FinalizeSettingsAtExit);
+}
+
+void CloseWindowsOnSignals()
+{
+    if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        qWarning("termination signals will end the program without saving settings: %s",
+                 std::strerror(errno));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
+        unsigned char signal = 0;
+        if (::read(SignalPipe[0], &signal, 1) != 1) {
+            return;
+        }
+        notifier->setEnabled(false);
+        // Modal dialogs close first, so their handlers return; then the main window.
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(128 + signal);
+    });
+
+    struct sigaction action {};
+    action.sa_handler = OnExitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kExitSignals) {
+        // A signal ignored from the start stays ignored (nohup, a background job).
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace blinkcheck
