@@ -171,7 +171,7 @@ void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions
         FrameInfo info;
         info.StartMs = i * kFrameMilliseconds;
         info.AnyLampLit = std::any_of(s.LampLevel.begin(), s.LampLevel.begin() + shownCircuits,
-                                      [](std::int32_t level) { return level > 0; });
+                                      [](std::int32_t level) { return level >= 100; });
         info.Changed = changed;
         ConstBitmap24View frame = lamps;
         if (scaled) {

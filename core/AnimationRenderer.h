@@ -56,7 +56,7 @@ CycleTiming TimeCycle(std::size_t steps, int speed);
 struct FrameInfo {
     PixelRect Changed;         // what differs from the frame before; whole for the first
     std::int64_t StartMs = 0;  // when it appears, from the animation's start
-    bool AnyLampLit = false;   // whether some lamp shows a level above 0
+    bool AnyLampLit = false;   // whether some lamp is fully lit (not only glowing)
 };
 
 // Where the rendered frames go (an encoder).
