@@ -19,7 +19,7 @@ namespace blinkcheck {
 
 namespace {
 
-// Exports shorter than this many frames finish before a progress dialog is worth showing.
+// Exports that finish within this many milliseconds show no progress dialog.
 constexpr int kProgressAfterMs = 400;
 
 // One export running in a worker thread; deletes itself when done.
