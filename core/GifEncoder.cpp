@@ -173,7 +173,17 @@ public:
             GifByteType* out = pixels.data() + static_cast<std::size_t>(y - r.Y) *
                                                    static_cast<std::size_t>(r.Width);
             for (int x = 0; x < r.Width; ++x, p += 3, before += 3) {
-                // Most of the rectangle is lamps that did not change: no lookup for those.
+                // Most of the rectangle is lamps that did not change: skip those pixels in
+                // blocks, with no lookup.
+                constexpr int kBlock = 16;
+                if (keepSame && x % kBlock == 0 && x + kBlock <= r.Width &&
+                    std::memcmp(p, before, 3 * kBlock) == 0) {
+                    std::memset(out + x, transparent_, kBlock);
+                    x += kBlock - 1;
+                    p += 3 * (kBlock - 1);
+                    before += 3 * (kBlock - 1);
+                    continue;
+                }
                 if (keepSame && p[0] == before[0] && p[1] == before[1] && p[2] == before[2]) {
                     out[x] = transparent_;
                     continue;
