@@ -32,7 +32,8 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& title, const aByte& pat
     scroll->setWidget(picture);
     scroll->setBackgroundRole(QPalette::Base);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
     QPushButton* save = buttons->addButton(QStringLiteral("保存…"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("SaveButton"));
     connect(save, &QPushButton::clicked, this, &ChartWindow::Save);
