@@ -17,6 +17,8 @@ namespace {
 
 // One index is kept free to mark pixels a frame leaves as they were.
 constexpr int kMaxColours = 255;
+// The longest delay a GIF frame holds, in hundredths of a second.
+constexpr std::int64_t kMaxDelay = 65535;
 
 [[noreturn]] void GifFailed(const std::string& what, int code = 0)
 {
@@ -346,26 +348,39 @@ private:
 
     void Put(std::int64_t fromMs, std::int64_t untilMs)
     {
+        // A delay holds at most 65535 cs; a longer still shows on with one transparent pixel.
+        std::int64_t delay = Centiseconds(untilMs) - Centiseconds(fromMs);
+        PutImage(std::min<std::int64_t>(delay, kMaxDelay), pendingRect_, pending_.data(),
+                 pendingTransparent_);
+        const GifByteType nothing = transparent_;
+        for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay) {
+            PutImage(std::min<std::int64_t>(delay, kMaxDelay), PixelRect{0, 0, 1, 1}, &nothing,
+                     true);
+        }
+        ++written_;
+    }
+
+    void PutImage(std::int64_t delay, const PixelRect& r, const GifByteType* pixels,
+                  bool transparent)
+    {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = DISPOSE_DO_NOT;
         gcb.UserInputFlag = false;
-        gcb.DelayTime = static_cast<int>(Centiseconds(untilMs) - Centiseconds(fromMs));
-        gcb.TransparentColor = pendingTransparent_ ? transparent_ : NO_TRANSPARENT_COLOR;
+        gcb.DelayTime = static_cast<int>(delay);
+        gcb.TransparentColor = transparent ? transparent_ : NO_TRANSPARENT_COLOR;
         GifByteType extension[4];
         EGifGCBToExtension(&gcb, extension);
         if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-            EGifPutImageDesc(gif_, pendingRect_.X, pendingRect_.Y, pendingRect_.Width,
-                             pendingRect_.Height, false, nullptr) == GIF_ERROR) {
+            EGifPutImageDesc(gif_, r.X, r.Y, r.Width, r.Height, false, nullptr) == GIF_ERROR) {
             GifFailed("frame", gif_->Error);
         }
-        for (int y = 0; y < pendingRect_.Height; ++y) {
-            if (EGifPutLine(gif_,
-                            pending_.data() + static_cast<std::size_t>(y) * pendingRect_.Width,
-                            pendingRect_.Width) == GIF_ERROR) {
+        for (int y = 0; y < r.Height; ++y) {
+            // giflib takes the line as writable but only reads it.
+            auto* line = const_cast<GifByteType*>(pixels + static_cast<std::size_t>(y) * r.Width);
+            if (EGifPutLine(gif_, line, r.Width) == GIF_ERROR) {
                 GifFailed("frame", gif_->Error);
             }
         }
-        ++written_;
     }
 
     bool wholeFrames_;

@@ -382,6 +382,20 @@ TEST(GifEncoder, DelaysOfSingleFramesRunTwoTwoThree)
     EXPECT_EQ(gif.Delays, (std::vector<int>{2, 2, 3, 2, 2, 2}));
 }
 
+TEST(GifEncoder, AStillLongerThanAGifDelayGoesOnWithTransparentFrames)
+{
+    // A pattern that never changes is one frame: 20 cycles of 40.48 s are 80960 cs, more
+    // than the 65535 one delay holds.
+    AnimationOptions o;
+    o.Speed = 1000;
+    o.Cycles = 20;
+    const aByte still(40, 5);  // 40 steps of 46 frames
+    const GifReadBack gif =
+        ReadGif(EncodeAnimation(ImageFormat::Gif, still, 3, o, {}, BuiltInLampPictures()));
+    EXPECT_EQ(gif.Delays, (std::vector<int>{65535, 80960 - 65535}));
+    EXPECT_EQ(gif.Shown.front(), gif.Shown.back());
+}
+
 TEST(WebpEncoder, LosslessReadsBackExactlyWithTimestampsAndLoop)
 {
     AnimationOptions o;
