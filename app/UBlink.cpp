@@ -15,6 +15,7 @@
 
 #include "DropDownComboBox.h"
 #include "ErrorReport.h"
+#include "ExportDialogs.h"
 #include "LampTick.h"
 #include "Memo.h"
 #include "PaintBox.h"
@@ -246,6 +247,8 @@ void TForm1::CreateDispPage()
     PaintBox1 = new TPaintBox(Disp);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     PaintBox1->UseBackingImage();
+    PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PaintBox1, &QWidget::customContextMenuRequested, this, &TForm1::PaintBox1ContextPopup);
 
     BlendBMP1 = new TBlendBMP(Disp);
     BlendBMP1->setObjectName(QStringLiteral("BlendBMP1"));
@@ -488,6 +491,22 @@ void TForm1::Timer1Timer(QObject* /*Sender*/)
             reportingTickError_ = false;
         }
     }
+}
+
+void TForm1::PaintBox1ContextPopup(const QPoint& pos)
+{
+    ShowLampRowMenu(this, PaintBox1->mapToGlobal(pos), [this] {
+        PlayingPattern playing;
+        playing.Title = ComboBox2->currentText();
+        playing.Pattern = Playback().Pattern;
+        playing.LampCount = Playback().LampCount;
+        playing.Speed = TrackBar1->value();
+        playing.Afterglow = TrackBar2->value();
+        playing.RowWidth = PaintBox1->width();
+        playing.Pictures = {CopyImage(BlendBMP1->BMP1().Pixels()),
+                            CopyImage(BlendBMP1->BMP2().Pixels())};
+        return playing;
+    });
 }
 
 }  // namespace blinkcheck

@@ -4,6 +4,7 @@
 // handlers tie the editor, the selector and the tabs to the pattern compiler; the frame
 // timer drives the animation through Timer1Timer.
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -61,6 +62,8 @@ public:
     void ComboBox2Click();
     void Button1Click();
     void Button2Click();
+    // The lamp row's context menu (save the animation, timing chart) at `pos` in PaintBox1.
+    void PaintBox1ContextPopup(const QPoint& pos);
 
     // Makes `page` the active tab, as code does: PageControl1Change does not run.
     void SetActivePage(QWidget* page);

@@ -1,14 +1,17 @@
 #include "Cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Export.h"
 #include "Messages.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
@@ -27,6 +30,10 @@ constexpr std::string_view Usage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
+    "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
+    "                 [--lamps N] [--cycles N] [--scale F] [--quality Q] [--max-seconds S]\n"
+    "                 [--at SECONDS] [--format gif|webp|png]\n"
+    "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--format svg|png]\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
@@ -40,8 +47,20 @@ constexpr std::string_view Usage =
     "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
     "  c     a C snippet with the lamp count and a uint8_t array of the steps\n"
     "\n"
-    "Exit status: 0 done, 1 the pattern has an error, 2 usage error or unreadable\n"
-    "file, 3 nothing to compile (no title at or after LINE, or it is the last line).\n";
+    "render plays the pattern on the lamp row as the window does (speed 0..1000, default\n"
+    "300; afterglow 0..90, default 50) and stores one cycle (--cycles N: N cycles) as an\n"
+    "animated GIF or WebP, or one frame as PNG (--at SECONDS, default the first frame with\n"
+    "a lamp lit), by OUT's extension. The row is 809 x 112 pixels, or --lamps N whole lamps;\n"
+    "--scale F resizes it; --quality Q (0..100) makes a lossy WebP; a cycle longer than\n"
+    "--max-seconds (default 600) is refused. chart draws one row per circuit and one column\n"
+    "per step, in bands of at most --width N steps (default 64), as SVG or PNG.\n"
+    "With --all, OUT is a folder that gets NNN-<title>.<ext> for every pattern (--format\n"
+    "picks the extension; gif or svg by default); a failing pattern is reported and the\n"
+    "others are still written.\n"
+    "\n"
+    "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
+    "error, unreadable file or unwritable output, 3 nothing to compile (no title at or\n"
+    "after LINE, or it is the last line).\n";
 
 // A failure that ends the run with an exit status and a message for standard error.
 struct CliFailure {
@@ -53,8 +72,11 @@ struct Options {
     std::string Command;
     std::string File;
     std::string Format = "text";
+    bool FormatGiven = false;
     int StartLine = 1;
     bool StartGiven = false;
+    ExportCommand Export;                  // render and chart
+    std::vector<std::string> ExportFlags;  // their options as given, to refuse elsewhere
 };
 
 [[noreturn]] void UsageError(const std::string& message)
@@ -70,6 +92,91 @@ int ParseStartLine(std::string_view text)
         UsageError("--start needs a line number of 1 or more, not \"" + std::string(text) + "\"");
     }
     return value;
+}
+
+// A number option's value in [min, max] (a whole number when `whole`); `name` is the option.
+double ParseNumber(std::string_view name, std::string_view text, double min, double max,
+                   bool whole)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !(value >= min && value <= max) ||
+        (whole && value != static_cast<double>(static_cast<long long>(value)))) {
+        char range[64];
+        std::snprintf(range, sizeof range, whole ? "%.0f..%.0f" : "%g..%g", min, max);
+        UsageError(std::string(name) + " needs " + (whole ? "a whole number" : "a number") +
+                   " in " + range + ", not \"" + std::string(text) + "\"");
+    }
+    return value;
+}
+
+// An option of render or chart; false when `name` is none of them.
+bool ParseExportOption(std::string_view name, const std::function<std::string_view()>& takeValue,
+                       Options& o)
+{
+    ExportCommand& e = o.Export;
+    const auto integer = [&](double min, double max) {
+        return static_cast<int>(ParseNumber(name, takeValue(), min, max, true));
+    };
+    if (name == "-o" || name == "--output") {
+        e.Output = std::string(takeValue());
+        if (e.Output.empty()) UsageError(std::string(name) + " needs a file name");
+    } else if (name == "--all") {
+        e.All = true;
+    } else if (name == "--speed") {
+        e.Animation.Speed = integer(kSpeedMin, kSpeedMax);
+    } else if (name == "--afterglow") {
+        e.Animation.Afterglow = integer(kAfterglowMin, kAfterglowMax);
+    } else if (name == "--lamps") {
+        e.Animation.Lamps = integer(1, 1000);
+    } else if (name == "--cycles") {
+        e.Animation.Cycles = integer(1, 100);
+    } else if (name == "--scale") {
+        e.Animation.Scale = ParseNumber(name, takeValue(), 0.1, 8, false);
+    } else if (name == "--quality") {
+        e.Encoder.Quality = integer(0, 100);
+    } else if (name == "--max-seconds") {
+        e.Animation.MaxMilliseconds =
+            static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0.001, 86400, false) * 1000);
+    } else if (name == "--at") {
+        e.Encoder.AtMs =
+            static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
+    } else if (name == "--width") {
+        e.BandSteps = integer(1, kChartMaxBandSteps);
+    } else {
+        return false;
+    }
+    o.ExportFlags.emplace_back(name);
+    return true;
+}
+
+// Checks the options of render and chart against each other.
+void CheckExportOptions(Options& o)
+{
+    static const std::vector<std::string_view> renderOnly = {
+        "--speed", "--afterglow", "--lamps", "--cycles", "--scale", "--quality",
+        "--max-seconds", "--at"};
+    const bool render = o.Command == "render";
+    for (const std::string& flag : o.ExportFlags) {
+        const bool forRender =
+            std::find(renderOnly.begin(), renderOnly.end(), flag) != renderOnly.end();
+        if ((forRender && !render) || (flag == "--width" && render)) {
+            UsageError(flag + " is not an option of " + o.Command);
+        }
+    }
+    ExportCommand& e = o.Export;
+    if (e.Output.empty()) UsageError(o.Command + " needs -o OUT");
+    if (e.All && o.StartGiven) UsageError("--start and --all cannot be used together");
+    if (o.FormatGiven) {
+        const bool ok = render ? (o.Format == "gif" || o.Format == "webp" || o.Format == "png")
+                               : (o.Format == "svg" || o.Format == "png");
+        if (!ok) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
+        if (!e.All) UsageError("--format is for --all; without it OUT's extension decides");
+        e.Format = o.Format;
+    }
+    e.Command = o.Command;
+    e.File = o.File;
+    e.StartLine = o.StartLine;
 }
 
 Options ParseArguments(const std::vector<std::string_view>& args)
@@ -100,22 +207,33 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         };
         if (name == "--format") {
             o.Format = std::string(takeValue());
+            o.FormatGiven = true;
         } else if (name == "--start") {
             o.StartLine = ParseStartLine(takeValue());
             o.StartGiven = true;
+        } else if (ParseExportOption(name, takeValue, o)) {
+            if (name == "--all" && value) UsageError("--all takes no value");
         } else {
             UsageError("unknown option \"" + std::string(a) + "\"");
         }
     }
     if (positional.empty()) UsageError("no command given");
     o.Command = std::string(positional[0]);
-    if (o.Command != "titles" && o.Command != "compile") {
+    const bool exporting = o.Command == "render" || o.Command == "chart";
+    if (o.Command != "titles" && o.Command != "compile" && !exporting) {
         UsageError("unknown command \"" + o.Command + "\"");
     }
     if (positional.size() < 2) UsageError(o.Command + " needs a FILE (\"-\" for standard input)");
     if (positional.size() > 2)
         UsageError("unexpected argument \"" + std::string(positional[2]) + "\"");
     o.File = std::string(positional[1]);
+    if (exporting) {
+        CheckExportOptions(o);
+        return o;
+    }
+    if (!o.ExportFlags.empty()) {
+        UsageError(o.ExportFlags.front() + " is only for render and chart");
+    }
 
     const bool formatOk =
         o.Format == "text" || o.Format == "json" || (o.Command == "compile" && o.Format == "c");
@@ -319,6 +437,9 @@ int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std
     try {
         const Options o = ParseArguments(args);
         const ByteLines lines(ReadInput(o.File, In));
+        if (o.Command == "render" || o.Command == "chart") {
+            return RunExport(o.Export, lines, Err);
+        }
         Writer out(Out);
         return o.Command == "titles" ? RunTitles(o, lines, out) : RunCompile(o, lines, out);
     } catch (const CliFailure& f) {

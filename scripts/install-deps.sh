@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
+  libgif-dev libimagequant-dev libwebp-dev libpng-dev qt6-svg-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick

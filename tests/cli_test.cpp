@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -205,6 +206,113 @@ TEST_F(CliTest, HelpAndVersion)
     const RunResult version = Run("--version");
     EXPECT_EQ(version.Status, 0);
     EXPECT_EQ(version.Out.rfind("blinkcheck-cli ", 0), 0u) << version.Out;
+}
+
+
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 |
+                                static_cast<unsigned char>(bytes[at + 1]) << 16 |
+                                static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                static_cast<unsigned char>(bytes[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST_F(CliTest, RenderAndChartWriteTheFormatOfTheExtension)
+{
+    const struct {
+        const char* Name;
+        std::string Args;
+        std::string File;
+        std::string Starts;  // the file's first bytes
+    } cases[] = {
+        {"animated GIF", "render default.txt -o row.gif", "row.gif", "GIF89a"},
+        {"lossy WebP, two cycles", "render default.txt --start 17 -o row.webp --quality 50 --cycles 2",
+         "row.webp", "RIFF"},
+        {"SVG chart", "chart default.txt -o chart.svg --width 16", "chart.svg", "<?xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args);
+        EXPECT_EQ(r.Status, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        EXPECT_EQ(ReadFile(Dir / c.File).substr(0, c.Starts.size()), c.Starts);
+    }
+    EXPECT_EQ(Run("render default.txt -o row.png --lamps 4 --scale 0.5 --at 1.5").Status, 0);
+    EXPECT_EQ(PngSize(ReadFile(Dir / "row.png")), std::make_pair(136, 56));
+    // The chart of the first pattern: 34 steps in bands of 64, 4 circuits.
+    EXPECT_EQ(Run("chart default.txt -o chart.png").Status, 0);
+    const auto [width, height] = PngSize(ReadFile(Dir / "chart.png"));
+    EXPECT_GE(width, 34 * 14);
+    EXPECT_GE(height, 4 * 14);
+}
+
+TEST_F(CliTest, AllGoesOnPastAFailingPatternAndReportsItsLine)
+{
+    WriteFile("mixed.txt",
+              "*4 first/one\r\n1110B\r\n0111B\r\n"
+              "*3 oversize\r\n  123456789H\r\n"
+              "*0 no lamps\r\n1\r\n"
+              "*2 \x83`\x83" "F\x83" "C\x83" "X\r\nLOOP 2\r\n01B\r\n10B\r\nEND\r\n");
+    const RunResult r = Run("render mixed.txt --all -o out --format webp --speed 0");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("mixed.txt: line 5: the number"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("mixed.txt: line 6: the pattern has no lamps"), std::string::npos)
+        << r.Err;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir / "out")) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"001-first_one.webp", "004-\xE3\x83\x81\xE3\x82\xA7"
+                                            "\xE3\x82\xA4\xE3\x82\xB9.webp"}));
+
+    const RunResult charts = Run("chart mixed.txt --all -o charts");
+    EXPECT_EQ(charts.Status, 1);
+    EXPECT_TRUE(fs::exists(Dir / "charts" / "001-first_one.svg"));
+}
+
+TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
+{
+    fs::create_directories(Dir / "taken.gif");
+    WriteFile("empty.txt", "*4 nothing\r\n; no steps\r\n");
+    const struct {
+        const char* Name;
+        std::string Args;
+        int Status;
+        std::string ErrHas;
+    } cases[] = {
+        {"no output", "render default.txt", 2, "needs -o OUT"},
+        {"unknown extension", "render default.txt -o row.bmp", 2, ".gif, .webp or .png"},
+        {"chart as GIF", "chart default.txt -o chart.gif", 2, ".svg or .png"},
+        {"speed out of range", "render default.txt -o r.gif --speed 1001", 2, "--speed"},
+        {"scale not a number", "render default.txt -o r.gif --scale big", 2, "--scale"},
+        {"no lamps", "render default.txt -o r.gif --lamps 0", 2, "--lamps"},
+        {"start with all", "render default.txt --all --start 2 -o out", 2, "--all"},
+        {"width for render", "render default.txt -o r.gif --width 8", 2, "--width"},
+        {"speed for chart", "chart default.txt -o c.svg --speed 8", 2, "--speed"},
+        {"speed for compile", "compile default.txt --speed 8", 2, "--speed"},
+        {"format without all", "render default.txt -o r.gif --format webp", 2, "--format"},
+        {"folder in the way", "render default.txt -o taken.gif", 2, "taken.gif"},
+        {"no such folder", "render default.txt -o missing/r.gif", 2, "missing/r.gif"},
+        {"a file as folder", "render default.txt -o default.txt/r.gif", 2, "default.txt/r.gif"},
+        {"too long", "render default.txt -o r.gif --speed 1000 --max-seconds 5", 1,
+         "longer than the limit"},
+        {"no steps", "render empty.txt -o r.gif", 1, "line 1: the pattern has no steps"},
+        {"nothing at or after", "chart default.txt --start 60 -o c.svg", 3, "line 60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args);
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+    }
+    // Nothing written, not even a temporary file.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"default.txt", "empty.txt", "stdin", "stdout",
+                                            "stderr", "taken.gif"}));
 }
 
 }  // namespace

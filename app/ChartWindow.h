@@ -1,0 +1,30 @@
+#pragma once
+// A window with the timing chart of a pattern, scrollable, and a button that saves it as
+// SVG or PNG.
+
+#include <QDialog>
+#include <QImage>
+
+#include "ChartPainter.h"
+
+namespace blinkcheck {
+
+class ChartWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // Draws the chart of `pattern` with `lampCount` circuits titled `title`. Throws what
+    // LayoutChart throws (no steps, no lamps, too many steps).
+    ChartWindow(QWidget* parent, const QString& title, const aByte& pattern, int lampCount);
+
+    const QImage& Chart() const { return image_; }
+
+    // Asks for a file name and saves the chart as SVG or PNG by its extension.
+    void Save();
+
+private:
+    ChartInput input_;
+    QImage image_;
+};
+
+}  // namespace blinkcheck

@@ -1,0 +1,184 @@
+#include "ExportDialogs.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <exception>
+#include <memory>
+
+#include "AnimationEncoders.h"
+#include "ChartWindow.h"
+#include "ErrorReport.h"
+#include "FileDialogs.h"
+
+namespace blinkcheck {
+
+namespace {
+
+// Exports that finish within this many milliseconds show no progress dialog.
+constexpr int kProgressAfterMs = 400;
+
+// One export running in a worker thread; deletes itself when done.
+class AnimationJob : public QObject {
+public:
+    AnimationJob(QWidget* parent, QString fileName, ImageFormat format, PlayingPattern playing)
+        : QObject(parent),
+          parent_(parent),
+          fileName_(std::move(fileName)),
+          format_(format),
+          playing_(std::move(playing))
+    {
+    }
+
+    ~AnimationJob() override
+    {
+        // The window is closing under a running export: stop it; nothing is written.
+        if (thread_ != nullptr) {
+            cancel_ = true;
+            thread_->wait();
+            delete thread_;
+        }
+    }
+
+    void Start(std::int64_t totalFrames)
+    {
+        progress_ = new QProgressDialog(QStringLiteral("アニメーションを保存しています…"),
+                                        QStringLiteral("キャンセル"), 0,
+                                        static_cast<int>(totalFrames), parent_);
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(kProgressAfterMs);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        connect(progress_, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this] {
+            if (progress_ != nullptr) {
+                progress_->setValue(static_cast<int>(done_.load()));
+            }
+        });
+        poll->start(100);
+
+        thread_ = QThread::create([this] { Run(); });
+        connect(thread_, &QThread::finished, this, &AnimationJob::Finished);
+        thread_->start();
+    }
+
+private:
+    void Run()
+    {
+        try {
+            AnimationOptions options;
+            options.Speed = playing_.Speed;
+            options.Afterglow = playing_.Afterglow;
+            options.RowWidth = playing_.RowWidth;
+            ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.Pattern,
+                            playing_.LampCount, options, {}, playing_.Pictures,
+                            [this](std::int64_t done, std::int64_t /*total*/) {
+                                done_ = done;
+                                return !cancel_.load();
+                            });
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+
+    void Finished()
+    {
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+        if (progress_ != nullptr) {
+            progress_->close();
+            progress_->deleteLater();
+        }
+        if (error_) {
+            try {
+                std::rethrow_exception(error_);
+            } catch (const ExportCancelled&) {
+                // The user stopped it; nothing was written.
+            } catch (const std::exception& e) {
+                ReportError(parent_, e);
+            }
+        }
+        deleteLater();
+    }
+
+    QWidget* parent_;
+    QString fileName_;
+    ImageFormat format_;
+    PlayingPattern playing_;
+    QPointer<QProgressDialog> progress_;
+    QThread* thread_ = nullptr;
+    std::atomic<std::int64_t> done_{0};
+    std::atomic<bool> cancel_{false};
+    std::exception_ptr error_;
+};
+
+}  // namespace
+
+void ShowLampRowMenu(QWidget* parent, const QPoint& globalPos,
+                     const std::function<PlayingPattern()>& playing)
+{
+    QMenu menu(parent);
+    QAction* save = menu.addAction(QStringLiteral("アニメーションを保存…"));
+    QAction* chart = menu.addAction(QStringLiteral("タイミングチャート…"));
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == save) {
+        SaveAnimation(parent, playing());
+    } else if (chosen == chart) {
+        ShowTimingChart(parent, playing());
+    }
+}
+
+void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
+{
+    try {
+        AnimationOptions options;
+        options.Speed = playing.Speed;
+        const CycleTiming timing = CheckRenderable(playing.Pattern, playing.LampCount, options);
+
+        FileDialogRequest request;
+        request.Kind = FileDialogRequest::Mode::Save;
+        request.FileName =
+            playing.Title.trimmed().isEmpty()
+                ? QStringLiteral("lamps.gif")
+                : playing.Title.trimmed().replace(QLatin1Char('/'), QLatin1Char('_')) +
+                      QStringLiteral(".gif");
+        request.Filter = QStringLiteral(
+            "GIF アニメーション (*.gif)|*.gif|WebP アニメーション (*.webp)|*.webp|"
+            "PNG 画像 (*.png)|*.png");
+        request.DefaultExt = QStringLiteral("gif");
+        const std::optional<QString> chosen = RunFileDialog(parent, request);
+        if (!chosen) {
+            return;
+        }
+        QString fileName = *chosen;
+        std::optional<ImageFormat> format =
+            ImageFormatOf(QFile::encodeName(fileName).toStdString());
+        if (!format) {
+            fileName += QStringLiteral(".gif");
+            format = ImageFormat::Gif;
+        }
+        auto* job = new AnimationJob(parent, fileName, *format, playing);
+        job->Start(timing.FramesPerCycle);
+    } catch (const std::exception& e) {
+        ReportError(parent, e);
+    }
+}
+
+void ShowTimingChart(QWidget* parent, const PlayingPattern& playing)
+{
+    try {
+        auto* window = new ChartWindow(parent, playing.Title, playing.Pattern, playing.LampCount);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    } catch (const std::exception& e) {
+        ReportError(parent, e);
+    }
+}
+
+}  // namespace blinkcheck

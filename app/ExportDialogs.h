@@ -1,0 +1,40 @@
+#pragma once
+// Showing the pattern now playing to others, from the lamp row's context menu: saving it as
+// an animation (GIF, WebP, or a PNG frame) and the timing chart window.
+
+#include <QString>
+#include <functional>
+
+#include "AnimationRenderer.h"
+#include "Playback.h"
+
+class QPoint;
+class QWidget;
+
+namespace blinkcheck {
+
+// The pattern playing in the window, as the lamp row shows it.
+struct PlayingPattern {
+    QString Title;  // the selected entry's text
+    aByte Pattern;
+    int LampCount = 0;
+    int Speed = kSpeedDefault;
+    int Afterglow = kAfterglowDefault;
+    int RowWidth = kDesignRowWidth;  // the lamp row's width in pixels
+    LampPictures Pictures;           // the unlit and lit bulbs the row shows
+};
+
+// Opens the lamp row's menu at `globalPos`: "アニメーションを保存…" and "タイミングチャート…",
+// each working on what `playing` returns when chosen. Errors go to the error report.
+void ShowLampRowMenu(QWidget* parent, const QPoint& globalPos,
+                     const std::function<PlayingPattern()>& playing);
+
+// Asks for a file name and saves `playing` as the animation its extension names, in a worker
+// thread behind a progress dialog that can cancel it; the window goes on playing. Returns at
+// once; the file is written (or the error reported) later.
+void SaveAnimation(QWidget* parent, const PlayingPattern& playing);
+
+// Opens the timing chart window of `playing`.
+void ShowTimingChart(QWidget* parent, const PlayingPattern& playing);
+
+}  // namespace blinkcheck

@@ -1,0 +1,263 @@
+#include "Export.h"
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <memory>
+
+#include "ChartPainter.h"
+#include "Errors.h"
+#include "Messages.h"
+#include "ShiftJis.h"
+
+namespace blinkcheck {
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitPattern = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNothing = 3;
+constexpr std::size_t kMaxTitleBytes = 120;
+
+std::string DisplayName(const std::string& file)
+{
+    return file == "-" ? "<stdin>" : file;
+}
+
+// A progress bar on standard error, only when that is a terminal.
+class ProgressBar {
+public:
+    explicit ProgressBar(std::FILE* err) : err_(err), shown_(::isatty(::fileno(err)) != 0) {}
+    ~ProgressBar() { Clear(); }
+
+    void Show(std::int64_t done, std::int64_t total, const char* unit)
+    {
+        if (!shown_ || total <= 0) {
+            return;
+        }
+        constexpr int kWidth = 30;
+        const auto filled = static_cast<int>(done * kWidth / total);
+        std::fprintf(err_, "\r[%.*s%*s] %lld/%lld %s", filled, "##############################",
+                     kWidth - filled, "", static_cast<long long>(done),
+                     static_cast<long long>(total), unit);
+        std::fflush(err_);
+        drawn_ = true;
+    }
+
+    void Clear()
+    {
+        if (drawn_) {
+            std::fprintf(err_, "\r%*s\r", 72, "");
+            std::fflush(err_);
+            drawn_ = false;
+        }
+    }
+
+private:
+    std::FILE* err_;
+    bool shown_;
+    bool drawn_ = false;
+};
+
+// Qt paints text only with a QGuiApplication; the command line has no screen.
+void EnsureGuiApplication()
+{
+    if (QGuiApplication::instance() != nullptr) {
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "blinkcheck-cli";
+    static char* argv[] = {name, nullptr};
+    // Qt's start-up notes (no runtime folder and the like) are no news for the user.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::fprintf(stderr, "blinkcheck-cli: %s\n", text.toLocal8Bit().constData());
+        }
+    });
+    static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+struct Compiled {
+    int Line = -1;  // 0-based title line
+    std::string Title;
+    PlaybackState State;
+};
+
+// Writes one pattern's file. Returns normally or throws Error.
+void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& path,
+               ProgressBar* frames)
+{
+    if (c.Command == "chart") {
+        const auto format = ChartFormatOf(path).value_or(ChartFormat::Svg);
+        ChartInput input;
+        input.Title = p.Title;
+        input.Info = std::to_string(p.State.LampCount) + " lamps, " +
+                     std::to_string(p.State.Pattern.size()) + " steps";
+        input.Pattern = p.State.Pattern;
+        input.LampCount = p.State.LampCount;
+        input.BandSteps = c.BandSteps;
+        EnsureGuiApplication();
+        ExportChart(path, format, input);
+        return;
+    }
+    const auto format = ImageFormatOf(path).value_or(ImageFormat::Gif);
+    ExportProgress progress;
+    if (frames != nullptr) {
+        progress = [frames](std::int64_t done, std::int64_t total) {
+            frames->Show(done, total, "frames");
+            return true;
+        };
+    }
+    ExportAnimation(path, format, p.State.Pattern, p.State.LampCount, c.Animation, c.Encoder,
+                    BuiltInLampPictures(), progress);
+}
+
+// The pattern's name: its title line after "*" and the lamp digit, without outer spaces.
+std::string TitleOf(const LineSource& lines, int line)
+{
+    std::string name = lines.Line(line).substr(1);
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        name.erase(0, 1);
+    }
+    const auto first = name.find_first_not_of(" \t");
+    const auto last = name.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : Cp932ToUtf8(name.substr(first, last - first + 1));
+}
+
+int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err)
+{
+    const bool chart = c.Command == "chart";
+    if (chart ? !ChartFormatOf(c.Output) : !ImageFormatOf(c.Output)) {
+        std::fprintf(err,
+                     "blinkcheck-cli: %s: the output's extension must be %s\n"
+                     "(see blinkcheck-cli --help)\n",
+                     c.Output.c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
+        return kExitUsage;
+    }
+    Compiled p;
+    const int start = c.StartLine - 1;
+    try {
+        p.Line = CompilePattern(lines, start, p.State);
+    } catch (const PatternError& e) {
+        std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+                     ErrorMessage(e.Info()).c_str());
+        return kExitPattern;
+    }
+    if (p.Line < 0) {
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern to export at or after line %d\n",
+                     DisplayName(c.File).c_str(), c.StartLine);
+        return kExitNothing;
+    }
+    p.Title = TitleOf(lines, p.Line);
+    ProgressBar bar(err);
+    try {
+        ExportOne(c, p, c.Output, &bar);
+    } catch (const FileError& e) {
+        bar.Clear();
+        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        return kExitUsage;
+    } catch (const Error& e) {
+        bar.Clear();
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+                     p.Line + 1, ErrorMessage(e.Info()).c_str());
+        return kExitPattern;
+    }
+    return kExitDone;
+}
+
+int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
+{
+    const bool chart = c.Command == "chart";
+    const std::string extension = !c.Format.empty() ? c.Format : chart ? "svg" : "gif";
+    const auto titles = ListPatterns(lines);
+    if (titles.empty()) {
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", DisplayName(c.File).c_str());
+        return kExitNothing;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(c.Output, ec);
+    if (ec || !std::filesystem::is_directory(c.Output)) {
+        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
+                     ec ? ec.message().c_str() : "a file of that name is in the way");
+        return kExitUsage;
+    }
+    ProgressBar bar(err);
+    int status = kExitDone;
+    const auto report = [&](int line, const std::string& message) {
+        bar.Clear();
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+                     line + 1, message.c_str());
+        status = kExitPattern;
+    };
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
+                 "patterns");
+        Compiled p;
+        p.Line = titles[i].Line;
+        p.Title = TitleOf(lines, p.Line);
+        try {
+            if (CompilePattern(lines, p.Line, p.State) != p.Line) {
+                report(p.Line, "the title is the last line; the pattern has no body");
+                continue;
+            }
+        } catch (const PatternError& e) {
+            bar.Clear();
+            std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+                         ErrorMessage(e.Info()).c_str());
+            status = kExitPattern;
+            continue;
+        }
+        const std::string path = (std::filesystem::path(c.Output) /
+                                  ExportFileName(static_cast<int>(i) + 1, p.Title, extension))
+                                     .string();
+        try {
+            ExportOne(c, p, path, nullptr);
+        } catch (const FileError& e) {
+            bar.Clear();
+            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+            return kExitUsage;
+        } catch (const Error& e) {
+            report(p.Line, ErrorMessage(e.Info()));
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension)
+{
+    std::string safe;
+    for (const char ch : titleUtf8) {
+        const auto u = static_cast<unsigned char>(ch);
+        safe += (u < 0x20 || u == 0x7F || ch == '/' || ch == '\\') ? '_' : ch;
+    }
+    const auto first = safe.find_first_not_of(" .");
+    safe = first == std::string::npos ? "" : safe.substr(first);
+    while (!safe.empty() && (safe.back() == ' ' || safe.back() == '.')) {
+        safe.pop_back();
+    }
+    if (safe.size() > kMaxTitleBytes) {
+        // Cut before a UTF-8 continuation byte, never inside a character.
+        std::size_t cut = kMaxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        safe.resize(cut);
+    }
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%03d", number);
+    return std::string(prefix) + (safe.empty() ? "" : "-") + safe + "." + std::string(extension);
+}
+
+int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err)
+{
+    return command.All ? ExportAll(command, lines, err) : ExportSingle(command, lines, err);
+}
+
+}  // namespace blinkcheck

@@ -1,0 +1,35 @@
+#pragma once
+// The command line's export commands: `render` (the lamp row as GIF, WebP or PNG) and
+// `chart` (the timing chart as SVG or PNG), for one pattern or every pattern of a file.
+
+#include <cstdio>
+#include <string>
+
+#include "AnimationEncoders.h"
+#include "ChartLayout.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+
+struct ExportCommand {
+    std::string Command;  // "render" or "chart"
+    std::string File;     // as given ("-" standard input), for messages
+    std::string Output;   // the file, or with All the folder
+    std::string Format;   // with All: the files' extension; "" the command's default
+    bool All = false;     // every pattern of the file, one file each
+    int StartLine = 1;    // 1-based
+    AnimationOptions Animation;
+    EncoderOptions Encoder;
+    int BandSteps = kChartBandSteps;
+};
+
+// Runs `command` on the pattern text `lines`. Messages (and, on a terminal, a progress bar)
+// go to `err`. Returns an exit status of RunCli: 0 done, 1 a pattern could not be exported,
+// 2 unwritable output or a bad output name, 3 nothing to export.
+int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err);
+
+// A file name made of the pattern's number and title: "NNN-<title>.<extension>", the title
+// as UTF-8 without "/", "\" or control characters.
+std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
+
+}  // namespace blinkcheck

@@ -1,0 +1,109 @@
+#pragma once
+// The lamp row played as an animation without a window: the same tick and the same row
+// drawing as the live display, driven by a virtual clock that advances one frame (22 ms) at a
+// time, handed frame by frame to a FrameSink (an encoder).
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "Bmp24.h"
+#include "LampRow.h"
+#include "LampTick.h"
+#include "Playback.h"
+
+namespace blinkcheck {
+
+// Length of one frame of the live display, in milliseconds.
+inline constexpr int kFrameMilliseconds = 22;
+// Width of the window's lamp row at its design size: 12 lamps, the last one cut.
+inline constexpr int kDesignRowWidth = 809;
+// Default limit on the length of one cycle: 10 minutes.
+inline constexpr std::int64_t kDefaultMaxMilliseconds = 10 * 60 * 1000;
+
+// The unlit (level 0) and lit (level 100) bulb pictures.
+struct LampPictures {
+    Image24 Unlit;
+    Image24 Lit;
+};
+
+// The pictures the program is built with (resources/lamp_off.bmp and lamp_on.bmp).
+const LampPictures& BuiltInLampPictures();
+
+struct AnimationOptions {
+    int Speed = kSpeedDefault;          // speed slider, 0..1000
+    int Afterglow = kAfterglowDefault;  // afterglow slider, 0..90
+    int Lamps = 0;                      // whole lamps in the row; 0: RowWidth decides
+    int RowWidth = kDesignRowWidth;     // row width in pixels when Lamps is 0
+    int Cycles = 1;                     // cycles stored, 1 or more
+    double Scale = 1.0;                 // size factor of the pictures, above 0
+    std::int64_t MaxMilliseconds = kDefaultMaxMilliseconds;  // limit on one cycle
+};
+
+// How the frames of one cycle fall: a step every FramesPerStep frames, Steps steps.
+struct CycleTiming {
+    std::int64_t FramesPerStep = 0;
+    std::int64_t FramesPerCycle = 0;
+    std::int64_t Milliseconds = 0;  // of one cycle
+};
+
+// The timing of `steps` steps at `speed`: the first whole number of 22 ms frames that exceeds
+// the step interval, per step.
+CycleTiming TimeCycle(std::size_t steps, int speed);
+
+// Everything a frame carries besides its pixels.
+struct FrameInfo {
+    PixelRect Changed;         // what differs from the frame before; whole for the first
+    std::int64_t StartMs = 0;  // when it appears, from the animation's start
+    bool AnyLampLit = false;   // whether some lamp is fully lit (not only glowing)
+};
+
+// Where the rendered frames go (an encoder).
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Called once before the frames with their size and the pictures every frame is pieced
+    // from (each lamp picture at every level the animation shows), e.g. to build a palette.
+    virtual void Begin(int width, int height, const std::vector<ConstBitmap24View>& sources) = 0;
+    // A frame that differs from the previous one; it lasts until the next frame's StartMs or
+    // the end. Return false to stop the rendering early (the rest is not needed).
+    virtual bool Frame(ConstBitmap24View frame, const FrameInfo& info) = 0;
+    // After the last frame, with the animation's whole length.
+    virtual void End(std::int64_t endMs) = 0;
+};
+
+// Reports progress (frames done of total); returning false cancels, and the renderer throws
+// ExportCancelled. Called now and then, on the rendering thread.
+using ExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// Thrown when an ExportProgress asked to stop. Not an error to report.
+class ExportCancelled : public std::runtime_error {
+public:
+    ExportCancelled() : std::runtime_error("export cancelled") {}
+};
+
+// Checks that `pattern` with `lampCount` circuits can be rendered under `options`: throws
+// Error ExportEmpty (no steps), ExportNoLamps (lamp count 0 or below) or ExportTooLong (one
+// cycle lasts more than MaxMilliseconds; Value the length, Limit the limit). Returns the
+// cycle's timing.
+CycleTiming CheckRenderable(const aByte& pattern, int lampCount, const AnimationOptions& options);
+
+// The size of the frames RenderAnimation makes.
+struct FrameSize {
+    int Width = 0;
+    int Height = 0;
+};
+FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions& options);
+
+// Plays `pattern` from the playback's start state: one warm-up cycle (unrecorded, so the
+// afterglow at the loop point is what continuous play shows), then options.Cycles cycles,
+// starting with the frame that takes the first step; hands each frame that differs from the
+// one before to `sink`. Frames are the lamp row as the window draws it, without the strip
+// above and below the lamps, resized by options.Scale. Throws what CheckRenderable throws,
+// ExportCancelled, and whatever the sink throws.
+void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions& options,
+                     const LampPictures& pictures, FrameSink& sink,
+                     const ExportProgress& progress = {});
+
+}  // namespace blinkcheck

@@ -1,0 +1,414 @@
+#include <gif_lib.h>
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "AnimationEncoders.h"
+#include "Errors.h"
+
+namespace blinkcheck {
+
+namespace {
+
+// One index is kept free to mark pixels a frame leaves as they were.
+constexpr int kMaxColours = 255;
+// The longest delay a GIF frame holds, in hundredths of a second.
+constexpr std::int64_t kMaxDelay = 65535;
+
+[[noreturn]] void GifFailed(const std::string& what, int code = 0)
+{
+    ErrorInfo info;
+    info.Kind = ErrorKind::ExportFailed;
+    info.Text = "GIF: " + what + (code != 0 ? std::string(": ") + GifErrorString(code) : "");
+    throw Error(std::move(info));
+}
+
+int AppendOutput(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    return length;
+}
+
+// Hundredths of a second from the animation's start to `ms`, rounded: the delays are the
+// differences, so their sum never drifts from the frames' times.
+std::int64_t Centiseconds(std::int64_t ms)
+{
+    return (ms + 5) / 10;
+}
+
+// Colours seen, by 0xRRGGBB: how often among the palette's sources, and their palette index.
+// Open addressing; grows at half full.
+class ColourTable {
+public:
+    struct Entry {
+        std::uint32_t Key = kFree;
+        unsigned Count = 0;
+        int Index = -1;
+    };
+
+    Entry& Slot(std::uint32_t key)
+    {
+        for (std::size_t i = Hash(key);; i = (i + 1) & (slots_.size() - 1)) {
+            Entry& e = slots_[i];
+            if (e.Key == key) {
+                return e;
+            }
+            if (e.Key == kFree) {
+                if (2 * (used_ + 1) > slots_.size()) {
+                    Grow();
+                    return Slot(key);
+                }
+                ++used_;
+                e.Key = key;
+                return e;
+            }
+        }
+    }
+
+    template <typename F>
+    void ForEach(F&& f)
+    {
+        for (Entry& e : slots_) {
+            if (e.Key != kFree) {
+                f(e.Key, e);
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+
+    std::size_t Hash(std::uint32_t key) const
+    {
+        return (key * 2654435761U >> 8) & (slots_.size() - 1);
+    }
+
+    void Grow()
+    {
+        std::vector<Entry> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Entry& e : old) {
+            if (e.Key != kFree) {
+                Slot(e.Key) = e;
+            }
+        }
+    }
+
+    std::vector<Entry> slots_ = std::vector<Entry>(4096);
+    std::size_t used_ = 0;
+};
+
+struct LiqDeleter {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+    void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
+};
+
+class GifEncoder : public AnimationEncoder {
+public:
+    explicit GifEncoder(const EncoderOptions& options) : wholeFrames_(options.WholeFrames) {}
+
+    ~GifEncoder() override
+    {
+        if (gif_ != nullptr) {
+            int error = 0;
+            EGifCloseFile(gif_, &error);
+        }
+    }
+
+    void Begin(int width, int height, const std::vector<ConstBitmap24View>& sources) override
+    {
+        width_ = width;
+        height_ = height;
+        BuildPalette(sources);
+        shown_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        previous_.assign(shown_.size() * 3, 0);
+        int error = 0;
+        gif_ = EGifOpen(&bytes_, AppendOutput, &error);
+        if (gif_ == nullptr) {
+            GifFailed("cannot start", error);
+        }
+        EGifSetGifVersion(gif_, true);
+        std::array<GifColorType, 256> colours{};
+        for (std::size_t i = 0; i < palette_.size(); ++i) {
+            colours[i] = palette_[i];
+        }
+        ColorMapObject* map = GifMakeMapObject(256, colours.data());
+        if (map == nullptr) {
+            GifFailed("out of memory");
+        }
+        const int put = EGifPutScreenDesc(gif_, width, height, 8, 0, map);
+        GifFreeMapObject(map);
+        if (put == GIF_ERROR) {
+            GifFailed("screen", gif_->Error);
+        }
+        // NETSCAPE2.0 application block: loop count 0, for ever.
+        static const GifByteType kLoop[3] = {1, 0, 0};
+        if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
+            EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
+            EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+            GifFailed("loop block", gif_->Error);
+        }
+    }
+
+    bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
+    {
+        const bool first = !pendingValid_ && written_ == 0;
+        PixelRect r = wholeFrames_ ? PixelRect{0, 0, width_, height_} : info.Changed;
+        // Map the rectangle to palette indices; pixels whose index stays become transparent.
+        std::vector<GifByteType> pixels(static_cast<std::size_t>(r.Width) *
+                                        static_cast<std::size_t>(r.Height));
+        int left = r.X + r.Width, right = r.X - 1, top = r.Y + r.Height, bottom = r.Y - 1;
+        const bool keepSame = !first && !wholeFrames_;
+        for (int y = r.Y; y < r.Y + r.Height; ++y) {
+            const std::uint8_t* p = frame.ScanLine(y) + static_cast<std::ptrdiff_t>(r.X) * 3;
+            std::uint8_t* before =
+                previous_.data() + (static_cast<std::size_t>(y) * width_ + r.X) * 3;
+            std::uint8_t* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.X;
+            GifByteType* out = pixels.data() + static_cast<std::size_t>(y - r.Y) *
+                                                   static_cast<std::size_t>(r.Width);
+            for (int x = 0; x < r.Width; ++x, p += 3, before += 3) {
+                // Most of the rectangle is lamps that did not change: skip those pixels in
+                // blocks, with no lookup.
+                constexpr int kBlock = 16;
+                if (keepSame && x % kBlock == 0 && x + kBlock <= r.Width &&
+                    std::memcmp(p, before, 3 * kBlock) == 0) {
+                    std::memset(out + x, transparent_, kBlock);
+                    x += kBlock - 1;
+                    p += 3 * (kBlock - 1);
+                    before += 3 * (kBlock - 1);
+                    continue;
+                }
+                if (keepSame && p[0] == before[0] && p[1] == before[1] && p[2] == before[2]) {
+                    out[x] = transparent_;
+                    continue;
+                }
+                before[0] = p[0];
+                before[1] = p[1];
+                before[2] = p[2];
+                const std::uint8_t index = IndexOf(p);
+                if (keepSame && shown[x] == index) {
+                    out[x] = transparent_;
+                    continue;
+                }
+                out[x] = index;
+                shown[x] = index;
+                left = std::min(left, r.X + x);
+                right = std::max(right, r.X + x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (keepSame) {
+            if (right < left) {
+                return true;  // looks the same in the palette: the previous frame lasts longer
+            }
+            // Keep only the part that changed.
+            std::vector<GifByteType> tight(static_cast<std::size_t>(right - left + 1) *
+                                           static_cast<std::size_t>(bottom - top + 1));
+            for (int y = top; y <= bottom; ++y) {
+                std::memcpy(
+                    tight.data() + static_cast<std::size_t>(y - top) * (right - left + 1),
+                    pixels.data() + static_cast<std::size_t>(y - r.Y) * r.Width + (left - r.X),
+                    static_cast<std::size_t>(right - left + 1));
+            }
+            pixels = std::move(tight);
+            r = PixelRect{left, top, right - left + 1, bottom - top + 1};
+        }
+        if (pendingValid_) {
+            Flush(info.StartMs);
+        }
+        pending_ = std::move(pixels);
+        pendingRect_ = r;
+        pendingStart_ = info.StartMs;
+        pendingTransparent_ = keepSame;
+        pendingValid_ = true;
+        return true;
+    }
+
+    void End(std::int64_t endMs) override
+    {
+        if (pendingValid_) {
+            Flush(endMs);
+        }
+        int error = 0;
+        GifFileType* gif = gif_;
+        gif_ = nullptr;
+        if (EGifCloseFile(gif, &error) == GIF_ERROR) {
+            GifFailed("closing", error);
+        }
+    }
+
+    std::string TakeBytes() override { return std::move(bytes_); }
+
+private:
+    void BuildPalette(const std::vector<ConstBitmap24View>& sources)
+    {
+        // The frames are pieced from a few thousand colours: count them once and let
+        // libimagequant choose from those counts rather than from whole images.
+        for (const ConstBitmap24View& s : sources) {
+            for (int y = 0; y < s.Height; ++y) {
+                const std::uint8_t* p = s.ScanLine(y);
+                for (int x = 0; x < s.Width; ++x, p += 3) {
+                    ++colours_.Slot(Key(p)).Count;
+                }
+            }
+        }
+        std::vector<liq_histogram_entry> entries;
+        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) {
+            entries.push_back(liq_histogram_entry{liq_color{static_cast<unsigned char>(key >> 16),
+                                                            static_cast<unsigned char>(key >> 8),
+                                                            static_cast<unsigned char>(key), 255},
+                                                  e.Count});
+        });
+        std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
+        if (!attr || liq_set_max_colors(attr.get(), kMaxColours) != LIQ_OK ||
+            liq_set_speed(attr.get(), 10) != LIQ_OK) {
+            GifFailed("palette");
+        }
+        std::unique_ptr<liq_histogram, LiqDeleter> histogram(liq_histogram_create(attr.get()));
+        liq_result* result = nullptr;
+        if (!histogram ||
+            liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(),
+                                     static_cast<int>(entries.size()), 0) != LIQ_OK ||
+            liq_histogram_quantize(histogram.get(), attr.get(), &result) != LIQ_OK) {
+            GifFailed("palette");
+        }
+        const liq_palette* palette = liq_get_palette(result);
+        palette_.clear();
+        for (unsigned i = 0; i < palette->count; ++i) {
+            const liq_color& c = palette->entries[i];
+            palette_.push_back(GifColorType{c.r, c.g, c.b});
+        }
+        liq_result_destroy(result);
+        transparent_ = static_cast<std::uint8_t>(palette_.size());
+        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.Index = Nearest(key); });
+    }
+
+    static std::uint32_t Key(const std::uint8_t* bgr)
+    {
+        return static_cast<std::uint32_t>(bgr[0]) | static_cast<std::uint32_t>(bgr[1]) << 8 |
+               static_cast<std::uint32_t>(bgr[2]) << 16;
+    }
+
+    // The palette index nearest to the colour 0xRRGGBB.
+    int Nearest(std::uint32_t key) const
+    {
+        const int b = static_cast<int>(key & 0xFF), g = static_cast<int>((key >> 8) & 0xFF),
+                  r = static_cast<int>(key >> 16);
+        int best = 0;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (std::size_t i = 0; i < palette_.size(); ++i) {
+            const int dr = palette_[i].Red - r, dg = palette_[i].Green - g,
+                      db = palette_[i].Blue - b;
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        return best;
+    }
+
+    // The palette index of a pixel, each colour looked up once.
+    std::uint8_t IndexOf(const std::uint8_t* bgr)
+    {
+        const std::uint32_t key = Key(bgr);
+        if (key == lastColour_) {
+            return lastIndex_;
+        }
+        ColourTable::Entry& e = colours_.Slot(key);
+        if (e.Index < 0) {
+            e.Index = Nearest(key);
+        }
+        lastColour_ = key;
+        lastIndex_ = static_cast<std::uint8_t>(e.Index);
+        return lastIndex_;
+    }
+
+    void Flush(std::int64_t untilMs)
+    {
+        if (wholeFrames_) {
+            // Each 22 ms frame on its own, as a plain frame-by-frame encoder stores them.
+            for (std::int64_t t = pendingStart_; t < untilMs; t += kFrameMilliseconds) {
+                Put(t, std::min(untilMs, t + kFrameMilliseconds));
+            }
+        } else {
+            Put(pendingStart_, untilMs);
+        }
+        pendingValid_ = false;
+    }
+
+    void Put(std::int64_t fromMs, std::int64_t untilMs)
+    {
+        // A delay holds at most 65535 cs; a longer still shows on with one transparent pixel.
+        std::int64_t delay = Centiseconds(untilMs) - Centiseconds(fromMs);
+        PutImage(std::min<std::int64_t>(delay, kMaxDelay), pendingRect_, pending_.data(),
+                 pendingTransparent_);
+        const GifByteType nothing = transparent_;
+        for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay) {
+            PutImage(std::min<std::int64_t>(delay, kMaxDelay), PixelRect{0, 0, 1, 1}, &nothing,
+                     true);
+        }
+        ++written_;
+    }
+
+    void PutImage(std::int64_t delay, const PixelRect& r, const GifByteType* pixels,
+                  bool transparent)
+    {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSE_DO_NOT;
+        gcb.UserInputFlag = false;
+        gcb.DelayTime = static_cast<int>(delay);
+        gcb.TransparentColor = transparent ? transparent_ : NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        EGifGCBToExtension(&gcb, extension);
+        if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
+            EGifPutImageDesc(gif_, r.X, r.Y, r.Width, r.Height, false, nullptr) == GIF_ERROR) {
+            GifFailed("frame", gif_->Error);
+        }
+        for (int y = 0; y < r.Height; ++y) {
+            // giflib takes the line as writable but only reads it.
+            auto* line = const_cast<GifByteType*>(pixels + static_cast<std::size_t>(y) * r.Width);
+            if (EGifPutLine(gif_, line, r.Width) == GIF_ERROR) {
+                GifFailed("frame", gif_->Error);
+            }
+        }
+    }
+
+    bool wholeFrames_;
+    int width_ = 0;
+    int height_ = 0;
+    GifFileType* gif_ = nullptr;
+    std::string bytes_;
+    std::vector<GifColorType> palette_;
+    std::uint8_t transparent_ = 0;
+    ColourTable colours_;
+    std::uint32_t lastColour_ = 0xFFFFFFFF;
+    std::uint8_t lastIndex_ = 0;
+    std::vector<std::uint8_t> shown_;     // palette index of each pixel the viewer shows
+    std::vector<std::uint8_t> previous_;  // the last frame's colours
+
+    std::vector<GifByteType> pending_;  // the frame waiting for its delay
+    PixelRect pendingRect_;
+    std::int64_t pendingStart_ = 0;
+    bool pendingTransparent_ = false;
+    bool pendingValid_ = false;
+    std::int64_t written_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AnimationEncoder> MakeGifEncoder(const EncoderOptions& options)
+{
+    return std::make_unique<GifEncoder>(options);
+}
+
+}  // namespace blinkcheck

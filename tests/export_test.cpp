@@ -1,0 +1,536 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <webp/demux.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "AnimationEncoders.h"
+#include "ChartLayout.h"
+#include "Errors.h"
+#include "Resample.h"
+#include "SafeFile.h"
+#include "temp_folder.h"
+
+namespace blinkcheck {
+namespace {
+
+// 22 ms frames of an animation: each frame's pixels, frame by frame.
+using Frames = std::vector<Image24>;
+
+// What the window shows, frame by frame: the playback's start state, the tick on the frame
+// timer's 22 ms beat and the lamp row drawn into a paint box's backing image (rows below the
+// lamps and the row above them left in the window colour). Returns frames [from, from + count)
+// (1-based frame numbers) cut to the lamps' rows.
+Frames LiveFrames(const aByte& pattern, int lampCount, int speed, int afterglow, int rowWidth,
+                  std::int64_t from, std::int64_t count)
+{
+    const LampPictures& pictures = BuiltInLampPictures();
+    constexpr int kPaintBoxHeight = 154;
+    std::vector<std::uint8_t> backing(static_cast<std::size_t>(rowWidth) * 3 * kPaintBoxHeight,
+                                      0xF0);
+    const Bitmap24View view{rowWidth, kPaintBoxHeight, rowWidth * 3, backing.data()};
+    LampRow row;
+    row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+    PlaybackState s;
+    ResetPlayback(s, 0);
+    s.Pattern = pattern;
+    s.LampCount = lampCount;
+    Frames frames;
+    for (std::int64_t f = 1; f < from + count; ++f) {
+        LampTick(s, speed, afterglow, static_cast<std::uint32_t>(f * kFrameMilliseconds), true);
+        row.Draw(view, s);
+        if (f >= from) {
+            frames.push_back(CopyImage(ConstBitmap24View{
+                rowWidth, pictures.Unlit.Height, rowWidth * 3,
+                backing.data() + static_cast<std::size_t>(rowWidth) * 3 * LampRow::kTop}));
+        }
+    }
+    return frames;
+}
+
+// A sink that keeps every frame, expanded back to one per 22 ms.
+class FrameRecorder : public FrameSink {
+public:
+    void Begin(int w, int h, const std::vector<ConstBitmap24View>& sources) override
+    {
+        Width = w;
+        Height = h;
+        Sources = sources.size();
+    }
+    bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
+    {
+        Fill(info.StartMs);
+        last_ = CopyImage(frame);
+        Infos.push_back(info);
+        return true;
+    }
+    void End(std::int64_t endMs) override { Fill(endMs); }
+
+    int Width = 0;
+    int Height = 0;
+    std::size_t Sources = 0;
+    Frames All;
+    std::vector<FrameInfo> Infos;
+
+private:
+    void Fill(std::int64_t untilMs)
+    {
+        while (static_cast<std::int64_t>(All.size()) * kFrameMilliseconds < untilMs) {
+            All.push_back(last_);
+        }
+    }
+    Image24 last_;
+};
+
+const aByte kChase = {14, 13, 11, 7, 0, 0, 15, 15};
+
+struct Case {
+    const char* Name;
+    aByte Pattern;
+    int Lamps;
+    int Speed;
+    int Afterglow;
+    int RowWidth;
+};
+
+const Case kCases[] = {
+    {"chase at the defaults", kChase, 4, 300, 50, kDesignRowWidth},
+    {"long afterglow, fast", kChase, 4, 120, 90, kDesignRowWidth},
+    {"no afterglow, step every frame", {1, 2, 4}, 3, 0, 0, kDesignRowWidth},
+    {"six circuits in a narrow row", {0x3F, 0x15, 0x2A, 0}, 6, 500, 70, 300},
+    {"nine circuits, circuit 8 never lit", {0xFF, 0x01}, 9, 300, 30, kDesignRowWidth},
+    {"one step", {5}, 3, 300, 50, kDesignRowWidth},
+};
+
+TEST(AnimationRenderer, FramesAreTheWindowsFramesAfterOneWarmUpCycle)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        AnimationOptions o;
+        o.Speed = c.Speed;
+        o.Afterglow = c.Afterglow;
+        o.RowWidth = c.RowWidth;
+        o.Cycles = 2;
+        FrameRecorder recorded;
+        RenderAnimation(c.Pattern, c.Lamps, o, BuiltInLampPictures(), recorded);
+
+        const CycleTiming t = TimeCycle(c.Pattern.size(), c.Speed);
+        ASSERT_EQ(recorded.Width, c.RowWidth);
+        ASSERT_EQ(recorded.Height, 112);
+        ASSERT_EQ(static_cast<std::int64_t>(recorded.All.size()), 2 * t.FramesPerCycle);
+        // The warm-up cycle, then up to the frame that takes the first step; one more frame
+        // after the end shows that the loop closes.
+        const std::int64_t first = t.FramesPerCycle + t.FramesPerStep;
+        const Frames live = LiveFrames(c.Pattern, c.Lamps, c.Speed, c.Afterglow, c.RowWidth, first,
+                                       2 * t.FramesPerCycle + 1);
+        for (std::size_t i = 0; i < recorded.All.size(); ++i) {
+            ASSERT_EQ(recorded.All[i], live[i]) << "frame " << i;
+        }
+        EXPECT_EQ(live.back(), recorded.All.front()) << "the loop is not seamless";
+        EXPECT_EQ(recorded.Infos.front().Changed, (PixelRect{0, 0, c.RowWidth, 112}));
+    }
+}
+
+TEST(AnimationRenderer, ConsecutiveEqualFramesArrivedOnce)
+{
+    AnimationOptions o;
+    FrameRecorder recorded;
+    RenderAnimation({1, 1, 1, 2}, 2, o, BuiltInLampPictures(), recorded);
+    // Each change of step fades the circuit turned off over one more frame (afterglow 50);
+    // steps 1, 1, 1 then hold still for 13 frames.
+    const std::vector<std::int64_t> frames = {0, 1, 15, 16};
+    ASSERT_EQ(recorded.Infos.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(recorded.Infos[i].StartMs, frames[i] * kFrameMilliseconds);
+    }
+    // Only circuit 1 fades in frame 1: the change starts at lamp 1.
+    EXPECT_EQ(recorded.Infos[1].Changed, (PixelRect{68, 0, kDesignRowWidth - 68, 112}));
+}
+
+TEST(AnimationRenderer, SizeFollowsLampsAndScale)
+{
+    const struct {
+        const char* Name;
+        int Lamps;
+        double Scale;
+        int Width;
+        int Height;
+    } cases[] = {
+        {"design width", 0, 1.0, 809, 112},
+        {"three whole lamps", 3, 1.0, 204, 112},
+        {"half size", 0, 0.5, 405, 56},
+        {"double size of two lamps", 2, 2.0, 272, 224},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AnimationOptions o;
+        o.Lamps = c.Lamps;
+        o.Scale = c.Scale;
+        FrameRecorder recorded;
+        RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
+        EXPECT_EQ(recorded.Width, c.Width);
+        EXPECT_EQ(recorded.Height, c.Height);
+        ASSERT_FALSE(recorded.All.empty());
+        EXPECT_EQ(recorded.All.front().Width, c.Width);
+    }
+}
+
+TEST(AnimationRenderer, ScaledFramesAreTheWholeFrameResizedEachTime)
+{
+    // Redoing only the part a change touches gives what resizing the whole frame gives.
+    AnimationOptions o;
+    o.Scale = 0.37;
+    FrameRecorder scaled;
+    RenderAnimation(kChase, 4, o, BuiltInLampPictures(), scaled);
+    o.Scale = 1.0;
+    FrameRecorder plain;
+    RenderAnimation(kChase, 4, o, BuiltInLampPictures(), plain);
+    ASSERT_EQ(scaled.All.size(), plain.All.size());
+    const Resampler resize(plain.Width, plain.Height, scaled.Width, scaled.Height);
+    for (std::size_t i = 0; i < plain.All.size(); i += 7) {
+        Image24 expected(scaled.Width, scaled.Height);
+        resize.Resample(plain.All[i].View(), expected.View(), {0, 0, scaled.Width, scaled.Height});
+        ASSERT_EQ(scaled.All[i], expected) << "frame " << i;
+    }
+}
+
+TEST(AnimationRenderer, RefusesWhatCannotBeRendered)
+{
+    AnimationOptions slow;
+    slow.Speed = 1000;  // 46 frames (1012 ms) a step
+    slow.MaxMilliseconds = 2000;
+    const struct {
+        const char* Name;
+        aByte Pattern;
+        int Lamps;
+        AnimationOptions Options;
+        ErrorKind Kind;
+        std::int64_t Value;
+    } cases[] = {
+        {"no steps", {}, 4, {}, ErrorKind::ExportEmpty, 0},
+        {"lamp count 0", {1, 2}, 0, {}, ErrorKind::ExportNoLamps, 0},
+        {"cycle over the limit", {1, 2}, 4, slow, ErrorKind::ExportTooLong, 2 * 46 * 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FrameRecorder recorded;
+        try {
+            RenderAnimation(c.Pattern, c.Lamps, c.Options, BuiltInLampPictures(), recorded);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Kind(), c.Kind);
+            EXPECT_EQ(e.Info().Value, c.Value);
+            EXPECT_EQ(recorded.Width, 0) << "frames began before the check";
+        }
+    }
+    slow.MaxMilliseconds = 2 * 46 * 22;
+    FrameRecorder atTheLimit;
+    EXPECT_NO_THROW(RenderAnimation({1, 2}, 4, slow, BuiltInLampPictures(), atTheLimit));
+}
+
+TEST(AnimationRenderer, BuiltInPicturesAreTheResourceFiles)
+{
+    const LampPictures& p = BuiltInLampPictures();
+    EXPECT_EQ(p.Unlit,
+              ReadBmp24(ReadFileBytes(BLINKCHECK_SOURCE_DIR "/resources/lamp_off.bmp", 1 << 20)));
+    EXPECT_EQ(p.Lit,
+              ReadBmp24(ReadFileBytes(BLINKCHECK_SOURCE_DIR "/resources/lamp_on.bmp", 1 << 20)));
+    EXPECT_EQ(p.Unlit.Width, 68);
+    EXPECT_EQ(p.Unlit.Height, 112);
+    // Bottom-left pixel of the file is the pure blue background.
+    const std::uint8_t* corner = p.Unlit.Pixels.data() + (111 * 68) * 3;
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
+    EXPECT_EQ(corner[2], 0);
+}
+
+TEST(Bmp24, RefusesWhatIsNoUncompressed24BitBitmap)
+{
+    const std::string good =
+        ReadFileBytes(BLINKCHECK_SOURCE_DIR "/resources/lamp_off.bmp", 1 << 20);
+    std::string eightBit = good;
+    eightBit[28] = 8;
+    std::string compressed = good;
+    compressed[30] = 1;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not BM", "XY" + good.substr(2)},
+        {"8 bits per pixel", eightBit},
+        {"compressed", compressed},
+        {"cut short", good.substr(0, good.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ReadBmp24(c.Bytes).Width, 0);
+    }
+}
+
+// The frames of a GIF file, composed as a viewer shows them, with each frame's delay (cs).
+struct GifReadBack {
+    Frames Shown;
+    std::vector<int> Delays;
+    bool LoopsForEver = false;
+};
+
+int ReadFromString(GifFileType* gif, GifByteType* out, int length)
+{
+    auto* in = static_cast<std::string_view*>(gif->UserData);
+    const auto n = std::min<std::size_t>(static_cast<std::size_t>(length), in->size());
+    std::memcpy(out, in->data(), n);
+    in->remove_prefix(n);
+    return static_cast<int>(n);
+}
+
+GifReadBack ReadGif(const std::string& bytes)
+{
+    std::string_view in = bytes;
+    int error = 0;
+    GifFileType* gif = DGifOpen(&in, ReadFromString, &error);
+    EXPECT_NE(gif, nullptr);
+    EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+    GifReadBack r;
+    Image24 canvas(gif->SWidth, gif->SHeight);
+    const ColorMapObject* map = gif->SColorMap;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        const SavedImage& image = gif->SavedImages[i];
+        for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+            const ExtensionBlock& b = image.ExtensionBlocks[e];
+            if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+                std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < image.ExtensionBlockCount) {
+                const ExtensionBlock& loop = image.ExtensionBlocks[e + 1];
+                r.LoopsForEver = loop.ByteCount == 3 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
+            }
+        }
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        r.Delays.push_back(gcb.DelayTime);
+        const GifImageDesc& d = image.ImageDesc;
+        for (int y = 0; y < d.Height; ++y) {
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = image.RasterBits[y * d.Width + x];
+                if (index == gcb.TransparentColor) {
+                    continue;
+                }
+                std::uint8_t* p =
+                    canvas.Pixels.data() + ((d.Top + y) * canvas.Width + d.Left + x) * 3;
+                p[0] = map->Colors[index].Blue;
+                p[1] = map->Colors[index].Green;
+                p[2] = map->Colors[index].Red;
+            }
+        }
+        r.Shown.push_back(canvas);
+    }
+    DGifCloseFile(gif, &error);
+    return r;
+}
+
+// Largest squared colour distance between two images of equal size.
+int WorstDistance(const Image24& a, const Image24& b)
+{
+    int worst = 0;
+    for (std::size_t i = 0; i < a.Pixels.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int diff = a.Pixels[i + c] - b.Pixels[i + c];
+            d += diff * diff;
+        }
+        worst = std::max(worst, d);
+    }
+    return worst;
+}
+
+TEST(GifEncoder, ReadsBackAsTheFramesWithDelaysThatFollowTheClock)
+{
+    AnimationOptions o;
+    o.Speed = 200;  // 50 ms: 3 frames, 66 ms a step
+    FrameRecorder recorded;
+    RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
+    const GifReadBack gif =
+        ReadGif(EncodeAnimation(ImageFormat::Gif, kChase, 4, o, {}, BuiltInLampPictures()));
+    EXPECT_TRUE(gif.LoopsForEver);
+    ASSERT_EQ(gif.Shown.size(), recorded.Infos.size());
+    int sum = 0;
+    for (std::size_t i = 0; i < gif.Shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::int64_t endMs = i + 1 < recorded.Infos.size()
+                                       ? recorded.Infos[i + 1].StartMs
+                                       : static_cast<std::int64_t>(recorded.All.size()) * 22;
+        sum += gif.Delays[i];
+        EXPECT_EQ(sum, (endMs + 5) / 10) << "delays drift from the 22 ms clock";
+        const auto frame = static_cast<std::size_t>(recorded.Infos[i].StartMs / 22);
+        EXPECT_LE(WorstDistance(gif.Shown[i], recorded.All[frame]), 3 * 24 * 24);
+    }
+}
+
+TEST(GifEncoder, DelaysOfSingleFramesRunTwoTwoThree)
+{
+    // Speed 0 steps every frame, and each step changes the row.
+    AnimationOptions o;
+    o.Speed = 0;
+    o.Afterglow = 0;
+    const GifReadBack gif = ReadGif(
+        EncodeAnimation(ImageFormat::Gif, {1, 2, 1, 2, 1, 2}, 2, o, {}, BuiltInLampPictures()));
+    EXPECT_EQ(gif.Delays, (std::vector<int>{2, 2, 3, 2, 2, 2}));
+}
+
+TEST(GifEncoder, AStillLongerThanAGifDelayGoesOnWithTransparentFrames)
+{
+    // A pattern that never changes is one frame: 20 cycles of 40.48 s are 80960 cs, more
+    // than the 65535 one delay holds.
+    AnimationOptions o;
+    o.Speed = 1000;
+    o.Cycles = 20;
+    const aByte still(40, 5);  // 40 steps of 46 frames
+    const GifReadBack gif =
+        ReadGif(EncodeAnimation(ImageFormat::Gif, still, 3, o, {}, BuiltInLampPictures()));
+    EXPECT_EQ(gif.Delays, (std::vector<int>{65535, 80960 - 65535}));
+    EXPECT_EQ(gif.Shown.front(), gif.Shown.back());
+}
+
+TEST(WebpEncoder, LosslessReadsBackExactlyWithTimestampsAndLoop)
+{
+    AnimationOptions o;
+    o.Afterglow = 80;
+    FrameRecorder recorded;
+    RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
+    const std::string bytes =
+        EncodeAnimation(ImageFormat::Webp, kChase, 4, o, {}, BuiltInLampPictures());
+
+    WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_BGRA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr);
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.loop_count, 0U);
+    EXPECT_EQ(info.frame_count, recorded.Infos.size());
+    std::size_t i = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        SCOPED_TRACE(i);
+        std::uint8_t* bgra = nullptr;
+        int timestamp = 0;
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &bgra, &timestamp));
+        const std::int64_t endMs = i + 1 < recorded.Infos.size()
+                                       ? recorded.Infos[i + 1].StartMs
+                                       : static_cast<std::int64_t>(recorded.All.size()) * 22;
+        EXPECT_EQ(timestamp, endMs);
+        Image24 shown(static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height));
+        for (std::size_t p = 0; p < shown.Pixels.size() / 3; ++p) {
+            std::memcpy(shown.Pixels.data() + p * 3, bgra + p * 4, 3);
+        }
+        ASSERT_EQ(shown, recorded.All[static_cast<std::size_t>(recorded.Infos[i].StartMs / 22)]);
+        ++i;
+    }
+    WebPAnimDecoderDelete(decoder);
+}
+
+Image24 ReadPng(const std::string& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_BGR;
+    Image24 out(static_cast<int>(image.width), static_cast<int>(image.height));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr));
+    return out;
+}
+
+TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
+{
+    AnimationOptions o;
+    FrameRecorder recorded;
+    const aByte darkFirst = {0, 0, 3, 1};
+    RenderAnimation(darkFirst, 2, o, BuiltInLampPictures(), recorded);
+    const struct {
+        const char* Name;
+        std::int64_t AtMs;
+        std::size_t Frame;
+    } cases[] = {
+        {"first frame with a lamp lit", -1, 2 * 5},
+        {"at 0", 0, 0},
+        {"in the middle of a frame", 3 * 5 * 22 + 30, 3 * 5 + 1},
+        {"beyond the end", 1000000, 4 * 5 - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EncoderOptions e;
+        e.AtMs = c.AtMs;
+        const Image24 png =
+            ReadPng(EncodeAnimation(ImageFormat::Png, darkFirst, 2, o, e, BuiltInLampPictures()));
+        EXPECT_EQ(png.Width, 809);
+        EXPECT_EQ(png.Height, 112);
+        EXPECT_EQ(png, recorded.All[c.Frame]);
+    }
+}
+
+TEST(ExportAnimation, WritesWholeOrLeavesTheOldFile)
+{
+    testing::TempFolder dir;
+    const std::string path = dir / "row.gif";
+    WriteFileAtomically(path, "old");
+    // A failing render and a cancelled one leave the old file and nothing beside it.
+    EXPECT_THROW(ExportAnimation(path, ImageFormat::Gif, {}, 4, {}, {}, BuiltInLampPictures()),
+                 Error);
+    EXPECT_THROW(ExportAnimation(path, ImageFormat::Gif, kChase, 4, {}, {}, BuiltInLampPictures(),
+                                 [](std::int64_t, std::int64_t) { return false; }),
+                 ExportCancelled);
+    EXPECT_EQ(ReadFileBytes(path, 1 << 20), "old");
+    EXPECT_EQ(dir.names(), std::set<std::string>{"row.gif"});
+    std::int64_t lastDone = -1;
+    ExportAnimation(path, ImageFormat::Gif, kChase, 4, {}, {}, BuiltInLampPictures(),
+                    [&](std::int64_t done, std::int64_t total) {
+                        EXPECT_LE(done, total);
+                        lastDone = done;
+                        return true;
+                    });
+    EXPECT_EQ(ReadFileBytes(path, 1 << 24).substr(0, 6), "GIF89a");
+    EXPECT_EQ(lastDone, TimeCycle(kChase.size(), kSpeedDefault).FramesPerCycle);
+}
+
+TEST(ExportAnimation, FormatComesFromTheExtension)
+{
+    EXPECT_EQ(ImageFormatOf("a/b.GIF"), ImageFormat::Gif);
+    EXPECT_EQ(ImageFormatOf("x.webp"), ImageFormat::Webp);
+    EXPECT_EQ(ImageFormatOf("x.Png"), ImageFormat::Png);
+    EXPECT_EQ(ImageFormatOf("gif"), std::nullopt);
+    EXPECT_EQ(ImageFormatOf("x.bmp"), std::nullopt);
+}
+
+TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
+{
+    const ChartLayout l = LayoutChart(130, 4, 64);
+    ASSERT_EQ(l.Bands.size(), 3U);
+    EXPECT_EQ(l.Bands[0].Steps, 64);
+    EXPECT_EQ(l.Bands[2].FirstStep, 128U);
+    EXPECT_EQ(l.Bands[2].Steps, 2);
+    EXPECT_EQ(l.Width, l.CellsLeft() + 64 * ChartLayout::kCell + ChartLayout::kMargin);
+    const PixelRect last = l.Cell(l.Bands[2], 1, 3);
+    EXPECT_EQ(l.Height, last.Y + last.Height + ChartLayout::kMargin);
+    EXPECT_LT(l.Cell(l.Bands[0], 0, 3).Y + ChartLayout::kCell, l.Bands[1].Top);
+
+    for (const auto& [steps, circuits, kind] :
+         {std::tuple{std::size_t{0}, 4, ErrorKind::ExportEmpty},
+          std::tuple{std::size_t{5}, 0, ErrorKind::ExportNoLamps},
+          std::tuple{kChartMaxSteps + 1, 4, ErrorKind::ExportFailed}}) {
+        try {
+            LayoutChart(steps, circuits);
+            ADD_FAILURE() << steps << " steps, " << circuits << " circuits: no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Kind(), kind);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace blinkcheck

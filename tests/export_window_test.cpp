@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QSvgRenderer>
+#include <QTest>
+#include <optional>
+
+#include "AnimationEncoders.h"
+#include "ChartPainter.h"
+#include "ChartWindow.h"
+#include "ErrorReport.h"
+#include "Errors.h"
+#include "ExportDialogs.h"
+#include "FileDialogs.h"
+#include "PaintBox.h"
+#include "PictureTray.h"
+#include "UBlink.h"
+#include "Unit1.h"
+#include "temp_folder.h"
+#include "uSetting.h"
+
+namespace blinkcheck {
+namespace {
+
+using blinkcheck::testing::FileExists;
+using blinkcheck::testing::ReadBytes;
+using blinkcheck::testing::TempFolder;
+
+const aByte kChase = {14, 13, 11, 7, 0, 0, 15, 15};
+
+// Cells of the chart painted in the lit colour, found at the cells' centres.
+int LitCells(const QImage& image, const ChartLayout& layout)
+{
+    int lit = 0;
+    for (const ChartBand& band : layout.Bands) {
+        for (int i = 0; i < band.Steps; ++i) {
+            for (int c = 0; c < layout.Circuits; ++c) {
+                const PixelRect r = layout.Cell(band, i, c);
+                lit +=
+                    image.pixelColor(r.X + r.Width / 2, r.Y + r.Height / 2) == QColor(255, 170, 0);
+            }
+        }
+    }
+    return lit;
+}
+
+TEST(Chart, SvgAndPngShowOneLitCellPerLitCircuitOfEachStep)
+{
+    ChartInput input;
+    input.Title = "チェイス";
+    input.Info = "4 lamps, 70 steps";
+    for (int i = 0; i < 70; ++i) {
+        input.Pattern.push_back(static_cast<std::uint8_t>(1 << (i % 5)));  // bit 4: no circuit
+    }
+    input.LampCount = 4;
+    input.BandSteps = 32;
+    const ChartLayout layout = LayoutChart(input.Pattern.size(), 4, 32);
+    const int expected = 70 / 5 * 4;
+
+    const QImage png = QImage::fromData(ChartBytes(ChartFormat::Png, input), "PNG");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(layout.Width, layout.Height));
+    EXPECT_EQ(layout.Bands.size(), 3U);
+    EXPECT_EQ(LitCells(png, layout), expected);
+
+    QSvgRenderer svg(ChartBytes(ChartFormat::Svg, input));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, layout.Width, layout.Height));
+    QImage drawn(layout.Width, layout.Height, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    EXPECT_EQ(LitCells(drawn, layout), expected);
+}
+
+// The window as the program starts it, with the file dialogs answered and reports collected.
+class ExportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseSettingsFile(Folder / "blinkcheck.sys");
+        SetErrorReporter([this](QWidget*, const QString& text) { Reports.append(text); });
+        SetFileDialogRunner([this](QWidget*, const FileDialogRequest&) { return Answer; });
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
+    }
+
+    void TearDown() override
+    {
+        Form.reset();
+        FinalizeBlink();
+        FinalizeSettings();
+        SetErrorReporter({});
+        SetFileDialogRunner({});
+        ResetSettings();
+    }
+
+    TempFolder Folder;
+    std::unique_ptr<TForm1> Form;
+    std::optional<QString> Answer;
+    QStringList Reports;
+};
+
+TEST_F(ExportWindowTest, LampRowPicturesAreTheOnesTheExporterIsBuiltWith)
+{
+    EXPECT_EQ(CopyImage(Form->BlendBMP1->BMP1().Pixels()), BuiltInLampPictures().Unlit);
+    EXPECT_EQ(CopyImage(Form->BlendBMP1->BMP2().Pixels()), BuiltInLampPictures().Lit);
+    EXPECT_EQ(Form->PaintBox1->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
+{
+    PlayingPattern playing;
+    playing.Title = QStringLiteral("chase");
+    playing.Pattern = kChase;
+    playing.LampCount = 4;
+    playing.Speed = 150;
+    playing.Afterglow = 80;
+    playing.RowWidth = 300;
+    playing.Pictures = BuiltInLampPictures();
+    Answer = QString::fromStdString(Folder / "row.webp");
+    TDataModule1 frameTimer(Form.get());
+    const std::uint32_t lastStep = Playback().LastStepTick;
+    SaveAnimation(Form.get(), playing);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(Folder / "row.webp"); }, 10000));
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join("\n").toStdString();
+
+    AnimationOptions o;
+    o.Speed = 150;
+    o.Afterglow = 80;
+    o.RowWidth = 300;
+    EXPECT_EQ(ReadBytes(Folder / "row.webp"),
+              EncodeAnimation(ImageFormat::Webp, kChase, 4, o, {}, BuiltInLampPictures()));
+    QTest::qWait(300);
+    EXPECT_NE(Playback().LastStepTick, lastStep) << "the lamps stopped";
+
+    // A pattern without steps is refused before any dialog.
+    playing.Pattern.clear();
+    Answer = QString::fromStdString(Folder / "empty.gif");
+    SaveAnimation(Form.get(), playing);
+    EXPECT_EQ(Reports.size(), 1);
+    EXPECT_FALSE(FileExists(Folder / "empty.gif"));
+}
+
+TEST_F(ExportWindowTest, ChartWindowShowsAndSavesTheChart)
+{
+    ChartWindow window(Form.get(), QStringLiteral("chase"), kChase, 4);
+    const ChartLayout layout = LayoutChart(kChase.size(), 4);
+    EXPECT_EQ(window.Chart().size(), QSize(layout.Width, layout.Height));
+    Answer = QString::fromStdString(Folder / "chart.png");
+    window.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+    EXPECT_EQ(QImage(QString::fromStdString(Folder / "chart.png")).size(), window.Chart().size());
+    EXPECT_THROW(ChartWindow(Form.get(), QStringLiteral("none"), {}, 4), blinkcheck::Error);
+}
+
+}  // namespace
+}  // namespace blinkcheck
+
+// The application lives in main, so that it goes before the test library's own statics.
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
