@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Check.h"
 #include "Messages.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
@@ -26,21 +27,30 @@ constexpr std::string_view Usage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
+    "  blinkcheck-cli check FILE... [--format text|json]\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
     "title line is at or after LINE (1-based, default 1). FILE is CP932 text; \"-\"\n"
-    "reads standard input. Titles are written as UTF-8.\n"
+    "reads standard input. Titles are written as UTF-8. check compiles every pattern\n"
+    "of each FILE and prints one \"FILE:LINE: error: MESSAGE\" line per failing\n"
+    "pattern (a warning for one without steps), then \"N patterns, M with errors\"\n"
+    "on standard error.\n"
     "\n"
     "Formats:\n"
     "  text  for a person: title, lamp count, step count, one row per step\n"
     "        ('#' lit, '.' dark, circuit 0 leftmost)\n"
     "  json  titles: [{\"line\": N, \"title\": \"...\"}, ...]\n"
     "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
+    "        check: [{\"file\": F, \"line\": N, \"title\": \"...\", \"lamps\": L,\n"
+    "                \"steps\": S}, or for a failing pattern\n"
+    "                {..., \"error\": {\"line\": N, \"message\": \"...\"}}, ...]\n"
     "  c     a C snippet with the lamp count and a uint8_t array of the steps\n"
     "\n"
     "Exit status: 0 done, 1 the pattern has an error, 2 usage error or unreadable\n"
-    "file, 3 nothing to compile (no title at or after LINE, or it is the last line).\n";
+    "file, 3 nothing to compile (no title at or after LINE, or it is the last line).\n"
+    "check: 0 all compile, 1 a pattern has an error, 2 usage error or a file unreadable\n"
+    "(the other files are still checked).\n";
 
 // A failure that ends the run with an exit status and a message for standard error.
 struct CliFailure {
@@ -51,6 +61,7 @@ struct CliFailure {
 struct Options {
     std::string Command;
     std::string File;
+    std::vector<std::string> Files;  // check takes several
     std::string Format = "text";
     int StartLine = 1;
     bool StartGiven = false;
@@ -108,18 +119,21 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     }
     if (positional.empty()) UsageError("no command given");
     o.Command = std::string(positional[0]);
-    if (o.Command != "titles" && o.Command != "compile") {
+    if (o.Command != "titles" && o.Command != "compile" && o.Command != "check") {
         UsageError("unknown command \"" + o.Command + "\"");
     }
     if (positional.size() < 2) UsageError(o.Command + " needs a FILE (\"-\" for standard input)");
-    if (positional.size() > 2)
+    if (o.Command == "check") {
+        o.Files.assign(positional.begin() + 1, positional.end());
+    } else if (positional.size() > 2) {
         UsageError("unexpected argument \"" + std::string(positional[2]) + "\"");
+    }
     o.File = std::string(positional[1]);
 
     const bool formatOk =
         o.Format == "text" || o.Format == "json" || (o.Command == "compile" && o.Format == "c");
     if (!formatOk) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
-    if (o.Command == "titles" && o.StartGiven) UsageError("--start is only for compile");
+    if (o.Command != "compile" && o.StartGiven) UsageError("--start is only for compile");
     return o;
 }
 
@@ -210,7 +224,7 @@ int RunTitles(const Options& o, const LineSource& lines, Writer& out)
         out << (titles.empty() ? "]\n" : "\n]\n");
     } else {
         for (const auto& t : titles) {
-            out << (t.Line + 1LL) << "\t" << Cp932ToUtf8(t.Title) << "\n";
+            out << (t.Line + 1LL) << "\t" << EscapeControls(Cp932ToUtf8(t.Title)) << "\n";
         }
     }
     out.Finish();
@@ -245,7 +259,7 @@ void WriteStepsC(const std::string& title, int line, const PlaybackState& state,
 {
     const auto count = static_cast<long long>(state.Pattern.size());
     out << "#include <stdint.h>\n\n"
-        << "/* " << CommentSafe(title) << " (line " << static_cast<long long>(line) << ") */\n"
+        << "/* " << CommentSafe(EscapeControls(title)) << " (line " << static_cast<long long>(line) << ") */\n"
         << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.LampCount) << "\n"
         << "#define PATTERN_STEP_COUNT " << count << "\n";
     if (count == 0) {
@@ -278,7 +292,7 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
             if (t.Line >= start) {
                 throw CliFailure{ExitNothingToCompile,
                                  DisplayName(o.File) + ": line " + std::to_string(t.Line + 1) +
-                                     ": the title is the last line; the pattern has no body"};
+                                     ": " + NoBodyWarning()};
             }
         }
         throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +
@@ -296,7 +310,7 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     } else if (o.Format == "c") {
         WriteStepsC(name, title + 1, state, out);
     } else {
-        out << "Title: " << name << " (line " << (title + 1LL) << ")\n"
+        out << "Title: " << EscapeControls(name) << " (line " << (title + 1LL) << ")\n"
             << "Lamps: " << static_cast<long long>(state.LampCount) << "\n"
             << "Steps: " << static_cast<long long>(state.Pattern.size()) << "\n";
         WriteStepsText(state, out);
@@ -323,6 +337,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std
     }
     try {
         const Options o = ParseArguments(args);
+        if (o.Command == "check") return RunCheck(o.Files, o.Format, In, Out, Err);
         const ByteLines lines(ReadInput(o.File, In));
         Writer out(Out);
         return o.Command == "titles" ? RunTitles(o, lines, out) : RunCompile(o, lines, out);
