@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "PaintBox.h"
@@ -17,6 +20,13 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("blinkcheck"));
         QGuiApplication::setDesktopFileName(QStringLiteral("blinkcheck"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/blinkcheck.png")));
+        // The whole interface is Japanese, so Qt's own dialogs are too, whatever the locale.
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QTranslator qtTranslator;
+        if (qtTranslator.load(QStringLiteral("qtbase_ja"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qtTranslator);
+        }
 
         // The window first, so the timer's first tick finds it and the playback state ready.
         auto form = std::make_unique<blinkcheck::TForm1>();
