@@ -218,7 +218,8 @@ void TMemo::showEvent(QShowEvent* event)
     // viewport takes its new size only after this event.
     if (markedLine_ >= 0) {
         QMetaObject::invokeMethod(
-            this, [this] {
+            this,
+            [this] {
                 if (markedLine_ >= 0) ensureCursorVisible();
             },
             Qt::QueuedConnection);

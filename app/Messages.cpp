@@ -84,59 +84,81 @@ QString DurationText(std::int64_t Milliseconds)
 QString SystemErrorText(int Errno)
 {
     switch (Errno) {
-    case ENOENT: return QStringLiteral("ファイルまたはフォルダーが見つかりません。");
-    case EACCES: return QStringLiteral("アクセスする権限がありません。");
-    case EPERM: return QStringLiteral("この操作は許可されていません。");
-    case EROFS:
-        return QStringLiteral("読み取り専用のファイルシステムです（この場所には書き込めません）。");
-    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
-    case EDQUOT: return QStringLiteral("ディスクの使用量が上限（クォータ）に達しています。");
-    case EISDIR: return QStringLiteral("これはフォルダーです。ファイルを選んでください。");
-    case ENOTDIR: return QStringLiteral("パスの途中に、フォルダーではないものがあります。");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます。");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます。");
-    case ELOOP: return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
-    case EEXIST: return QStringLiteral("同じ名前のファイルがすでにあります。");
-    case EIO:
-        return QStringLiteral("読み書きの途中でエラーが起きました（ディスクや記録媒体の故障のおそれがあります）。");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("開いているファイルが多すぎます。");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("ファイルが使用中です。");
-    case ENOMEM: return QStringLiteral("メモリが足りません。");
-    case EINVAL: return QStringLiteral("ファイル名か操作が正しくありません。");
-    case ENXIO:
-    case ENODEV: return QStringLiteral("装置が見つかりません。");
-    default:
-        return QStringLiteral("システムのエラー: %1（エラー番号 %2）")
-            .arg(QString::fromLocal8Bit(std::strerror(Errno)))
-            .arg(Errno);
+        case ENOENT:
+            return QStringLiteral("ファイルまたはフォルダーが見つかりません。");
+        case EACCES:
+            return QStringLiteral("アクセスする権限がありません。");
+        case EPERM:
+            return QStringLiteral("この操作は許可されていません。");
+        case EROFS:
+            return QStringLiteral(
+                "読み取り専用のファイルシステムです（この場所には書き込めません）。");
+        case ENOSPC:
+            return QStringLiteral("ディスクの空き容量が足りません。");
+        case EDQUOT:
+            return QStringLiteral("ディスクの使用量が上限（クォータ）に達しています。");
+        case EISDIR:
+            return QStringLiteral("これはフォルダーです。ファイルを選んでください。");
+        case ENOTDIR:
+            return QStringLiteral("パスの途中に、フォルダーではないものがあります。");
+        case EFBIG:
+            return QStringLiteral("ファイルが大きすぎます。");
+        case ENAMETOOLONG:
+            return QStringLiteral("ファイル名が長すぎます。");
+        case ELOOP:
+            return QStringLiteral("シンボリックリンクが多すぎるか、循環しています。");
+        case EEXIST:
+            return QStringLiteral("同じ名前のファイルがすでにあります。");
+        case EIO:
+            return QStringLiteral(
+                "読み書きの途中でエラーが起きました（ディスクや記録媒体の故障のおそれがあります）"
+                "。");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("開いているファイルが多すぎます。");
+        case EBUSY:
+        case ETXTBSY:
+            return QStringLiteral("ファイルが使用中です。");
+        case ENOMEM:
+            return QStringLiteral("メモリが足りません。");
+        case EINVAL:
+            return QStringLiteral("ファイル名か操作が正しくありません。");
+        case ENXIO:
+        case ENODEV:
+            return QStringLiteral("装置が見つかりません。");
+        default:
+            return QStringLiteral("システムのエラー: %1（エラー番号 %2）")
+                .arg(QString::fromLocal8Bit(std::strerror(Errno)))
+                .arg(Errno);
     }
 }
 
 QString FileProblemText(const ErrorInfo& Info)
 {
     switch (Info.Problem) {
-    case FileProblem::System: return SystemErrorText(Info.Errno);
-    case FileProblem::Directory:
-        return QStringLiteral("これはフォルダーです。ファイルを選んでください。");
-    case FileProblem::CharDevice:
-        return QStringLiteral("これはファイルではなく、文字デバイス（装置）です。");
-    case FileProblem::BlockDevice:
-        return QStringLiteral("これはファイルではなく、ブロックデバイス（ディスク装置）です。");
-    case FileProblem::NamedPipe:
-        return QStringLiteral("これはファイルではなく、名前付きパイプ（FIFO）です。");
-    case FileProblem::Socket: return QStringLiteral("これはファイルではなく、ソケットです。");
-    case FileProblem::NotRegular: return QStringLiteral("これは普通のファイルではありません。");
-    case FileProblem::TooLarge: {
-        const std::int64_t MiB = 1024 * 1024;
-        const QString limit = Info.Limit >= MiB && Info.Limit % MiB == 0
-                                  ? QStringLiteral("%1 MiB").arg(Info.Limit / MiB)
-                                  : QStringLiteral("%1 バイト").arg(Grouped(Info.Limit));
-        return QStringLiteral("ファイルが大きすぎます（扱えるのは %1 までです）。").arg(limit);
-    }
-    case FileProblem::ReadOnly:
-        return QStringLiteral("このファイルは読み取り専用に設定されています。");
+        case FileProblem::System:
+            return SystemErrorText(Info.Errno);
+        case FileProblem::Directory:
+            return QStringLiteral("これはフォルダーです。ファイルを選んでください。");
+        case FileProblem::CharDevice:
+            return QStringLiteral("これはファイルではなく、文字デバイス（装置）です。");
+        case FileProblem::BlockDevice:
+            return QStringLiteral("これはファイルではなく、ブロックデバイス（ディスク装置）です。");
+        case FileProblem::NamedPipe:
+            return QStringLiteral("これはファイルではなく、名前付きパイプ（FIFO）です。");
+        case FileProblem::Socket:
+            return QStringLiteral("これはファイルではなく、ソケットです。");
+        case FileProblem::NotRegular:
+            return QStringLiteral("これは普通のファイルではありません。");
+        case FileProblem::TooLarge: {
+            const std::int64_t MiB = 1024 * 1024;
+            const QString limit = Info.Limit >= MiB && Info.Limit % MiB == 0
+                                      ? QStringLiteral("%1 MiB").arg(Info.Limit / MiB)
+                                      : QStringLiteral("%1 バイト").arg(Grouped(Info.Limit));
+            return QStringLiteral("ファイルが大きすぎます（扱えるのは %1 までです）。").arg(limit);
+        }
+        case FileProblem::ReadOnly:
+            return QStringLiteral("このファイルは読み取り専用に設定されています。");
     }
     return SystemErrorText(Info.Errno);
 }
@@ -162,14 +184,15 @@ QString TooManyStepsMessage(const ErrorInfo& Info, int WrapRow)
 {
     const QString place = LinePlace(Info.Line, WrapRow);
     const QString limit = Grouped(Info.Limit);
-    const QString sentences =
-        IsLoopLine(Info.LineText)
-            ? QStringLiteral("%1の LOOP を繰り返すと、パターンのステップ数が上限の %2 を"
-                             "超えます。\n繰り返し回数を減らしてください。")
-                  .arg(place, limit)
-            : QStringLiteral("%1で、パターンのステップ数が上限の %2 を超えます。\n"
-                             "パターンを短くしてください。")
-                  .arg(place, limit);
+    const QString sentences = IsLoopLine(Info.LineText)
+                                  ? QStringLiteral(
+                                        "%1の LOOP を繰り返すと、パターンのステップ数が上限の %2 を"
+                                        "超えます。\n繰り返し回数を減らしてください。")
+                                        .arg(place, limit)
+                                  : QStringLiteral(
+                                        "%1で、パターンのステップ数が上限の %2 を超えます。\n"
+                                        "パターンを短くしてください。")
+                                        .arg(place, limit);
     return AboutLine(sentences, Info);
 }
 
@@ -181,8 +204,9 @@ QString UnstorableMessage(const ErrorInfo& Info, int WrapRow)
     if (!Info.File.empty()) {
         sentences = QStringLiteral("ファイル%1に保存できませんでした。\n").arg(FileName(Info));
     }
-    sentences += QStringLiteral("%1の文字「%2」（%3）は Shift-JIS のファイルに保存できません。\n"
-                                "この文字を消すか、別の文字に置き換えてください。")
+    sentences += QStringLiteral(
+                     "%1の文字「%2」（%3）は Shift-JIS のファイルに保存できません。\n"
+                     "この文字を消すか、別の文字に置き換えてください。")
                      .arg(LinePlace(Info.Line, WrapRow), character,
                           QStringLiteral("U+%1")
                               .arg(static_cast<qulonglong>(Info.Value), 4, 16, QLatin1Char('0'))
@@ -209,14 +233,16 @@ QString ExportEmptyMessage(const ErrorInfo& /*Info*/)
 
 QString ExportNoLampsMessage(const ErrorInfo& /*Info*/)
 {
-    return QStringLiteral("灯数が 0 のパターンは書き出せません。\n"
-                          "タイトルの「*」のすぐ後の数字を 1 以上にしてください。");
+    return QStringLiteral(
+        "灯数が 0 のパターンは書き出せません。\n"
+        "タイトルの「*」のすぐ後の数字を 1 以上にしてください。");
 }
 
 QString ExportTooLongMessage(const ErrorInfo& Info)
 {
-    return QStringLiteral("パターンの 1 周に %1 かかり、書き出せる長さの上限（%2）を超えます。\n"
-                          "速度を上げるか、パターンを短くしてください。")
+    return QStringLiteral(
+               "パターンの 1 周に %1 かかり、書き出せる長さの上限（%2）を超えます。\n"
+               "速度を上げるか、パターンを短くしてください。")
         .arg(DurationText(Info.Value), DurationText(Info.Limit));
 }
 
@@ -228,16 +254,26 @@ QString ExportFailedMessage(const ErrorInfo& Info)
 QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
 {
     switch (Info.Kind) {
-    case ErrorKind::LampDigit: return LampDigitMessage(Info, WrapRow);
-    case ErrorKind::NumberTooLarge: return NumberTooLargeMessage(Info, WrapRow);
-    case ErrorKind::TooManySteps: return TooManyStepsMessage(Info, WrapRow);
-    case ErrorKind::Unstorable: return UnstorableMessage(Info, WrapRow);
-    case ErrorKind::FileRead: return FileReadMessage(Info);
-    case ErrorKind::FileWrite: return FileWriteMessage(Info);
-    case ErrorKind::ExportEmpty: return ExportEmptyMessage(Info);
-    case ErrorKind::ExportNoLamps: return ExportNoLampsMessage(Info);
-    case ErrorKind::ExportTooLong: return ExportTooLongMessage(Info);
-    case ErrorKind::ExportFailed: return ExportFailedMessage(Info);
+        case ErrorKind::LampDigit:
+            return LampDigitMessage(Info, WrapRow);
+        case ErrorKind::NumberTooLarge:
+            return NumberTooLargeMessage(Info, WrapRow);
+        case ErrorKind::TooManySteps:
+            return TooManyStepsMessage(Info, WrapRow);
+        case ErrorKind::Unstorable:
+            return UnstorableMessage(Info, WrapRow);
+        case ErrorKind::FileRead:
+            return FileReadMessage(Info);
+        case ErrorKind::FileWrite:
+            return FileWriteMessage(Info);
+        case ErrorKind::ExportEmpty:
+            return ExportEmptyMessage(Info);
+        case ErrorKind::ExportNoLamps:
+            return ExportNoLampsMessage(Info);
+        case ErrorKind::ExportTooLong:
+            return ExportTooLongMessage(Info);
+        case ErrorKind::ExportFailed:
+            return ExportFailedMessage(Info);
     }
     return Utf8(DescribeError(Info));
 }

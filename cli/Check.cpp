@@ -36,8 +36,8 @@ std::string ReadStandardInput(std::FILE* in)
         }
     }
     if (std::ferror(in) != 0) {
-        throw FileError(FileErrorInfo(ErrorKind::FileRead, ShownName("-"), FileProblem::System,
-                                      errno));
+        throw FileError(
+            FileErrorInfo(ErrorKind::FileRead, ShownName("-"), FileProblem::System, errno));
     }
     return bytes;
 }
@@ -134,7 +134,8 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
         }
     }
     if (json) out += first ? "]\n" : "\n]\n";
-    const bool written = !writeFailed && std::fwrite(out.data(), 1, out.size(), Out) == out.size() &&
+    const bool written = !writeFailed &&
+                         std::fwrite(out.data(), 1, out.size(), Out) == out.size() &&
                          std::fflush(Out) == 0 && std::ferror(Out) == 0;
     if (!written) {
         std::fprintf(Err, "blinkcheck-cli: cannot write the output: %s\n", std::strerror(errno));

@@ -259,7 +259,8 @@ void WriteStepsC(const std::string& title, int line, const PlaybackState& state,
 {
     const auto count = static_cast<long long>(state.Pattern.size());
     out << "#include <stdint.h>\n\n"
-        << "/* " << CommentSafe(EscapeControls(title)) << " (line " << static_cast<long long>(line) << ") */\n"
+        << "/* " << CommentSafe(EscapeControls(title)) << " (line " << static_cast<long long>(line)
+        << ") */\n"
         << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.LampCount) << "\n"
         << "#define PATTERN_STEP_COUNT " << count << "\n";
     if (count == 0) {
@@ -290,9 +291,9 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile,
-                                 DisplayName(o.File) + ": line " + std::to_string(t.Line + 1) +
-                                     ": " + NoBodyWarning()};
+                throw CliFailure{ExitNothingToCompile, DisplayName(o.File) + ": line " +
+                                                           std::to_string(t.Line + 1) + ": " +
+                                                           NoBodyWarning()};
             }
         }
         throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +

@@ -82,8 +82,8 @@ std::string ErrorProblem(const ErrorInfo& Info)
     case ErrorKind::NumberTooLarge:
         return WithLineText(Info, "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
     case ErrorKind::TooManySteps:
-        return WithLineText(Info, "the pattern would expand to more than " +
-                                      std::to_string(Info.Limit) + " steps");
+        return WithLineText(
+            Info, "the pattern would expand to more than " + std::to_string(Info.Limit) + " steps");
     case ErrorKind::Unstorable:
         return "the character " + CodePoint(Info.Value) +
                " cannot be stored in a Shift-JIS (CP932) file";

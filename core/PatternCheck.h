@@ -12,11 +12,11 @@
 namespace blinkcheck {
 
 struct PatternCheck {
-    PatternTitle Title;             // the raw title (CP932, without "*") and its line
-    bool HasBody = true;            // false: the title is the last line, nothing compiles
-    int LampCount = 0;              // when compiled
-    std::int64_t StepCount = 0;     // when compiled
-    std::optional<ErrorInfo> Fault; // why the pattern does not compile
+    PatternTitle Title;              // the raw title (CP932, without "*") and its line
+    bool HasBody = true;             // false: the title is the last line, nothing compiles
+    int LampCount = 0;               // when compiled
+    std::int64_t StepCount = 0;      // when compiled
+    std::optional<ErrorInfo> Fault;  // why the pattern does not compile
 };
 
 // Compiles each pattern of Lines from its title line, in text order, exactly as
