@@ -53,12 +53,12 @@ struct Tally {
     bool Unreadable = false;
 };
 
-// One file's diagnostics as text lines.
-void WriteText(const std::string& name, const std::vector<PatternCheck>& checks, std::string& out)
+// A pattern's diagnostic as a text line ("FILE:LINE: error: MESSAGE"); nothing for a
+// pattern that compiles to steps.
+void WriteText(const std::string& shownFile, const PatternCheck& c, std::string& out)
 {
-    const std::string shown = EscapeControls(name);
     auto line = [&](long long number, std::string_view severity, const std::string& message) {
-        out += shown;
+        out += shownFile;
         out += ':';
         out += std::to_string(number);
         out += ": ";
@@ -67,34 +67,28 @@ void WriteText(const std::string& name, const std::vector<PatternCheck>& checks,
         out += message;
         out += '\n';
     };
-    for (const PatternCheck& c : checks) {
-        if (c.Fault) {
-            line(c.Fault->Line + 1LL, "error", ErrorProblem(*c.Fault));
-        } else if (!c.HasBody) {
-            line(c.Title.Line + 1LL, "warning", NoBodyWarning());
-        } else if (c.StepCount == 0) {
-            line(c.Title.Line + 1LL, "warning", NoStepsWarning(Cp932ToUtf8(c.Title.Title)));
-        }
+    if (c.Fault != nullptr) {
+        line(c.Fault->Line + 1LL, "error", ErrorProblem(*c.Fault));
+    } else if (!c.HasBody) {
+        line(c.TitleLine + 1LL, "warning", NoBodyWarning());
+    } else if (c.StepCount == 0) {
+        line(c.TitleLine + 1LL, "warning", NoStepsWarning(Cp932ToUtf8(c.Title)));
     }
 }
 
-// One file's patterns as JSON objects, each after a separator when one came before.
-void WriteJson(const std::string& name, const std::vector<PatternCheck>& checks, bool& first,
-               std::string& out)
+// A pattern as a JSON object, after a separator when one came before.
+void WriteJson(const std::string& jsonFile, const PatternCheck& c, bool& first, std::string& out)
 {
-    const std::string file = JsonText(name);
-    for (const PatternCheck& c : checks) {
-        out += first ? "\n " : ",\n ";
-        first = false;
-        out += "{\"file\": " + file + ", \"line\": " + std::to_string(c.Title.Line + 1LL) +
-               ", \"title\": " + JsonText(Cp932ToUtf8(c.Title.Title));
-        if (c.Fault) {
-            out += ", \"error\": {\"line\": " + std::to_string(c.Fault->Line + 1LL) +
-                   ", \"message\": " + JsonText(ErrorProblem(*c.Fault)) + "}}";
-        } else {
-            out += ", \"lamps\": " + std::to_string(c.LampCount) +
-                   ", \"steps\": " + std::to_string(c.StepCount) + "}";
-        }
+    out += first ? "\n " : ",\n ";
+    first = false;
+    out += "{\"file\": " + jsonFile + ", \"line\": " + std::to_string(c.TitleLine + 1LL) +
+           ", \"title\": " + JsonText(Cp932ToUtf8(c.Title));
+    if (c.Fault != nullptr) {
+        out += ", \"error\": {\"line\": " + std::to_string(c.Fault->Line + 1LL) +
+               ", \"message\": " + JsonText(ErrorProblem(*c.Fault)) + "}}";
+    } else {
+        out += ", \"lamps\": " + std::to_string(c.LampCount) +
+               ", \"steps\": " + std::to_string(c.StepCount) + "}";
     }
 }
 
@@ -117,16 +111,17 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
             std::fprintf(Err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             continue;
         }
-        const std::vector<PatternCheck> checks = CheckPatterns(ByteLines(bytes));
-        for (const PatternCheck& c : checks) {
+        const std::string shown =
+            json ? JsonText(ShownName(file)) : EscapeControls(ShownName(file));
+        CheckPatterns(ByteLines(std::move(bytes)), [&](const PatternCheck& c) {
             ++tally.Patterns;
-            if (c.Fault) ++tally.Failing;
-        }
-        if (json) {
-            WriteJson(ShownName(file), checks, first, out);
-        } else {
-            WriteText(ShownName(file), checks, out);
-        }
+            if (c.Fault != nullptr) ++tally.Failing;
+            if (json) {
+                WriteJson(shown, c, first, out);
+            } else {
+                WriteText(shown, c, out);
+            }
+        });
         if (out.size() >= 1 << 16) {
             writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
             out.clear();

@@ -1,31 +1,38 @@
 #include "PatternCheck.h"
 
-#include <utility>
+#include <string>
 
 namespace blinkcheck {
 
-std::vector<PatternCheck> CheckPatterns(const LineSource& Lines)
+void CheckPatterns(const LineSource& Lines,
+                   const std::function<void(const PatternCheck&)>& OnPattern)
 {
-    std::vector<PatternCheck> checks;
     // One playback state for all, so each compile reuses the memory of the one before.
     PlaybackState state;
-    for (PatternTitle& title : ListPatterns(Lines)) {
+    std::string buffer;
+    std::string title;
+    const int count = Lines.Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string_view line = Lines.LineView(i, buffer);
+        if (!IsTitleLine(line)) continue;
+        title.assign(line.substr(1));
         PatternCheck check;
-        const int line = title.Line;
-        check.Title = std::move(title);
+        check.Title = title;
+        check.TitleLine = i;
         try {
-            if (CompilePattern(Lines, line, state) < 0) {
+            if (CompilePattern(Lines, i, state) < 0) {
                 check.HasBody = false;
             } else {
                 check.LampCount = state.LampCount;
                 check.StepCount = static_cast<std::int64_t>(state.Pattern.size());
             }
         } catch (const PatternError& e) {
-            check.Fault = e.Info();
+            check.Fault = &e.Info();
+            OnPattern(check);
+            continue;
         }
-        checks.push_back(std::move(check));
+        OnPattern(check);
     }
-    return checks;
 }
 
 }  // namespace blinkcheck
