@@ -187,20 +187,27 @@ void TMemo::MarkLine(int paragraph, int segment)
     }
     markedLine_ = paragraph;
 
-    QTextEdit::ExtraSelection mark;
-    mark.format.setBackground(QColor(255, 208, 208));
-    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-    mark.cursor = QTextCursor(block);
-    mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    setExtraSelections({mark});
-
+    // One full-width mark per row: the editor widens only a mark without a selection to
+    // the whole row (one that selects text covers just the text, up to the last row's end).
     const QList<int> starts = RowStarts(block);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int start : starts) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(QColor(255, 208, 208));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.cursor = QTextCursor(block);
+        mark.cursor.setPosition(block.position() + start);
+        marks.append(mark);
+    }
+    setExtraSelections(marks);
+
     QTextCursor cursor(block);
     if (segment > 0 && segment < starts.size()) {
         cursor.setPosition(block.position() + starts[segment]);
     }
     setTextCursor(cursor);
-    if (isVisible()) ensureCursorVisible();
+    // In the middle of the view, so the lines around it show too.
+    if (isVisible()) centerCursor();
 }
 
 void TMemo::ClearMark()
@@ -220,7 +227,7 @@ void TMemo::showEvent(QShowEvent* event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (markedLine_ >= 0) ensureCursorVisible();
+                if (markedLine_ >= 0) centerCursor();
             },
             Qt::QueuedConnection);
     }

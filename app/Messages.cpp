@@ -27,11 +27,12 @@ QString Grouped(std::int64_t value)
     return QLocale(QLocale::Japanese, QLocale::Japan).toString(static_cast<qlonglong>(value));
 }
 
-// A sentence about a line, then the line itself quoted below it.
-QString AboutLine(const QString& sentences, const ErrorInfo& Info)
+// What is wrong where, the line itself quoted below it, then what to do about it.
+QString AboutLine(const QString& problem, const ErrorInfo& Info, const QString& remedy)
 {
-    if (Info.LineText.empty()) return sentences;
-    return sentences + QStringLiteral("\n\n") + QuotedLine(Info.LineText);
+    QString text = problem;
+    if (!Info.LineText.empty()) text += QStringLiteral("\n") + QuotedLine(Info.LineText);
+    return text + QStringLiteral("\n\n") + remedy;
 }
 
 // The first word of a processed line, as the compiler reads it ("LOOP" in "  loop 3").
@@ -165,53 +166,49 @@ QString FileProblemText(const ErrorInfo& Info)
 
 QString LampDigitMessage(const ErrorInfo& Info, int WrapRow)
 {
-    return AboutLine(QStringLiteral("%1のタイトルに灯数がありません。\n"
-                                    "「*」のすぐ後に、回路の数を数字 1 桁で書いてください"
-                                    "（例: *4ミヅレカ標準）。")
-                         .arg(LinePlace(Info.Line, WrapRow)),
-                     Info);
+    return AboutLine(
+        QStringLiteral("%1のタイトルに灯数がありません。").arg(LinePlace(Info.Line, WrapRow)), Info,
+        QStringLiteral("「*」のすぐ後に、回路の数を数字 1 桁で書いてください。\n"
+                       "例: *4ミヅレカ標準"));
 }
 
 QString NumberTooLargeMessage(const ErrorInfo& Info, int WrapRow)
 {
-    return AboutLine(QStringLiteral("%1の数値「%2」が大きすぎます。\n"
-                                    "使える数値は 32 ビット（16 進数で 8 桁）までです。")
+    return AboutLine(QStringLiteral("%1の数値「%2」が大きすぎます。")
                          .arg(LinePlace(Info.Line, WrapRow), Utf8(Info.Text)),
-                     Info);
+                     Info, QStringLiteral("使える数値は 32 ビット（16 進数で 8 桁）までです。"));
 }
 
 QString TooManyStepsMessage(const ErrorInfo& Info, int WrapRow)
 {
     const QString place = LinePlace(Info.Line, WrapRow);
     const QString limit = Grouped(Info.Limit);
-    const QString sentences = IsLoopLine(Info.LineText)
-                                  ? QStringLiteral(
-                                        "%1の LOOP を繰り返すと、パターンのステップ数が上限の %2 を"
-                                        "超えます。\n繰り返し回数を減らしてください。")
-                                        .arg(place, limit)
-                                  : QStringLiteral(
-                                        "%1で、パターンのステップ数が上限の %2 を超えます。\n"
-                                        "パターンを短くしてください。")
-                                        .arg(place, limit);
-    return AboutLine(sentences, Info);
+    if (IsLoopLine(Info.LineText)) {
+        return AboutLine(
+            QStringLiteral("%1の LOOP を繰り返すと、ステップ数が上限の %2 を超えます。")
+                .arg(place, limit),
+            Info, QStringLiteral("繰り返し回数を減らしてください。"));
+    }
+    return AboutLine(
+        QStringLiteral("%1で、パターンのステップ数が上限の %2 を超えます。").arg(place, limit),
+        Info, QStringLiteral("パターンを短くしてください。"));
 }
 
 QString UnstorableMessage(const ErrorInfo& Info, int WrapRow)
 {
     const auto code = static_cast<char32_t>(Info.Value);
     const QString character = QString::fromUcs4(&code, 1);
-    QString sentences;
+    QString problem;
     if (!Info.File.empty()) {
-        sentences = QStringLiteral("ファイル%1に保存できませんでした。\n").arg(FileName(Info));
+        problem = QStringLiteral("ファイル%1に保存できませんでした。\n").arg(FileName(Info));
     }
-    sentences += QStringLiteral(
-                     "%1の文字「%2」（%3）は Shift-JIS のファイルに保存できません。\n"
-                     "この文字を消すか、別の文字に置き換えてください。")
-                     .arg(LinePlace(Info.Line, WrapRow), character,
-                          QStringLiteral("U+%1")
-                              .arg(static_cast<qulonglong>(Info.Value), 4, 16, QLatin1Char('0'))
-                              .toUpper());
-    return AboutLine(sentences, Info);
+    problem += QStringLiteral("%1の文字「%2」（%3）は Shift-JIS のファイルに保存できません。")
+                   .arg(LinePlace(Info.Line, WrapRow), character,
+                        QStringLiteral("U+%1")
+                            .arg(static_cast<qulonglong>(Info.Value), 4, 16, QLatin1Char('0'))
+                            .toUpper());
+    return AboutLine(problem, Info,
+                     QStringLiteral("この文字を消すか、別の文字に置き換えてください。"));
 }
 
 QString FileReadMessage(const ErrorInfo& Info)
@@ -241,7 +238,7 @@ QString ExportNoLampsMessage(const ErrorInfo& /*Info*/)
 QString ExportTooLongMessage(const ErrorInfo& Info)
 {
     return QStringLiteral(
-               "パターンの 1 周に %1 かかり、書き出せる長さの上限（%2）を超えます。\n"
+               "パターンの 1 周に %1かかり、書き出せる長さの上限（%2）を超えます。\n"
                "速度を上げるか、パターンを短くしてください。")
         .arg(DurationText(Info.Value), DurationText(Info.Limit));
 }

@@ -817,10 +817,14 @@ TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
 int MarkedParagraph(const TMemo& memo)
 {
     const QList<QTextEdit::ExtraSelection> marks = memo.extraSelections();
-    if (marks.size() != 1) return -1;
-    EXPECT_TRUE(marks[0].format.property(QTextFormat::FullWidthSelection).toBool());
-    EXPECT_EQ(marks[0].cursor.selectionStart(), marks[0].cursor.block().position());
-    return marks[0].cursor.block().blockNumber();
+    if (marks.isEmpty()) return -1;
+    // One mark per row of the line, each as wide as the editor.
+    const int paragraph = marks[0].cursor.block().blockNumber();
+    for (const QTextEdit::ExtraSelection& mark : marks) {
+        EXPECT_TRUE(mark.format.property(QTextFormat::FullWidthSelection).toBool());
+        EXPECT_EQ(mark.cursor.block().blockNumber(), paragraph);
+    }
+    return paragraph;
 }
 
 TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
@@ -885,6 +889,7 @@ TEST_F(MainWindowTest, ErrorOnWrappedContinuationRowNamesTheFileLine)
     EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
         << Reports[0].toStdString();
     EXPECT_EQ(MarkedParagraph(*form.Memo1), 2);
+    EXPECT_EQ(form.Memo1->extraSelections().size(), 2) << "both rows of the line are marked";
     EXPECT_EQ(form.Memo1->textCursor().blockNumber(), 2);
     EXPECT_EQ(form.Memo1->textCursor().positionInBlock(), comment.indexOf(QLatin1Char('*')))
         << "the cursor starts the failing row";
