@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "PatternCompiler.h"
+#include "ShiftJis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (blinkcheck::CompilePattern(lines, start, state) != expected) std::abort();
         } catch (const blinkcheck::PatternError& e) {
             if (expected < 0 || e.LineNumber() <= expected || e.LineNumber() > count) std::abort();
-            if (e.LineText() != lines.Line(e.LineNumber() - 1)) std::abort();
+            if (e.Info().LineText != blinkcheck::Cp932ToUtf8(lines.Line(e.LineNumber() - 1)))
+                std::abort();
         }
         if (state.Pattern.size() > static_cast<std::size_t>(blinkcheck::MaxPatternSteps))
             std::abort();
