@@ -84,9 +84,11 @@ std::string ErrorProblem(const ErrorInfo& Info)
     case ErrorKind::TooManySteps:
         return WithLineText(
             Info, "the pattern would expand to more than " + std::to_string(Info.Limit) + " steps");
-    case ErrorKind::Unstorable:
-        return "the character " + CodePoint(Info.Value) +
-               " cannot be stored in a Shift-JIS (CP932) file";
+    case ErrorKind::Unstorable: {
+        const std::string Problem = "the character " + CodePoint(Info.Value) +
+                                    " cannot be stored in a Shift-JIS (CP932) file";
+        return Info.LineText.empty() ? Problem : WithLineText(Info, Problem);
+    }
     case ErrorKind::FileRead:
         return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
     case ErrorKind::FileWrite:

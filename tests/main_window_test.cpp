@@ -722,7 +722,9 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
          QStringLiteral("読み込めませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
          Path("emoji.txt"), Path("emoji.txt"),
-         QStringLiteral("3 行目の文字「😀」（U+1F600）は Shift-JIS のファイルに保存できません"), 2},
+         QStringLiteral("3 行目の文字「😀」（U+1F600）は Shift-JIS のファイルに保存できません。\n"
+                        "「2B 😀」"),
+         2},
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
          Path("nowhere/x.txt"), Path("nowhere/x.txt"),
          QStringLiteral("保存できませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},

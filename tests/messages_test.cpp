@@ -86,15 +86,15 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          {"「; " + QString(58, QLatin1Char('a')) + "…」"},
          {"line 1: "}},
         {"unstorable character",
-         With(AtLine(ErrorKind::Unstorable, 2, ""),
+         With(AtLine(ErrorKind::Unstorable, 2, "  2B 😀"),
               [](ErrorInfo& i) {
                   i.Value = 0x1F600;
                   i.File = "/work/a.txt";
               }),
          0,
          {"ファイル「/work/a.txt」に保存できませんでした", "3 行目の文字「😀」（U+1F600）",
-          "Shift-JIS"},
-         {"line 3: ", "U+1F600", "Shift-JIS"}},
+          "Shift-JIS", "「2B 😀」"},
+         {"line 3: ", "U+1F600", "Shift-JIS", "\"  2B 😀\""}},
         {"file not found",
          FileInfo(ErrorKind::FileRead, FileProblem::System, ENOENT),
          0,
