@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <utility>
 
+#include "Messages.h"
+
 namespace blinkcheck {
 
 namespace {
@@ -25,6 +27,12 @@ void ShowMessageBox(QWidget* parent, const QString& text)
 
 QString ErrorText(const std::exception& error)
 {
+    if (const auto* wrapped = dynamic_cast<const WrappedRowError*>(&error)) {
+        return ErrorMessage(wrapped->Info(), wrapped->WrapRow());
+    }
+    if (const auto* coreError = dynamic_cast<const Error*>(&error)) {
+        return ErrorMessage(coreError->Info());
+    }
     return QString::fromUtf8(error.what());
 }
 

@@ -5,13 +5,27 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
+
+#include "Errors.h"
 
 class QWidget;
 
 namespace blinkcheck {
 
-// The text the report shows for `error`: its what(), read as UTF-8 (the core's messages
-// are UTF-8; a byte that is not becomes U+FFFD).
+// An error about a line of the editor's text, found on one of the rows the line wraps
+// into: Info().Line is the file line (0-based), WrapRow() the row of it (0 = the first).
+class WrappedRowError : public Error {
+public:
+    WrappedRowError(ErrorInfo info, int wrapRow) : Error(std::move(info)), wrapRow_(wrapRow) {}
+    int WrapRow() const noexcept { return wrapRow_; }
+
+private:
+    int wrapRow_;
+};
+
+// The text the report shows for `error`: a core error worded in Japanese (Messages.h),
+// anything else by its what(), read as UTF-8 (a byte that is not becomes U+FFFD).
 QString ErrorText(const std::exception& error);
 
 // Shows the report for `error`: by default a modal message box over `parent` with an error

@@ -18,6 +18,8 @@ std::optional<QString> ShowQtDialog(QWidget* parent, const FileDialogRequest& re
 {
     const bool saving = request.Kind == FileDialogRequest::Mode::Save;
     QFileDialog dialog(parent);
+    // Qt's own dialog, which speaks the program's language; a desktop's native one may not.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists on an existing file, and saving replaces one without asking.
     dialog.setFileMode(QFileDialog::AnyFile);

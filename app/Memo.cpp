@@ -141,3 +141,96 @@ std::string MemoLines::Line(int Index) const
 }
 
 }  // namespace blinkcheck
+
+namespace blinkcheck {
+
+QList<int> TMemo::RowStarts(const QTextBlock& block) const
+{
+    // The same layout as DisplayRows, so both agree on where a row starts.
+    QList<int> starts;
+    QTextLayout layout(block.text(), document()->defaultFont());
+    layout.setTextOption(document()->defaultTextOption());
+    const qreal rowWidth = RowWidth();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rowWidth);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+TMemo::RowPlace TMemo::RowPlaceOf(int row) const
+{
+    if (row < 0) return {};
+    int first = 0;  // display row of the block's first row
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const int rows = static_cast<int>(RowStarts(block).size());
+        if (row < first + rows) {
+            // An empty last line after a final line break is no row of the display.
+            const bool droppedRow = !block.next().isValid() && block.text().isEmpty();
+            if (droppedRow) return {};
+            return {block.blockNumber(), row - first};
+        }
+        first += rows;
+    }
+    return {};
+}
+
+void TMemo::MarkLine(int paragraph, int segment)
+{
+    const QTextBlock block = document()->findBlockByNumber(paragraph);
+    if (!block.isValid()) return;
+    if (markedLine_ < 0) {
+        connect(document(), &QTextDocument::contentsChanged, this, &TMemo::ClearMark,
+                Qt::UniqueConnection);
+    }
+    markedLine_ = paragraph;
+
+    // One full-width mark per row: the editor widens only a mark without a selection to
+    // the whole row (one that selects text covers just the text, up to the last row's end).
+    const QList<int> starts = RowStarts(block);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int start : starts) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(QColor(255, 208, 208));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.cursor = QTextCursor(block);
+        mark.cursor.setPosition(block.position() + start);
+        marks.append(mark);
+    }
+    setExtraSelections(marks);
+
+    QTextCursor cursor(block);
+    if (segment > 0 && segment < starts.size()) {
+        cursor.setPosition(block.position() + starts[segment]);
+    }
+    setTextCursor(cursor);
+    // In the middle of the view, so the lines around it show too.
+    if (isVisible()) centerCursor();
+}
+
+void TMemo::ClearMark()
+{
+    if (markedLine_ < 0) return;
+    markedLine_ = -1;
+    disconnect(document(), &QTextDocument::contentsChanged, this, &TMemo::ClearMark);
+    setExtraSelections({});
+}
+
+void TMemo::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    // A line marked while the settings tab was hidden comes into view when it shows; the
+    // viewport takes its new size only after this event.
+    if (markedLine_ >= 0) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (markedLine_ >= 0) centerCursor();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+}  // namespace blinkcheck

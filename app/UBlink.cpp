@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "DropDownComboBox.h"
 #include "ErrorReport.h"
@@ -388,7 +389,18 @@ void TForm1::ListPatternsIntoSelector()
 void TForm1::CompileFrom(int startIndex)
 {
     AnchorControls();
-    blinkcheck::CompilePattern(MemoLines(*Memo1), startIndex, Playback());
+    try {
+        blinkcheck::CompilePattern(MemoLines(*Memo1), startIndex, Playback());
+    } catch (const PatternError& error) {
+        // The compiler counts display rows; the user counts the file's lines.
+        const TMemo::RowPlace place = Memo1->RowPlaceOf(error.Info().Line);
+        if (place.Paragraph < 0) throw;
+        Memo1->MarkLine(place.Paragraph, place.Segment);
+        ErrorInfo info = error.Info();
+        info.Line = place.Paragraph;
+        throw WrappedRowError(std::move(info), place.Segment);
+    }
+    Memo1->ClearMark();
 }
 
 void TForm1::CompileSelectedEntry()
@@ -454,7 +466,12 @@ void TForm1::Button1Click()
             return;
         }
         const std::string name = FileNameBytes(SaveDialog1.FileName);
-        SavePatternFile(name, Memo1->Text().toStdU16String());
+        try {
+            SavePatternFile(name, Memo1->Text().toStdU16String());
+        } catch (const PatternFileError& error) {
+            Memo1->MarkLine(error.Info().Line);
+            throw;
+        }
         WriteSetting(kSaveFileNameKey, name);
     });
 }

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "ExitHooks.h"
@@ -20,6 +23,13 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("blinkcheck"));
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.blinkcheck"));
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/blinkcheck.png")));
+        // The whole interface is Japanese, so Qt's own dialogs are too, whatever the locale.
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QTranslator qtTranslator;
+        if (qtTranslator.load(QStringLiteral("qtbase_ja"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qtTranslator);
+        }
         blinkcheck::CloseWindowsOnSignals();
 
         // The window first, so the timer's first tick finds it and the playback state ready.

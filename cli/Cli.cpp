@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Check.h"
 #include "Export.h"
 #include "Messages.h"
 #include "PatternCompiler.h"
@@ -30,6 +31,7 @@ constexpr std::string_view Usage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
+    "  blinkcheck-cli check FILE... [--format text|json]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
     "                 [--lamps N] [--cycles N] [--scale F] [--quality Q] [--max-seconds S]\n"
     "                 [--at SECONDS] [--format gif|webp|png]\n"
@@ -38,13 +40,19 @@ constexpr std::string_view Usage =
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
     "title line is at or after LINE (1-based, default 1). FILE is CP932 text; \"-\"\n"
-    "reads standard input. Titles are written as UTF-8.\n"
+    "reads standard input. Titles are written as UTF-8. check compiles every pattern\n"
+    "of each FILE and prints one \"FILE:LINE: error: MESSAGE\" line per failing\n"
+    "pattern (a warning for one without steps), then \"N patterns, M with errors\"\n"
+    "on standard error.\n"
     "\n"
     "Formats:\n"
     "  text  for a person: title, lamp count, step count, one row per step\n"
     "        ('#' lit, '.' dark, circuit 0 leftmost)\n"
     "  json  titles: [{\"line\": N, \"title\": \"...\"}, ...]\n"
     "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
+    "        check: [{\"file\": F, \"line\": N, \"title\": \"...\", \"lamps\": L,\n"
+    "                \"steps\": S}, or for a failing pattern\n"
+    "                {..., \"error\": {\"line\": N, \"message\": \"...\"}}, ...]\n"
     "  c     a C snippet with the lamp count and a uint8_t array of the steps\n"
     "\n"
     "render plays the pattern on the lamp row as the window does (speed 0..1000, default\n"
@@ -60,7 +68,9 @@ constexpr std::string_view Usage =
     "\n"
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
     "error, unreadable file or unwritable output, 3 nothing to compile (no title at or\n"
-    "after LINE, or it is the last line).\n";
+    "after LINE, or it is the last line).\n"
+    "check: 0 all compile, 1 a pattern has an error, 2 usage error or a file unreadable\n"
+    "(the other files are still checked).\n";
 
 // A failure that ends the run with an exit status and a message for standard error.
 struct CliFailure {
@@ -71,6 +81,7 @@ struct CliFailure {
 struct Options {
     std::string Command;
     std::string File;
+    std::vector<std::string> Files;  // check takes several
     std::string Format = "text";
     bool FormatGiven = false;
     int StartLine = 1;
@@ -220,12 +231,15 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     if (positional.empty()) UsageError("no command given");
     o.Command = std::string(positional[0]);
     const bool exporting = o.Command == "render" || o.Command == "chart";
-    if (o.Command != "titles" && o.Command != "compile" && !exporting) {
+    if (o.Command != "titles" && o.Command != "compile" && o.Command != "check" && !exporting) {
         UsageError("unknown command \"" + o.Command + "\"");
     }
     if (positional.size() < 2) UsageError(o.Command + " needs a FILE (\"-\" for standard input)");
-    if (positional.size() > 2)
+    if (o.Command == "check") {
+        o.Files.assign(positional.begin() + 1, positional.end());
+    } else if (positional.size() > 2) {
         UsageError("unexpected argument \"" + std::string(positional[2]) + "\"");
+    }
     o.File = std::string(positional[1]);
     if (exporting) {
         CheckExportOptions(o);
@@ -238,7 +252,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     const bool formatOk =
         o.Format == "text" || o.Format == "json" || (o.Command == "compile" && o.Format == "c");
     if (!formatOk) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
-    if (o.Command == "titles" && o.StartGiven) UsageError("--start is only for compile");
+    if (o.Command != "compile" && o.StartGiven) UsageError("--start is only for compile");
     return o;
 }
 
@@ -323,7 +337,7 @@ int RunTitles(const Options& o, const LineSource& lines, Writer& out)
         out << (titles.empty() ? "]\n" : "\n]\n");
     } else {
         for (const auto& t : titles) {
-            out << (t.Line + 1LL) << "\t" << Cp932ToUtf8(t.Title) << "\n";
+            out << (t.Line + 1LL) << "\t" << EscapeControls(Cp932ToUtf8(t.Title)) << "\n";
         }
     }
     out.Finish();
@@ -358,7 +372,8 @@ void WriteStepsC(const std::string& title, int line, const PlaybackState& state,
 {
     const auto count = static_cast<long long>(state.Pattern.size());
     out << "#include <stdint.h>\n\n"
-        << "/* " << CommentSafe(title) << " (line " << static_cast<long long>(line) << ") */\n"
+        << "/* " << CommentSafe(EscapeControls(title)) << " (line " << static_cast<long long>(line)
+        << ") */\n"
         << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.LampCount) << "\n"
         << "#define PATTERN_STEP_COUNT " << count << "\n";
     if (count == 0) {
@@ -389,9 +404,9 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile,
-                                 DisplayName(o.File) + ": line " + std::to_string(t.Line + 1) +
-                                     ": the title is the last line; the pattern has no body"};
+                throw CliFailure{ExitNothingToCompile, DisplayName(o.File) + ": line " +
+                                                           std::to_string(t.Line + 1) + ": " +
+                                                           NoBodyWarning()};
             }
         }
         throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +
@@ -409,7 +424,7 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     } else if (o.Format == "c") {
         WriteStepsC(name, title + 1, state, out);
     } else {
-        out << "Title: " << name << " (line " << (title + 1LL) << ")\n"
+        out << "Title: " << EscapeControls(name) << " (line " << (title + 1LL) << ")\n"
             << "Lamps: " << static_cast<long long>(state.LampCount) << "\n"
             << "Steps: " << static_cast<long long>(state.Pattern.size()) << "\n";
         WriteStepsText(state, out);
@@ -436,6 +451,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std
     }
     try {
         const Options o = ParseArguments(args);
+        if (o.Command == "check") return RunCheck(o.Files, o.Format, In, Out, Err);
         const ByteLines lines(ReadInput(o.File, In));
         if (o.Command == "render" || o.Command == "chart") {
             return RunExport(o.Export, lines, Err);

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace blinkcheck {
@@ -8,12 +9,15 @@ namespace {
 
 std::string Quoted(const std::string& Text)
 {
-    return "\"" + Text + "\"";
+    std::string Out(1, '"');
+    Out += EscapeControls(Text);
+    Out += '"';
+    return Out;
 }
 
-std::string AtLine(const ErrorInfo& Info, const std::string& Problem)
+std::string WithLineText(const ErrorInfo& Info, const std::string& Problem)
 {
-    return "line " + std::to_string(Info.Line + 1) + ": " + Problem + ": " + Quoted(Info.LineText);
+    return Problem + ": " + Quoted(Info.LineText);
 }
 
 std::string CodePoint(std::int64_t Value)
@@ -21,6 +25,12 @@ std::string CodePoint(std::int64_t Value)
     char Buf[16];
     std::snprintf(Buf, sizeof Buf, "U+%04llX", static_cast<unsigned long long>(Value));
     return Buf;
+}
+
+bool IsPatternKind(ErrorKind Kind)
+{
+    return Kind == ErrorKind::LampDigit || Kind == ErrorKind::NumberTooLarge ||
+           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable;
 }
 
 std::string FileReason(const ErrorInfo& Info)
@@ -46,20 +56,41 @@ std::string FileReason(const ErrorInfo& Info)
 
 }  // namespace
 
-std::string ErrorMessage(const ErrorInfo& Info)
+std::string EscapeControls(std::string_view Text)
+{
+    std::string Out;
+    Out.reserve(Text.size());
+    for (const char C : Text) {
+        const auto B = static_cast<unsigned char>(C);
+        if ((B < 0x20 && B != '\t') || B == 0x7F) {
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            Out += "\\x";
+            Out += Hex[B >> 4];
+            Out += Hex[B & 15];
+        } else {
+            Out += C;
+        }
+    }
+    return Out;
+}
+
+std::string ErrorProblem(const ErrorInfo& Info)
 {
     switch (Info.Kind) {
     case ErrorKind::LampDigit:
-        return AtLine(Info, "the character after \"*\" must be a digit (the lamp count)");
+        return WithLineText(Info, "the character after \"*\" must be a digit (the lamp count)");
     case ErrorKind::NumberTooLarge:
-        return AtLine(Info, "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
+        return WithLineText(Info, "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
     case ErrorKind::TooManySteps:
-        return AtLine(Info, "the pattern would expand to more than " + std::to_string(Info.Limit) +
-                                " steps");
-    case ErrorKind::Unstorable:
-        return "line " + std::to_string(Info.Line + 1) + ": the character " +
-               CodePoint(Info.Value) + " cannot be stored in a Shift-JIS (CP932) file";
-    case ErrorKind::FileRead: return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
+        return WithLineText(
+            Info, "the pattern would expand to more than " + std::to_string(Info.Limit) + " steps");
+    case ErrorKind::Unstorable: {
+        const std::string Problem = "the character " + CodePoint(Info.Value) +
+                                    " cannot be stored in a Shift-JIS (CP932) file";
+        return Info.LineText.empty() ? Problem : WithLineText(Info, Problem);
+    }
+    case ErrorKind::FileRead:
+        return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
     case ErrorKind::FileWrite:
         return "cannot write " + Quoted(Info.File) + ": " + FileReason(Info);
     case ErrorKind::ExportEmpty: return "the pattern has no steps";
@@ -70,6 +101,24 @@ std::string ErrorMessage(const ErrorInfo& Info)
     case ErrorKind::ExportFailed: return "export failed: " + Info.Text;
     }
     return DescribeError(Info);
+}
+
+std::string NoBodyWarning()
+{
+    return "the title is the last line; the pattern has no body";
+}
+
+std::string NoStepsWarning(const std::string& Title)
+{
+    return "the pattern " + Quoted(Title) + " has no steps; it plays nothing";
+}
+
+std::string ErrorMessage(const ErrorInfo& Info)
+{
+    if (IsPatternKind(Info.Kind) && Info.Line >= 0) {
+        return "line " + std::to_string(Info.Line + 1) + ": " + ErrorProblem(Info);
+    }
+    return ErrorProblem(Info);
 }
 
 }  // namespace blinkcheck

@@ -3,14 +3,29 @@
 // error, and no sentence about an error assembled anywhere else.
 
 #include <string>
+#include <string_view>
 
 #include "Errors.h"
 
 namespace blinkcheck {
 
 // The English message for Info, without the file name prefix of a pattern error:
-// "line N: <what went wrong>: \"<line text>\"" for errors in a pattern, "\"<file>\": ..."
-// for file errors.
+// "line N: <what went wrong>: \"<line text>\"" for errors in a pattern, "cannot read
+// \"<file>\": ..." for file errors.
 std::string ErrorMessage(const ErrorInfo& Info);
+
+// The same message without its "line N: " prefix, for output that names the line itself
+// ("FILE:LINE: error: MESSAGE").
+std::string ErrorProblem(const ErrorInfo& Info);
+
+// Text from outside (titles, line texts) made safe for a terminal: control characters
+// below 0x20 except TAB, and DEL, become "\x1B" style escapes; a backslash stays as it is.
+std::string EscapeControls(std::string_view Text);
+
+// Warnings about a pattern that compiles but plays nothing.
+// The title is the text's last line: the pattern has no body to compile.
+std::string NoBodyWarning();
+// The pattern titled Title (UTF-8) compiles to no steps.
+std::string NoStepsWarning(const std::string& Title);
 
 }  // namespace blinkcheck

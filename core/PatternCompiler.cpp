@@ -1,6 +1,7 @@
 #include "PatternCompiler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -38,9 +39,9 @@ bool ReadNumberAt(const LineReader& r, std::int32_t pos, std::int32_t& value)
     }
 }
 
-bool StartsWith(const std::string& s, std::string_view prefix)
+bool StartsWith(std::string_view s, std::string_view prefix)
 {
-    return s.compare(0, prefix.size(), prefix) == 0;
+    return s.starts_with(prefix);
 }
 
 // Makes room for size steps, growing by a factor so that many small appends cost linear
@@ -71,53 +72,81 @@ void RepeatTail(aByte& seq, std::size_t start, std::int64_t count)
 
 }  // namespace
 
-ByteLines::ByteLines(std::string_view Bytes) : Lines(SplitLines(Bytes)) {}
+ByteLines::ByteLines(std::string Bytes) : Owned(std::move(Bytes))
+{
+    // A larger text is never loaded (MaxPatternFileSize), so offsets fit 32 bits.
+    if (Owned.size() > UINT32_MAX) Owned.resize(UINT32_MAX);
+    Lines.reserve(static_cast<std::size_t>(std::count(Owned.begin(), Owned.end(), '\n')) + 1);
+    ForEachLine(Owned, [this](std::string_view line) {
+        Lines.push_back({static_cast<std::uint32_t>(line.data() - Owned.data()),
+                         static_cast<std::uint32_t>(line.size())});
+    });
+}
 
 int ByteLines::Count() const
 {
     return static_cast<int>(Lines.size());
 }
 
+std::string_view ByteLines::At(int Index) const
+{
+    const Span& span = Lines.at(static_cast<std::size_t>(Index));
+    return std::string_view(Owned).substr(span.Start, span.Length);
+}
+
 std::string ByteLines::Line(int Index) const
 {
-    return Lines.at(static_cast<std::size_t>(Index));
+    return std::string(At(Index));
+}
+
+std::string_view ByteLines::LineView(int Index, std::string& /*Buffer*/) const
+{
+    return At(Index);
 }
 
 std::vector<PatternTitle> ListPatterns(const LineSource& Lines)
 {
     std::vector<PatternTitle> titles;
     const int count = Lines.Count();
+    std::string buffer;
     for (int i = 0; i < count; ++i) {
-        std::string line = Lines.Line(i);
-        if (!line.empty() && line[0] == '*') titles.push_back({line.substr(1), i});
+        const std::string_view line = Lines.LineView(i, buffer);
+        if (IsTitleLine(line)) titles.push_back({std::string(line.substr(1)), i});
     }
     return titles;
 }
 
 std::string ProcessLine(std::string_view Raw)
 {
+    std::string out;
+    ProcessLineInto(Raw, out);
+    return out;
+}
+
+void ProcessLineInto(std::string_view Raw, std::string& Out)
+{
     // ';' (0x3B) is never the second byte of a CP932 character, so a byte search is exact.
     std::string_view s = Raw.substr(0, Raw.find(';'));
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    std::string out(s);
-    for (char& c : out) {
+    Out.assign(s);
+    for (char& c : Out) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    return out;
 }
 
-std::string ReadNextLine(LineReader& Reader)
+const std::string& ReadNextLine(LineReader& Reader)
 {
     if (Reader.NextIndex >= Reader.Lines.Count()) {
         Reader.AtEnd = true;
         Reader.Current.clear();
         Reader.CurrentIndex = Reader.Lines.Count();
-        return {};
+        return Reader.Current;
     }
     Reader.CurrentIndex = Reader.NextIndex++;
-    Reader.Current = ProcessLine(Reader.Lines.Line(Reader.CurrentIndex));
+    // Into the memory of the line before: a million lines cost no allocation each.
+    ProcessLineInto(Reader.Lines.LineView(Reader.CurrentIndex, Reader.Buffer), Reader.Current);
     return Reader.Current;
 }
 
@@ -209,16 +238,16 @@ int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State
 {
     const int count = Lines.Count();
     int titleIndex = std::max(StartIndex, 0);
+    std::string buffer;
     while (titleIndex < count) {
-        const std::string line = Lines.Line(titleIndex);
-        if (!line.empty() && line[0] == '*') break;
+        if (IsTitleLine(Lines.LineView(titleIndex, buffer))) break;
         ++titleIndex;
     }
     if (titleIndex >= count) return -1;
     // A title on the last line has no body: the pattern playing now stays.
     if (titleIndex == count - 1) return -1;
 
-    LineReader reader{Lines, titleIndex, {}, false, -1};
+    LineReader reader{Lines, titleIndex, {}, false, -1, {}};
     const std::string title = ReadNextLine(reader);
     ReadNextLine(reader);
 

@@ -26,18 +26,38 @@ public:
     virtual int Count() const = 0;
     // Line Index (0 <= Index < Count()) without its line break.
     virtual std::string Line(int Index) const = 0;
+    // The same line, as a view valid until Buffer changes or the source goes. Sources that
+    // hold their lines return a view of them without copying; the rest copy into Buffer.
+    virtual std::string_view LineView(int Index, std::string& Buffer) const
+    {
+        Buffer = Line(Index);
+        return Buffer;
+    }
 };
 
 // The lines of a pattern file's bytes: CR LF, a lone CR and a lone LF each end a line,
 // a zero byte ends the text, and an empty line after the final line break is no line.
 class ByteLines : public LineSource {
 public:
-    explicit ByteLines(std::string_view Bytes);
+    // Takes the bytes over (move a file's bytes in to keep one copy).
+    explicit ByteLines(std::string Bytes);
+    // The lines point into the object's own copy of the bytes.
+    ByteLines(const ByteLines&) = delete;
+    ByteLines& operator=(const ByteLines&) = delete;
     int Count() const override;
     std::string Line(int Index) const override;
+    std::string_view LineView(int Index, std::string& Buffer) const override;
 
 private:
-    std::vector<std::string> Lines;
+    // Where each line stands in Owned: 8 bytes a line, for files of millions of lines.
+    struct Span {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::string_view At(int Index) const;
+
+    std::string Owned;
+    std::vector<Span> Lines;
 };
 
 // An error in a pattern (LampDigit, NumberTooLarge, TooManySteps): Info().Line is the
@@ -53,6 +73,12 @@ struct PatternTitle {
     std::string Title;  // the raw title line without its "*" (not trimmed, comment kept)
     int Line;           // 0-based index of the title line
 };
+
+// Whether Line is a title line: its first character is "*".
+inline bool IsTitleLine(std::string_view Line)
+{
+    return !Line.empty() && Line[0] == '*';
+}
 
 // Every line whose first character is "*", in text order.
 std::vector<PatternTitle> ListPatterns(const LineSource& Lines);
@@ -72,15 +98,18 @@ struct LineReader {
     std::string Current;    // the line read last, already processed
     bool AtEnd = false;     // set once a read past the last line was attempted
     int CurrentIndex = -1;  // index of the line in Current (for error messages)
+    std::string Buffer;     // room for a line of a source that does not hold its lines
 };
 
 // A line as the compiler examines it: comment after the first ";" cut, bytes <= 32
 // trimmed from both ends, ASCII a-z upper-cased (every byte, also trail bytes).
 std::string ProcessLine(std::string_view Raw);
+// The same into Out, reusing its memory.
+void ProcessLineInto(std::string_view Raw, std::string& Out);
 
 // Delivers the next line processed into Reader.Current and returns it; past the last
 // line sets AtEnd and returns an empty string.
-std::string ReadNextLine(LineReader& Reader);
+const std::string& ReadNextLine(LineReader& Reader);
 
 // Compiles steps from Reader.Current on until a title line, an END closing no LOOP, or
 // the end of the text; returns them. Storage, if given, must be empty: its memory is

@@ -9,9 +9,11 @@ namespace blinkcheck {
 
 namespace {
 
-ErrorInfo UnstorableInfo(std::string FileName, std::size_t Line, char32_t CodePoint)
+ErrorInfo UnstorableInfo(std::string FileName, std::size_t Line, char32_t CodePoint,
+                         std::string LineText)
 {
     ErrorInfo Info;
+    Info.LineText = std::move(LineText);
     Info.Kind = ErrorKind::Unstorable;
     Info.File = std::move(FileName);
     Info.Line = static_cast<int>(Line) - 1;
@@ -21,8 +23,9 @@ ErrorInfo UnstorableInfo(std::string FileName, std::size_t Line, char32_t CodePo
 
 }  // namespace
 
-PatternFileError::PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint)
-    : Error(UnstorableInfo(FileName, Line, CodePoint)),
+PatternFileError::PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint,
+                                   std::string LineText)
+    : Error(UnstorableInfo(FileName, Line, CodePoint, std::move(LineText))),
       FileName_(std::move(FileName)),
       Line_(Line),
       CodePoint_(CodePoint)
@@ -63,7 +66,7 @@ std::string PatternTextToBytes(std::u16string_view Text)
         try {
             Bytes += EncodeCp932(Row);
         } catch (const EncodeError& E) {
-            throw PatternFileError({}, Line, E.codePoint());
+            throw PatternFileError({}, Line, E.codePoint(), Utf16ToUtf8(Row));
         }
         if (End == std::u16string_view::npos) break;
         Bytes += "\r\n";
@@ -84,7 +87,7 @@ void SavePatternFile(const std::string& Path, std::u16string_view Text)
     try {
         Bytes = PatternTextToBytes(Text);
     } catch (const PatternFileError& E) {
-        throw PatternFileError(Path, E.line(), E.codePoint());
+        throw PatternFileError(Path, E.line(), E.codePoint(), E.Info().LineText);
     }
     SaveFile(Path, Bytes);
 }

@@ -17,7 +17,9 @@ inline constexpr std::size_t MaxPatternFileSize = 16u * 1024u * 1024u;
 // Kind Unstorable; Info().Line is the 0-based line of the editor text.
 class PatternFileError : public Error {
 public:
-    PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint);
+    // LineText is the line holding the character, as UTF-8 (for the message).
+    PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint,
+                     std::string LineText = {});
     // The file being saved; empty when no file was involved.
     const std::string& fileName() const noexcept { return FileName_; }
     // 1-based line of the editor text.

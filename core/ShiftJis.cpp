@@ -303,20 +303,8 @@ std::string Utf16ToUtf8(std::u16string_view Text)
 
 std::vector<std::string> SplitLines(std::string_view Text)
 {
-    if (const auto Zero = Text.find('\0'); Zero != std::string_view::npos)
-        Text = Text.substr(0, Zero);
     std::vector<std::string> Lines;
-    std::size_t Start = 0;
-    while (Start < Text.size()) {
-        const auto Brk = Text.find_first_of("\r\n", Start);
-        if (Brk == std::string_view::npos) {
-            Lines.emplace_back(Text.substr(Start));
-            break;
-        }
-        Lines.emplace_back(Text.substr(Start, Brk - Start));
-        Start = Brk + 1;
-        if (Text[Brk] == '\r' && Start < Text.size() && Text[Start] == '\n') ++Start;
-    }
+    ForEachLine(Text, [&Lines](std::string_view Line) { Lines.emplace_back(Line); });
     return Lines;
 }
 

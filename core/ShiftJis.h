@@ -52,6 +52,25 @@ std::string Cp932ToUtf8(std::string_view Bytes);
 // CR and LF are never part of a double-byte character, so bytes are split as they are.
 std::vector<std::string> SplitLines(std::string_view Bytes);
 
+// Calls OnLine(std::string_view) for each of those lines in order, without copying them.
+template <typename OnLine>
+void ForEachLine(std::string_view Bytes, OnLine&& onLine)
+{
+    if (const auto zero = Bytes.find('\0'); zero != std::string_view::npos)
+        Bytes = Bytes.substr(0, zero);
+    const std::size_t size = Bytes.size();
+    std::size_t start = 0;
+    while (start < size) {
+        // A plain loop: find_first_of would look each byte up in the set of two.
+        std::size_t brk = start;
+        while (brk < size && Bytes[brk] != '\r' && Bytes[brk] != '\n') ++brk;
+        onLine(Bytes.substr(start, brk - start));
+        if (brk == size) break;
+        start = brk + 1;
+        if (Bytes[brk] == '\r' && start < size && Bytes[start] == '\n') ++start;
+    }
+}
+
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view Text);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "PatternCompiler.h"
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const blinkcheck::ByteLines lines(std::string_view(reinterpret_cast<const char*>(data), size));
+    const blinkcheck::ByteLines lines(std::string(reinterpret_cast<const char*>(data), size));
     const auto titles = blinkcheck::ListPatterns(lines);
     const int count = lines.Count();
     const int starts[] = {-1, 0, 1, count / 3, count / 2, count - 1, count, count + 1};

@@ -315,5 +315,130 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
                                             "stderr", "taken.gif"}));
 }
 
+// A file with good and bad patterns, one of each kind of error and warning.
+const char* const MixedPatterns =
+    "; header\r\n"
+    "*4 good\r\nLOOP 2\r\n1\r\nEND\r\n"                                     // 2
+    "*X bad digit\r\n1\r\n"                                                 // 6
+    "*2 \x1B[31mred\r\n; nothing\r\n"                                       // 8: no steps
+    "*4 big\r\nLOOP 2\r\n123456789H\r\nEND\r\n"                             // 10
+    "*4 long\r\nLOOP 2147483647\r\nLOOP 2147483647\r\n1\r\nEND\r\nEND\r\n"  // 14
+    "*1 last";                                                              // 20: no body
+
+const char* const MixedDiagnostics =
+    "mixed.txt:6: error: the character after \"*\" must be a digit (the lamp count): "
+    "\"*X bad digit\"\n"
+    "mixed.txt:8: warning: the pattern \"2 \\x1B[31mred\" has no steps; it plays nothing\n"
+    "mixed.txt:12: error: the number \"123456789H\" does not fit in 32 bits: \"123456789H\"\n"
+    "mixed.txt:16: error: the pattern would expand to more than 16777216 steps: "
+    "\"LOOP 2147483647\"\n"
+    "mixed.txt:20: warning: the title is the last line; the pattern has no body\n";
+
+TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
+{
+    WriteFile("mixed.txt", MixedPatterns);
+    WriteFile("other.txt", "*Z\r\n1\r\n");
+    const struct {
+        const char* Name;
+        std::string Args;
+        std::string Stdin;
+        int Status;
+        std::string Out;
+        std::string Err;
+    } cases[] = {
+        {"each kind of error and warning", "check mixed.txt", "", 1, MixedDiagnostics,
+         "6 patterns, 3 with errors\n"},
+        {"all compile", "check default.txt", "", 0, "", "4 patterns, 0 with errors\n"},
+        {"several files in order", "check default.txt mixed.txt other.txt", "", 1,
+         std::string(MixedDiagnostics) +
+             "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
+             "\"*Z\"\n",
+         "11 patterns, 4 with errors\n"},
+        {"standard input", "check -", "*4\n1\n*\n1\n", 1,
+         "<stdin>:3: error: the character after \"*\" must be a digit (the lamp count): "
+         "\"*\"\n",
+         "2 patterns, 1 with errors\n"},
+        {"an unreadable file does not stop the others", "check missing.txt other.txt", "", 2,
+         "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
+         "\"*Z\"\n",
+         "blinkcheck-cli: cannot read \"missing.txt\": No such file or directory\n"
+         "1 pattern, 1 with errors\n"},
+        {"a folder is unreadable", "check .", "", 2, "",
+         "blinkcheck-cli: cannot read \".\": it is a folder\n0 patterns, 0 with errors\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args, c.Stdin);
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_EQ(r.Out, c.Out);
+        EXPECT_EQ(r.Err, c.Err);
+    }
+    for (const char* args : {"check", "check mixed.txt --format c", "check mixed.txt --start 2"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Run(args).Status, 2);
+    }
+}
+
+TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
+{
+    WriteFile("mixed.txt", MixedPatterns);
+    const RunResult r = Run("check --format json default.txt mixed.txt");
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    const auto j = nlohmann::json::parse(r.Out);
+    ASSERT_TRUE(j.is_array());
+    ASSERT_EQ(j.size(), 10u);
+    EXPECT_EQ(j[0], (nlohmann::json{{"file", "default.txt"},
+                                    {"line", 2},
+                                    {"title", "4ミヅレカ標準"},
+                                    {"lamps", 4},
+                                    {"steps", 34}}));
+    EXPECT_EQ(j[3]["line"], 48);
+    EXPECT_EQ(
+        j[4],
+        (nlohmann::json{
+            {"file", "mixed.txt"}, {"line", 2}, {"title", "4 good"}, {"lamps", 4}, {"steps", 2}}));
+    EXPECT_EQ(j[5], (nlohmann::json{{"file", "mixed.txt"},
+                                    {"line", 6},
+                                    {"title", "X bad digit"},
+                                    {"error",
+                                     {{"line", 6},
+                                      {"message",
+                                       "the character after \"*\" must be a digit (the lamp "
+                                       "count): \"*X bad digit\""}}}}));
+    EXPECT_EQ(j[6]["title"], "2 \x1B[31mred") << "JSON escapes control characters itself";
+    EXPECT_EQ(j[8]["line"], 14);
+    EXPECT_EQ(j[8]["error"]["line"], 16);
+
+    const RunResult none = Run("check --format json -", "no titles\n");
+    EXPECT_EQ(none.Status, 0);
+    EXPECT_EQ(nlohmann::json::parse(none.Out), nlohmann::json::array());
+}
+
+// Titles and lines from a file reach the terminal with their control characters escaped.
+TEST_F(CliTest, ControlCharactersFromTheFileAreEscaped)
+{
+    WriteFile("esc.txt", "*2 \x1B]0;owned\x07\x7F\r\n1\r\n*\x1B[2J\r\n1\r\n");
+    const struct {
+        const char* Name;
+        std::string Args;
+        bool OnStdout;
+        std::string Has;
+    } cases[] = {
+        {"titles as text", "titles esc.txt", true, "1\t2 \\x1B]0;owned\\x07\\x7F\n"},
+        {"compile as text", "compile esc.txt", true, "Title: 2 \\x1B]0;owned\\x07\\x7F (line 1)"},
+        {"C comment", "compile esc.txt --format c", true, "/* 2 \\x1B]0;owned\\x07\\x7F (line 1)"},
+        {"compile error", "compile esc.txt --start 2", false, "\"*\\x1B[2J\""},
+        {"check error", "check esc.txt", true, "esc.txt:3: error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args);
+        const std::string& shown = c.OnStdout ? r.Out : r.Err;
+        EXPECT_NE(shown.find(c.Has), std::string::npos) << shown;
+        EXPECT_EQ((r.Out + r.Err).find_first_of("\x1B\x07\x7F"), std::string::npos)
+            << r.Out << r.Err;
+    }
+}
+
 }  // namespace
 }  // namespace blinkcheck

@@ -597,7 +597,9 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
     TForm1& form = Start();
     ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].contains(QStringLiteral("テスト"))) << Reports[0].toStdString();
+    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("2 行目のタイトルに灯数がありません")))
+        << Reports[0].toStdString();
+    EXPECT_TRUE(Reports[0].contains(QStringLiteral("「*Aテスト」"))) << Reports[0].toStdString();
     EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
     EXPECT_TRUE(Playback().Pattern.empty());
     EXPECT_EQ(Playback().LampCount, 2);
@@ -711,14 +713,21 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
         bool saving;
         QString answer;
         QString reportHas;
+        QString reportSays;
+        int markedLine;
     };
     const Case cases[] = {
         {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
-         Path("missing.txt")},
+         Path("missing.txt"),
+         QStringLiteral("読み込めませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
-         Path("emoji.txt"), Path("emoji.txt")},
+         Path("emoji.txt"), Path("emoji.txt"),
+         QStringLiteral("3 行目の文字「😀」（U+1F600）は Shift-JIS のファイルに保存できません。\n"
+                        "「2B 😀」"),
+         2},
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
-         Path("nowhere/x.txt"), Path("nowhere/x.txt")},
+         Path("nowhere/x.txt"), Path("nowhere/x.txt"),
+         QStringLiteral("保存できませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
     };
     TForm1& form = Start();
     for (const Case& c : cases) {
@@ -733,6 +742,8 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
         }
         ASSERT_EQ(Reports.size(), 1);
         EXPECT_TRUE(Reports[0].contains(c.reportHas)) << Reports[0].toStdString();
+        EXPECT_TRUE(Reports[0].contains(c.reportSays)) << Reports[0].toStdString();
+        EXPECT_EQ(form.Memo1->MarkedLine(), c.markedLine);
         EXPECT_EQ(form.Memo1->Text(), c.memoText);
         EXPECT_FALSE(FileExists(QFile::encodeName(c.answer).toStdString()));
         EXPECT_EQ(ReadSetting("SaveFileName"), "");
@@ -763,7 +774,9 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndProgramName)
     EXPECT_TRUE(answered);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(title, QStringLiteral("main_window_test"));
-    EXPECT_TRUE(text.contains(QStringLiteral("テスト"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2 行目のタイトルに灯数がありません")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("「*xテスト」"))) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, FrameTimerDrivesTheWindowEvery22Milliseconds)
@@ -800,6 +813,97 @@ TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WithDefaultExt(c.typed, QStringLiteral("txt")), c.saved);
     }
+}
+
+// The line of the editor marked after a failed compile: its paragraph, or -1.
+int MarkedParagraph(const TMemo& memo)
+{
+    const QList<QTextEdit::ExtraSelection> marks = memo.extraSelections();
+    if (marks.isEmpty()) return -1;
+    // One mark per row of the line, each as wide as the editor.
+    const int paragraph = marks[0].cursor.block().blockNumber();
+    for (const QTextEdit::ExtraSelection& mark : marks) {
+        EXPECT_TRUE(mark.format.property(QTextFormat::FullWidthSelection).toBool());
+        EXPECT_EQ(mark.cursor.block().blockNumber(), paragraph);
+    }
+    return paragraph;
+}
+
+TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
+{
+    TForm1& form = Start();
+    QString text = QStringLiteral("*2good\n1B\n");
+    for (int i = 0; i < 200; ++i) text += QStringLiteral("; filler\n");
+    text += QStringLiteral("*Xbad\n1B");  // line 203
+    form.Memo1->SetText(text);
+
+    PickEntry(1);
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("203 行目"))) << Reports[0].toStdString();
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp) << "the tab stays";
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202);
+    EXPECT_EQ(form.Memo1->textCursor().blockNumber(), 202);
+    EXPECT_EQ(form.Memo1->textCursor().positionInBlock(), 0);
+
+    ClickTab(1);
+    EXPECT_EQ(Reports.size(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return form.Memo1->viewport()->rect().contains(form.Memo1->cursorRect());
+    })) << "the marked line is in view on the settings tab";
+
+    form.Memo1->setFocus();
+    QTest::keyClick(form.Memo1, Qt::Key_End);
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202) << "moving the cursor keeps the mark";
+    QTest::keyClicks(form.Memo1, QStringLiteral(" "));
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), -1) << "an edit clears the mark";
+    EXPECT_EQ(form.Memo1->MarkedLine(), -1);
+
+    ClickTab(0);  // compiles the bad title again
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202);
+    PickEntry(0);
+    EXPECT_EQ(Reports.size(), 3);
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), -1) << "a compile that succeeds clears the mark";
+}
+
+// The compiler reads wrapped rows; the message and the mark name the file's line.
+TEST_F(MainWindowTest, ErrorOnWrappedContinuationRowNamesTheFileLine)
+{
+    TForm1& form = Start();
+    // A comment that wraps so that its second row begins with "*": a title to the compiler.
+    int titleRow = -1;
+    QString comment;
+    for (int width = 1; width < 300 && titleRow < 0; ++width) {
+        comment = QStringLiteral(";") + QString(width, QLatin1Char('c')) + QStringLiteral(" *Xbad");
+        form.Memo1->SetText(QStringLiteral("*2good\n1B\n") + comment + QStringLiteral("\n1B"));
+        titleRow = static_cast<int>(form.Memo1->DisplayRows().indexOf(QStringLiteral("*Xbad")));
+    }
+    ASSERT_EQ(titleRow, 3);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(2).Paragraph, 2);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Paragraph, 2);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Segment, 1);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(4).Paragraph, 3);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(4).Segment, 0);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(5).Paragraph, -1);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(-1).Paragraph, -1);
+
+    PickEntry(1);
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
+        << Reports[0].toStdString();
+    EXPECT_EQ(MarkedParagraph(*form.Memo1), 2);
+    EXPECT_EQ(form.Memo1->extraSelections().size(), 2) << "both rows of the line are marked";
+    EXPECT_EQ(form.Memo1->textCursor().blockNumber(), 2);
+    EXPECT_EQ(form.Memo1->textCursor().positionInBlock(), comment.indexOf(QLatin1Char('*')))
+        << "the cursor starts the failing row";
+}
+
+TEST_F(MainWindowTest, RowPlaceLeavesOutTheEmptyRowAfterAFinalLineBreak)
+{
+    TForm1& form = Start();
+    form.Memo1->SetText(QStringLiteral("a\n\nb\n"));
+    EXPECT_EQ(form.Memo1->RowPlaceOf(1).Paragraph, 1);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(2).Paragraph, 2);
+    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Paragraph, -1);
 }
 
 }  // namespace

@@ -75,13 +75,14 @@ struct UnstorableCase {
     std::u16string Text;
     std::size_t Line;
     char32_t CodePoint;
+    std::string LineText;  // UTF-8
 };
 
 const UnstorableCase Unstorable[] = {
-    {"emoji on the first line", u"\U0001F600", 1, U'\U0001F600'},
-    {"emoji on line 3", u"T3\n1\n2 \U0001F600\n", 3, U'\U0001F600'},
-    {"accented letter after a final break", u"a\n\u00E9", 2, U'\u00E9'},
-    {"first of two bad lines", u"a\n\n\u00E9\n\U0001F600", 3, U'\u00E9'},
+    {"emoji on the first line", u"\U0001F600", 1, U'\U0001F600', "\U0001F600"},
+    {"emoji on line 3", u"T3\n1\n2 \U0001F600\n", 3, U'\U0001F600', "2 \U0001F600"},
+    {"accented letter after a final break", u"a\n\u00E9", 2, U'\u00E9', "\u00E9"},
+    {"first of two bad lines", u"a\n\n\u00E9\n\U0001F600", 3, U'\u00E9', "\u00E9"},
 };
 
 TEST(PatternFileTest, UnstorableCharacterIsReportedWithItsLine)
@@ -98,6 +99,7 @@ TEST(PatternFileTest, UnstorableCharacterIsReportedWithItsLine)
             EXPECT_EQ(E.Kind(), ErrorKind::Unstorable);
             EXPECT_EQ(E.Info().Line + 1, static_cast<int>(C.Line));
             EXPECT_EQ(E.Info().Value, static_cast<std::int64_t>(C.CodePoint));
+            EXPECT_EQ(E.Info().LineText, C.LineText);
         }
     }
 }
@@ -116,6 +118,7 @@ TEST(PatternFileTest, SaveWithUnstorableCharacterNamesFileAndLineAndKeepsTheOldF
             EXPECT_EQ(E.fileName(), Path);
             EXPECT_EQ(E.line(), C.Line);
             EXPECT_EQ(E.Info().File, Path);
+            EXPECT_EQ(E.Info().LineText, C.LineText);
         }
         EXPECT_EQ(ReadBytes(Path), "old\r\n");
         EXPECT_EQ(Dir.names(), std::set<std::string>{"p.txt"});

@@ -1,0 +1,83 @@
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "../tests/default_text.h"
+#include "PatternCheck.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+namespace {
+
+constexpr int MillionLines = 1000000;
+
+// A pattern file of a million CP932 lines: the editor's default text (Japanese titles,
+// LOOP blocks, steps with comments) over and over, CR LF breaks.
+const std::string& MillionLineFile()
+{
+    static const std::string bytes = [] {
+        std::string out;
+        std::string block;
+        int blockLines = 0;
+        for (const char* line : testdata::DefaultTextLines) {
+            block += line;
+            block += "\r\n";
+            ++blockLines;
+        }
+        for (int lines = 0; lines < MillionLines; lines += blockLines) out += block;
+        return out;
+    }();
+    return bytes;
+}
+
+// What `blinkcheck-cli check` does with a file once it is read: split it into lines,
+// compile every pattern from its title.
+void BM_CheckMillionLines(benchmark::State& state)
+{
+    const std::string& bytes = MillionLineFile();
+    std::size_t patterns = 0;
+    for (auto _ : state) {
+        patterns = 0;
+        CheckPatterns(ByteLines(bytes), [&](const PatternCheck& c) {
+            benchmark::DoNotOptimize(c.StepCount);
+            ++patterns;
+        });
+    }
+    state.counters["patterns"] = static_cast<double>(patterns);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CheckMillionLines)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same file converted from CP932 to UTF-8 by iconv(3), as
+// `iconv -f CP932 -t UTF-8` does. The check should stay within 3 times this.
+void BM_IconvMillionLines(benchmark::State& state)
+{
+    const std::string& bytes = MillionLineFile();
+    std::string out(bytes.size() * 3 / 2 + 16, '\0');
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        state.SkipWithError("iconv cannot convert CP932");
+        return;
+    }
+    for (auto _ : state) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = bytes.size();
+        char* to = out.data();
+        std::size_t outLeft = out.size();
+        if (iconv(cd, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+            state.SkipWithError("iconv failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    iconv_close(cd);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_IconvMillionLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace blinkcheck

@@ -1,0 +1,31 @@
+#pragma once
+// Checks every pattern of a text at once, as a sign maker's editor or CI would: each title
+// compiled in turn, an error in one pattern not stopping the others.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "Errors.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+
+// One pattern's result, valid only during the call that hands it over.
+struct PatternCheck {
+    std::string_view Title;            // the raw title line without its "*" (CP932)
+    int TitleLine = 0;                 // 0-based index of the title line
+    bool HasBody = true;               // false: the title is the last line, nothing compiles
+    int LampCount = 0;                 // when compiled
+    std::int64_t StepCount = 0;        // when compiled
+    const ErrorInfo* Fault = nullptr;  // why the pattern does not compile; null when it does
+};
+
+// Compiles each pattern of Lines from its title line, in text order, exactly as
+// CompilePattern from that line would, and hands each result to OnPattern as it is done,
+// so a text of millions of lines needs no list of its patterns. Pattern errors go to
+// OnPattern; anything else (out of memory) is thrown.
+void CheckPatterns(const LineSource& Lines,
+                   const std::function<void(const PatternCheck&)>& OnPattern);
+
+}  // namespace blinkcheck

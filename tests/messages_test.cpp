@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Both front ends word errors in a file named Messages.h; each is reached by its folder.
+#include "../app/Messages.h"
+#include "../cli/Messages.h"
+#include "ErrorReport.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+namespace {
+
+// Both front ends name their wording ErrorMessage; the signature tells them apart.
+QString (*const Japanese)(const ErrorInfo&, int) = &ErrorMessage;
+std::string (*const English)(const ErrorInfo&) = &ErrorMessage;
+
+ErrorInfo AtLine(ErrorKind kind, int line, std::string text)
+{
+    ErrorInfo info;
+    info.Kind = kind;
+    info.Line = line;
+    info.LineText = std::move(text);
+    return info;
+}
+
+ErrorInfo With(ErrorInfo info, auto&& change)
+{
+    change(info);
+    return info;
+}
+
+ErrorInfo FileInfo(ErrorKind kind, FileProblem problem, int err = 0, std::int64_t limit = 0)
+{
+    return FileErrorInfo(kind, "/work/パターン.txt", problem, err, limit);
+}
+
+// Every kind of error: what the window and the command line must say about it.
+TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
+{
+    const std::string longLine = "; " + std::string(58, 'a') + "bcdef";
+    struct Case {
+        const char* name;
+        ErrorInfo info;
+        int wrapRow;
+        std::vector<QString> japanese;
+        std::vector<std::string> english;
+    };
+    const std::vector<Case> cases = {
+        {"lamp digit",
+         AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
+         0,
+         {"12 行目のタイトルに灯数がありません", "「*」のすぐ後", "「*Aテスト」"},
+         {"line 12: ", "must be a digit (the lamp count)", "\"*Aテスト\""}},
+        {"lamp digit on a wrapped row",
+         AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
+         1,
+         {"12 行目（折り返し 2 段目）のタイトル"},
+         {"line 12: "}},
+        {"oversize suffix-H literal",
+         With(AtLine(ErrorKind::NumberTooLarge, 2, "  LOOP 123456789H\t; ten"),
+              [](ErrorInfo& i) { i.Text = "123456789H"; }),
+         0,
+         {"3 行目の数値「123456789H」が大きすぎます", "32 ビット", "「LOOP 123456789H ; ten」"},
+         {"line 3: ", "\"123456789H\" does not fit in 32 bits"}},
+        {"step limit at a LOOP",
+         With(AtLine(ErrorKind::TooManySteps, 4, "loop 2147483647"),
+              [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
+         0,
+         {"5 行目の LOOP", "上限の 16,777,216 を超えます", "「loop 2147483647」"},
+         {"line 5: ", "more than 16777216 steps", "\"loop 2147483647\""}},
+        {"step limit at a step line",
+         With(AtLine(ErrorKind::TooManySteps, 4, "1B"),
+              [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
+         0,
+         {"5 行目で、", "16,777,216", "「1B」"},
+         {"line 5: ", "16777216"}},
+        {"a long line is quoted shortened",
+         With(AtLine(ErrorKind::TooManySteps, 0, longLine),
+              [](ErrorInfo& i) { i.Limit = 16777216; }),
+         0,
+         {"「; " + QString(58, QLatin1Char('a')) + "…」"},
+         {"line 1: "}},
+        {"unstorable character",
+         With(AtLine(ErrorKind::Unstorable, 2, "  2B 😀"),
+              [](ErrorInfo& i) {
+                  i.Value = 0x1F600;
+                  i.File = "/work/a.txt";
+              }),
+         0,
+         {"ファイル「/work/a.txt」に保存できませんでした", "3 行目の文字「😀」（U+1F600）",
+          "Shift-JIS", "「2B 😀」"},
+         {"line 3: ", "U+1F600", "Shift-JIS", "\"  2B 😀\""}},
+        {"file not found",
+         FileInfo(ErrorKind::FileRead, FileProblem::System, ENOENT),
+         0,
+         {"ファイル「/work/パターン.txt」を読み込めませんでした",
+          "ファイルまたはフォルダーが見つかりません"},
+         {"cannot read \"/work/パターン.txt\"", "No such file or directory"}},
+        {"no permission",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, EACCES),
+         0,
+         {"ファイル「/work/パターン.txt」に保存できませんでした", "権限がありません"},
+         {"cannot write \"/work/パターン.txt\"", "Permission denied"}},
+        {"read-only file system",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, EROFS),
+         0,
+         {"読み取り専用のファイルシステム"},
+         {"Read-only file system"}},
+        {"disk full",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, ENOSPC),
+         0,
+         {"空き容量が足りません"},
+         {"No space left"}},
+        {"an error number without words of ours",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, EXDEV),
+         0,
+         {"Invalid cross-device link", "エラー番号 18"},
+         {"Invalid cross-device link"}},
+        {"a folder",
+         FileInfo(ErrorKind::FileRead, FileProblem::Directory),
+         0,
+         {"を読み込めませんでした", "フォルダーです"},
+         {"it is a folder"}},
+        {"a named pipe",
+         FileInfo(ErrorKind::FileRead, FileProblem::NamedPipe),
+         0,
+         {"名前付きパイプ"},
+         {"named pipe"}},
+        {"a character device",
+         FileInfo(ErrorKind::FileRead, FileProblem::CharDevice),
+         0,
+         {"文字デバイス"},
+         {"character device"}},
+        {"a block device",
+         FileInfo(ErrorKind::FileRead, FileProblem::BlockDevice),
+         0,
+         {"ブロックデバイス"},
+         {"block device"}},
+        {"a socket",
+         FileInfo(ErrorKind::FileRead, FileProblem::Socket),
+         0,
+         {"ソケット"},
+         {"socket"}},
+        {"too large",
+         FileInfo(ErrorKind::FileRead, FileProblem::TooLarge, 0, 16 * 1024 * 1024),
+         0,
+         {"大きすぎます", "16 MiB"},
+         {"larger than 16 MiB"}},
+        {"marked read-only",
+         FileInfo(ErrorKind::FileWrite, FileProblem::ReadOnly),
+         0,
+         {"に保存できませんでした", "読み取り専用に設定されています"},
+         {"marked read-only"}},
+        {"export of an empty pattern",
+         AtLine(ErrorKind::ExportEmpty, -1, ""),
+         0,
+         {"ステップが 1 つもない"},
+         {"no steps"}},
+        {"export without lamps",
+         AtLine(ErrorKind::ExportNoLamps, -1, ""),
+         0,
+         {"灯数が 0"},
+         {"lamp count 0"}},
+        {"export too long in minutes",
+         With(AtLine(ErrorKind::ExportTooLong, -1, ""),
+              [](ErrorInfo& i) {
+                  i.Value = 754000;
+                  i.Limit = 600000;
+              }),
+         0,
+         {"12 分 34 秒", "上限（10 分）"},
+         {"754 s", "600 s"}},
+        {"export too long in seconds",
+         With(AtLine(ErrorKind::ExportTooLong, -1, ""),
+              [](ErrorInfo& i) {
+                  i.Value = 90500;
+                  i.Limit = 60000;
+              }),
+         0,
+         {"90.5 秒", "上限（60 秒）"},
+         {"90 s", "60 s"}},
+        {"export failed",
+         With(AtLine(ErrorKind::ExportFailed, -1, ""),
+              [](ErrorInfo& i) { i.Text = "gif: out of memory"; }),
+         0,
+         {"書き出しに失敗しました", "gif: out of memory"},
+         {"export failed: gif: out of memory"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ja = Japanese(c.info, c.wrapRow);
+        for (const QString& part : c.japanese) {
+            EXPECT_TRUE(ja.contains(part))
+                << ja.toStdString() << "\n  lacks " << part.toStdString();
+        }
+        const std::string en = English(c.info);
+        for (const std::string& part : c.english) {
+            EXPECT_NE(en.find(part), std::string::npos) << en << "\n  lacks " << part;
+        }
+    }
+}
+
+TEST(MessagesTest, CommonSystemErrorsHaveJapaneseWords)
+{
+    for (const int err : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EFBIG,
+                          ENAMETOOLONG, ELOOP, EEXIST, EIO, EMFILE, ENFILE, EBUSY}) {
+        SCOPED_TRACE(err);
+        EXPECT_FALSE(SystemErrorText(err).contains(QStringLiteral("エラー番号")))
+            << SystemErrorText(err).toStdString();
+    }
+}
+
+TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndOthersByWhat)
+{
+    ErrorInfo info = AtLine(ErrorKind::LampDigit, 2, "*x");
+    EXPECT_TRUE(ErrorText(PatternError(info)).startsWith(QStringLiteral("3 行目のタイトル")));
+    EXPECT_TRUE(ErrorText(WrappedRowError(info, 2))
+                    .startsWith(QStringLiteral("3 行目（折り返し 3 段目）のタイトル")));
+    EXPECT_EQ(ErrorText(std::runtime_error("plain")), QStringLiteral("plain"));
+}
+
+TEST(MessagesTest, ControlCharactersAreEscapedForTheTerminal)
+{
+    EXPECT_EQ(EscapeControls("a\x1B[31mb\x07\x7F\x01"), "a\\x1B[31mb\\x07\\x7F\\x01");
+    EXPECT_EQ(EscapeControls("tab\tstays, テスト stays"), "tab\tstays, テスト stays");
+    EXPECT_NE(English(AtLine(ErrorKind::LampDigit, 0, "*\x1B]0;x\x07")).find("\"*\\x1B]0;x\\x07\""),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace blinkcheck
