@@ -150,7 +150,7 @@ QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input)
 {
     const QByteArray bytes = ChartBytes(format, input);
-    WriteFileAtomically(
+    SaveFile(
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 

@@ -75,7 +75,7 @@ void ExportAnimation(const std::string& path, ImageFormat format, const aByte& p
                      const EncoderOptions& encoderOptions, const LampPictures& pictures,
                      const ExportProgress& progress)
 {
-    WriteFileAtomically(path, EncodeAnimation(format, pattern, lampCount, options, encoderOptions,
+    SaveFile(path, EncodeAnimation(format, pattern, lampCount, options, encoderOptions,
                                               pictures, progress));
 }
 

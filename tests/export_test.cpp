@@ -478,7 +478,7 @@ TEST(ExportAnimation, WritesWholeOrLeavesTheOldFile)
 {
     testing::TempFolder dir;
     const std::string path = dir / "row.gif";
-    WriteFileAtomically(path, "old");
+    SaveFile(path, "old");
     // A failing render and a cancelled one leave the old file and nothing beside it.
     EXPECT_THROW(ExportAnimation(path, ImageFormat::Gif, {}, 4, {}, {}, BuiltInLampPictures()),
                  Error);
