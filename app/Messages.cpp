@@ -239,7 +239,7 @@ QString ExportTooLongMessage(const ErrorInfo& Info)
 {
     return QStringLiteral(
                "パターンの 1 周に %1かかり、書き出せる長さの上限（%2）を超えます。\n"
-               "速度を上げるか、パターンを短くしてください。")
+               "パターンを短くするか、速度のつまみを左に寄せて（ステップを速くして）ください。")
         .arg(DurationText(Info.Value), DurationText(Info.Limit));
 }
 

@@ -33,6 +33,18 @@ bool IsPatternKind(ErrorKind Kind)
            Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable;
 }
 
+// Milliseconds as seconds, to the millisecond where they are not whole: "600 s", "0.25 s".
+std::string Seconds(std::int64_t Milliseconds)
+{
+    std::string Text = std::to_string(Milliseconds / 1000);
+    if (const std::int64_t Rest = Milliseconds % 1000; Rest != 0) {
+        std::string Fraction = std::to_string(1000 + Rest).substr(1);
+        while (Fraction.back() == '0') Fraction.pop_back();
+        Text += "." + Fraction;
+    }
+    return Text + " s";
+}
+
 std::string FileReason(const ErrorInfo& Info)
 {
     switch (Info.Problem) {
@@ -96,8 +108,8 @@ std::string ErrorProblem(const ErrorInfo& Info)
     case ErrorKind::ExportEmpty: return "the pattern has no steps";
     case ErrorKind::ExportNoLamps: return "the pattern has no lamps (lamp count 0)";
     case ErrorKind::ExportTooLong:
-        return "one cycle would last " + std::to_string(Info.Value / 1000) +
-               " s, longer than the limit of " + std::to_string(Info.Limit / 1000) + " s";
+        return "one cycle would last " + Seconds(Info.Value) + ", longer than the limit of " +
+               Seconds(Info.Limit);
     case ErrorKind::ExportFailed: return "export failed: " + Info.Text;
     }
     return DescribeError(Info);

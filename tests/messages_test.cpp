@@ -183,7 +183,16 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
               }),
          0,
          {"90.5 秒", "上限（60 秒）"},
-         {"90 s", "60 s"}},
+         {"90.5 s", "limit of 60 s"}},
+        {"export too long under a second",
+         With(AtLine(ErrorKind::ExportTooLong, -1, ""),
+              [](ErrorInfo& i) {
+                  i.Value = 330;
+                  i.Limit = 100;
+              }),
+         0,
+         {"0.3 秒", "上限（0.1 秒）"},
+         {"0.33 s", "limit of 0.1 s"}},
         {"export failed",
          With(AtLine(ErrorKind::ExportFailed, -1, ""),
               [](ErrorInfo& i) { i.Text = "gif: out of memory"; }),
