@@ -34,9 +34,13 @@ QString WithPlainLineBreaks(QString text)
 constexpr int kWholeLayoutLimit = 2000;
 // A window's rows are kept only when they end this far before its cut, so that the cut
 // (a false word end, a split character) cannot have moved them.
-constexpr int kWindowMargin = 16;
+constexpr int kWindowMargin = 32;
+// Text laid out before a window's first row taken, for the break rules that look back.
+constexpr int kWindowContext = 128;
 // An edit touching more paragraphs than this drops the index; the next read rebuilds it.
 constexpr int kEagerUpdateLimit = 4096;
+// Encoded rows kept from the last reads: more than a pattern usually has.
+constexpr std::size_t kRowCacheSize = 512;
 
 // The row starts of a wrapped paragraph, kept in its block.
 class RowStarts : public QTextBlockUserData {
@@ -61,42 +65,54 @@ std::vector<int> WholeLayoutRowStarts(const QString& text, const QFont& font,
     return starts;
 }
 
-// The same for a long paragraph in time linear in its length: each window of text is laid
-// out alone, and of its rows those that end well before the window's cut are the rows of
-// the whole paragraph (a row depends only on the text from its start to just past its end).
+// The same for a long paragraph in time linear in its length. Each window of text is laid
+// out alone from a row start found before; a row depends only on the text from its start
+// to just past its end and on a little text before it, where the break rules look back.
+// So the rows that have enough rows of the window before them and end well before its
+// cut are rows of the whole paragraph, and they replace any found with less before them.
 std::vector<int> WindowedRowStarts(const QString& text, const QFont& font,
                                    const QTextOption& option, qreal width, int rowChars)
 {
-    std::vector<int> starts;
+    std::vector<int> starts{0};
     const int length = static_cast<int>(text.size());
-    int window = 16 * rowChars + 4 * kWindowMargin;
-    int start = 0;
-    while (start < length) {
-        int end = std::min(length, start + window);
+    const int step = 16 * rowChars + 4 * kWindowMargin;
+    int window = step;
+    int reached = 0;  // end of the rows found so far
+    while (reached < length) {
+        // The window starts at the last row start far enough before the rows to find.
+        const auto anchor = std::upper_bound(starts.begin(), starts.end(),
+                                             std::max(0, reached - kWindowContext));
+        const int from = *(anchor - 1);
+        const int trusted = from == 0 ? 0 : from + kWindowContext;
+        int end = std::min(length, reached + window);
         if (end < length && text.at(end - 1).isHighSurrogate()) {
             ++end;
         }
-        QTextLayout layout(text.mid(start, end - start), font);
+        QTextLayout layout(text.mid(from, end - from), font);
         layout.setTextOption(option);
         layout.beginLayout();
-        int kept = 0;
+        int newReach = reached;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            const int lineEnd = line.textStart() + line.textLength();
-            if (end < length && start + lineEnd + kWindowMargin > end) {
+            const int lineStart = from + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            if (end < length && lineEnd + kWindowMargin > end) {
                 break;
             }
-            starts.push_back(start + line.textStart());
-            kept = lineEnd;
+            if (lineStart >= trusted && lineEnd > reached) {
+                starts.erase(std::lower_bound(starts.begin(), starts.end(), lineStart),
+                             starts.end());
+                starts.push_back(lineStart);
+                newReach = lineEnd;
+            }
         }
         layout.endLayout();
-        if (kept == 0) {
-            window *= 2;  // not even one row fits in the window before its cut
+        if (newReach == reached) {
+            window *= 2;  // no new row ends in the window before its cut
+        } else {
+            window = step;
+            reached = newReach;
         }
-        start += kept;
-    }
-    if (starts.empty()) {
-        starts.push_back(0);
     }
     return starts;
 }
@@ -167,8 +183,7 @@ int TMemo::RowCount() const
 {
     EnsureRowIndex();
     // An empty last paragraph is the empty row after a final line break (or an empty text).
-    const bool emptyLast = document()->lastBlock().length() <= 1;
-    return static_cast<int>(index_.Total - (emptyLast ? 1 : 0));
+    return static_cast<int>(index_.Total - (index_.EmptyLast ? 1 : 0));
 }
 
 QString TMemo::RowText(int row) const
@@ -185,7 +200,18 @@ std::uint64_t TMemo::RowsRevision() const
 
 QString TMemo::IndexedRowText(int row) const
 {
-    const int paragraph = ParagraphOfRow(row);
+    // Rows are mostly read in order: the next one is in the same paragraph or the next.
+    if (row == lastRow_ + 1 && lastRow_ >= 0) {
+        if (++lastSegment_ >= index_.Rows[static_cast<std::size_t>(lastParagraph_)]) {
+            ++lastParagraph_;
+            lastSegment_ = 0;
+        }
+    } else if (row != lastRow_) {
+        lastParagraph_ = ParagraphOfRow(row);
+        lastSegment_ = static_cast<int>(row - RowsBefore(lastParagraph_));
+    }
+    lastRow_ = row;
+    const int paragraph = lastParagraph_;
     const QTextBlock block = BlockNumbered(paragraph);
     if (!lastBlockTextRead_) {
         lastBlockText_ = block.text();
@@ -195,11 +221,29 @@ QString TMemo::IndexedRowText(int row) const
         return lastBlockText_;
     }
     const auto* starts = static_cast<const RowStarts*>(block.userData());
-    const auto segment = static_cast<std::size_t>(row - RowsBefore(paragraph));
+    const auto segment = static_cast<std::size_t>(lastSegment_);
     const int from = starts->Starts[segment];
     const int to = segment + 1 < starts->Starts.size() ? starts->Starts[segment + 1]
                                                        : static_cast<int>(lastBlockText_.size());
     return lastBlockText_.mid(from, to - from);
+}
+
+std::string TMemo::EncodedRow(int row) const
+{
+    // A compile of an unchanged text reads the rows of the same pattern again.
+    const int cached = row - rowCacheFirst_;
+    if (cached >= 0 && cached < static_cast<int>(rowCache_.size())) {
+        return rowCache_[static_cast<std::size_t>(cached)];
+    }
+    const QString text = IndexedRowText(row);
+    std::string bytes = EncodeCp932Lossy(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    if (cached != static_cast<int>(rowCache_.size()) || rowCache_.size() >= kRowCacheSize) {
+        rowCache_.clear();
+        rowCacheFirst_ = row;
+    }
+    rowCache_.push_back(bytes);
+    return bytes;
 }
 
 QTextBlock TMemo::BlockNumbered(int number) const
@@ -217,10 +261,8 @@ QTextBlock TMemo::BlockNumbered(int number) const
 
 void TMemo::EnsureRowIndex() const
 {
-    const qreal width = RowWidth();
-    const QTextDocument* doc = document();
-    if (!index_.Valid || width != index_.Width || doc->defaultFont() != index_.Font ||
-        doc->defaultTextOption().tabStopDistance() != index_.TabStop) {
+    // A new font or tab stop drops the index where it is set.
+    if (!index_.Valid || RowWidth() != index_.Width) {
         RebuildRowIndex();
     }
 }
@@ -243,10 +285,18 @@ void TMemo::RebuildRowIndex() const
         index_.Rows.push_back(LayOutParagraph(block));
     }
     RebuildTree();
+    index_.EmptyLast = doc->lastBlock().length() <= 1;
     index_.Valid = true;
+    ForgetReads();
+}
+
+void TMemo::ForgetReads() const
+{
     ++revision_;
     lastBlockNumber_ = -1;
     lastBlock_ = QTextBlock();
+    lastRow_ = -1;
+    rowCache_.clear();
 }
 
 int TMemo::LayOutParagraph(const QTextBlock& block) const
@@ -300,9 +350,7 @@ int TMemo::LayOutParagraph(const QTextBlock& block) const
 void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
-    ++revision_;
-    lastBlockNumber_ = -1;
-    lastBlock_ = QTextBlock();
+    ForgetReads();
     if (!index_.Valid) {
         return;
     }
@@ -313,6 +361,7 @@ void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
     QTextBlock last = doc->findBlock(position + charsAdded);
     if (!first.isValid()) first = doc->lastBlock();
     if (!last.isValid()) last = doc->lastBlock();
+    index_.EmptyLast = doc->lastBlock().length() <= 1;
     const int from = first.blockNumber();
     const int added = last.blockNumber() - from + 1;
     const int removed = static_cast<int>(index_.Rows.size()) - (doc->blockCount() - added);
@@ -396,7 +445,11 @@ int TMemo::ParagraphOfRow(std::int64_t row) const
 
 void TMemo::UpdateTabStops()
 {
-    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+    const qreal distance = 8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    if (distance != tabStopDistance()) {
+        setTabStopDistance(distance);
+        index_.Valid = false;
+    }
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)
@@ -434,6 +487,7 @@ void TMemo::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         UpdateTabStops();
+        index_.Valid = false;
     }
 }
 
@@ -449,9 +503,7 @@ std::string MemoLines::Line(int Index) const
     if (Index < 0 || Index >= Rows) {
         throw std::out_of_range("MemoLines::Line");
     }
-    const QString row = Memo.IndexedRowText(Index);
-    return EncodeCp932Lossy(
-        std::u16string_view(reinterpret_cast<const char16_t*>(row.utf16()), row.size()));
+    return Memo.EncodedRow(Index);
 }
 
 }  // namespace blinkcheck

@@ -75,6 +75,7 @@ private:
         std::vector<std::int32_t> Rows;  // rows per paragraph
         std::vector<std::int32_t> Tree;  // Fenwick tree over Rows
         std::int64_t Total = 0;          // all rows, the empty last one included
+        bool EmptyLast = false;          // the last paragraph is empty
         qreal AsciiBound = 0;            // widest printable ASCII character
         qreal WideBound = 0;             // widest character of the font
         std::vector<std::uint8_t> Covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
@@ -86,6 +87,10 @@ private:
     void EnsureRowIndex() const;
     // RowText on an index known to be up to date.
     QString IndexedRowText(int row) const;
+    // The same in CP932.
+    std::string EncodedRow(int row) const;
+    // Forgets what was read from the rows; they may have changed.
+    void ForgetReads() const;
     void RebuildRowIndex() const;
     // Updates the paragraphs an edit touched.
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
@@ -107,6 +112,11 @@ private:
     mutable int lastBlockNumber_ = -1;
     mutable QString lastBlockText_;
     mutable bool lastBlockTextRead_ = false;
+    mutable int lastRow_ = -1;  // the row read last, its paragraph and segment
+    mutable int lastParagraph_ = 0;
+    mutable int lastSegment_ = 0;
+    mutable std::vector<std::string> rowCache_;  // encoded rows from rowCacheFirst_ on
+    mutable int rowCacheFirst_ = 0;
 };
 
 // An editor's display rows as CP932 lines (a character CP932 cannot store reads as '?'),
