@@ -350,6 +350,8 @@ int TMemo::LayOutParagraph(const QTextBlock& block) const
 void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
+    // Encoded rows stay cached while the edit leaves every row where it was.
+    std::vector<std::string> cache = std::move(rowCache_);
     ForgetReads();
     if (!index_.Valid) {
         return;
@@ -373,13 +375,21 @@ void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
     const auto at = index_.Rows.begin() + from;
     if (added == removed) {
         QTextBlock block = first;
+        bool moved = false;
         for (int i = 0; i < added; ++i, block = block.next()) {
             const int rows = LayOutParagraph(block);
             const int delta = rows - index_.Rows[static_cast<std::size_t>(from + i)];
             if (delta != 0) {
                 index_.Rows[static_cast<std::size_t>(from + i)] = rows;
                 AddToTree(from + i, delta);
+                moved = true;
             }
+        }
+        const auto edited = static_cast<std::size_t>(
+            std::max<std::int64_t>(0, RowsBefore(from) - rowCacheFirst_));
+        if (!moved && edited > 0) {
+            cache.resize(std::min(cache.size(), edited));
+            rowCache_ = std::move(cache);
         }
         return;
     }

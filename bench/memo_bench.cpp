@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -101,9 +102,21 @@ void BM_TabSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_TabSwitch)->Apply(Sizes);
 
-// One character typed into a comment in the middle of the text, then a tab switch. Only
-// the tab switch is timed: the typing is Qt's own work (some 0.3 ms to insert into the
-// document), of which the row index takes one paragraph's layout.
+// Types a character into a comment of the selected pattern, or takes the one typed last
+// away, so that the line stays as long.
+void TypeOrErase(QTextCursor& cursor, bool& typed)
+{
+    if (typed) {
+        cursor.deletePreviousChar();
+    } else {
+        cursor.insertText(QStringLiteral("x"));
+    }
+    typed = !typed;
+}
+
+// One character typed into a comment of the selected pattern, then a tab switch. Only the
+// tab switch is timed: the typing is Qt's own work (BM_Typing), of which the row index
+// takes one paragraph's layout.
 void BM_TabSwitchAfterTyping(benchmark::State& state)
 {
     const auto form = WindowWith(static_cast<int>(state.range(0)));
@@ -111,15 +124,18 @@ void BM_TabSwitchAfterTyping(benchmark::State& state)
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
+    bool typed = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        cursor.insertText(QStringLiteral("x"));
-        state.ResumeTiming();
+        TypeOrErase(cursor, typed);
+        // Timed by hand: pausing the benchmark's own timer costs more than a tab switch.
+        const auto start = std::chrono::steady_clock::now();
         form->PageControl1Change();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (Playback().Pattern.size() != 18) state.SkipWithError("wrong step count");
 }
-BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes);
+BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes)->UseManualTime();
 
 // The typing alone: Qt's insertion and the row index's update of that paragraph.
 void BM_Typing(benchmark::State& state)
@@ -129,8 +145,9 @@ void BM_Typing(benchmark::State& state)
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
+    bool typed = false;
     for (auto _ : state) {
-        cursor.insertText(QStringLiteral("x"));
+        TypeOrErase(cursor, typed);
     }
 }
 BENCHMARK(BM_Typing)->Apply(Sizes);
