@@ -25,10 +25,13 @@ public:
             return {};
         }
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return texts_[index.row()];
-        case Qt::UserRole: return data_[index.row()];
-        default: return {};
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return texts_[index.row()];
+            case Qt::UserRole:
+                return data_[index.row()];
+            default:
+                return {};
         }
     }
 

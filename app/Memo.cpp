@@ -80,8 +80,8 @@ std::vector<int> WindowedRowStarts(const QString& text, const QFont& font,
     int reached = 0;  // end of the rows found so far
     while (reached < length) {
         // The window starts at the last row start far enough before the rows to find.
-        const auto anchor = std::upper_bound(starts.begin(), starts.end(),
-                                             std::max(0, reached - kWindowContext));
+        const auto anchor =
+            std::upper_bound(starts.begin(), starts.end(), std::max(0, reached - kWindowContext));
         const int from = *(anchor - 1);
         const int trusted = from == 0 ? 0 : from + kWindowContext;
         int end = std::min(length, reached + window);
@@ -385,8 +385,8 @@ void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
                 moved = true;
             }
         }
-        const auto edited = static_cast<std::size_t>(
-            std::max<std::int64_t>(0, RowsBefore(from) - rowCacheFirst_));
+        const auto edited =
+            static_cast<std::size_t>(std::max<std::int64_t>(0, RowsBefore(from) - rowCacheFirst_));
         if (!moved && edited > 0) {
             cache.resize(std::min(cache.size(), edited));
             rowCache_ = std::move(cache);

@@ -72,12 +72,12 @@ private:
         qreal Width = 0;
         QFont Font;
         qreal TabStop = 0;
-        std::vector<std::int32_t> Rows;  // rows per paragraph
-        std::vector<std::int32_t> Tree;  // Fenwick tree over Rows
-        std::int64_t Total = 0;          // all rows, the empty last one included
-        bool EmptyLast = false;          // the last paragraph is empty
-        qreal AsciiBound = 0;            // widest printable ASCII character
-        qreal WideBound = 0;             // widest character of the font
+        std::vector<std::int32_t> Rows;     // rows per paragraph
+        std::vector<std::int32_t> Tree;     // Fenwick tree over Rows
+        std::int64_t Total = 0;             // all rows, the empty last one included
+        bool EmptyLast = false;             // the last paragraph is empty
+        qreal AsciiBound = 0;               // widest printable ASCII character
+        qreal WideBound = 0;                // widest character of the font
         std::vector<std::uint8_t> Covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
     };
 

@@ -42,16 +42,36 @@ QString Library(int lines)
     text.reserve(lines * 12);
     for (int i = 0; i < lines; ++i) {
         switch (i % 10) {
-        case 0: text += QStringLiteral("*4パターン%1 ; 標準").arg(i / 10); break;
-        case 1: text += QStringLiteral("LOOP 4"); break;
-        case 2: text += QStringLiteral("    1110B\t;"); break;
-        case 3: text += QStringLiteral("    1101B"); break;
-        case 4: text += QStringLiteral("    1011B"); break;
-        case 5: text += QStringLiteral("    0111B"); break;
-        case 6: text += QStringLiteral("END"); break;
-        case 7: text += QStringLiteral("   0000B\t;"); break;
-        case 8: text += QStringLiteral("   1111B\t;"); break;
-        default: text += QString(); break;
+            case 0:
+                text += QStringLiteral("*4パターン%1 ; 標準").arg(i / 10);
+                break;
+            case 1:
+                text += QStringLiteral("LOOP 4");
+                break;
+            case 2:
+                text += QStringLiteral("    1110B\t;");
+                break;
+            case 3:
+                text += QStringLiteral("    1101B");
+                break;
+            case 4:
+                text += QStringLiteral("    1011B");
+                break;
+            case 5:
+                text += QStringLiteral("    0111B");
+                break;
+            case 6:
+                text += QStringLiteral("END");
+                break;
+            case 7:
+                text += QStringLiteral("   0000B\t;");
+                break;
+            case 8:
+                text += QStringLiteral("   1111B\t;");
+                break;
+            default:
+                text += QString();
+                break;
         }
         if (i + 1 < lines) text += QLatin1Char('\n');
     }
@@ -163,6 +183,23 @@ void BM_OpenSelector(benchmark::State& state)
     if (form->ComboBox2->count() != state.range(0) / 10) state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_OpenSelector)->Apply(Sizes);
+
+// The first refresh after a new text: the row index built and every row read for titles,
+// as at start-up. Qt's own setPlainText is not timed.
+void BM_FirstListing(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const auto form = WindowWith(1);
+    const QString text = Library(lines);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Memo1->SetText(text);
+        state.ResumeTiming();
+        form->ComboBox1DropDown();
+    }
+    if (form->ComboBox2->count() != lines / 10) state.SkipWithError("wrong count");
+}
+BENCHMARK(BM_FirstListing)->Apply(Sizes);
 
 }  // namespace
 }  // namespace blinkcheck

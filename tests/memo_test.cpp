@@ -1,3 +1,5 @@
+#include "Memo.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Memo.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -38,8 +39,8 @@ std::vector<Row> FullLayoutRows(const TMemo& memo)
         int segment = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(memo.RowWidth());
-            rows.push_back({text.mid(line.textStart(), line.textLength()), block.blockNumber(),
-                            segment++});
+            rows.push_back(
+                {text.mid(line.textStart(), line.textLength()), block.blockNumber(), segment++});
         }
         layout.endLayout();
     }
@@ -65,13 +66,20 @@ void ExpectRowsAsFullLayout(const TMemo& memo)
         ASSERT_EQ(place.Paragraph, expected[i].Paragraph) << "row " << i;
         ASSERT_EQ(place.Segment, expected[i].Segment) << "row " << i;
     }
-    // Out of order, as the title list and a compile from a remembered index read them.
-    for (std::size_t i = expected.size(); i-- > 0;) {
+    // Backwards, then in order as the title list reads them (which leaves encoded rows
+    // cached for the next edit to keep or drop).
+    auto expectLine = [&](std::size_t i) {
         const QString& text = expected[i].Text;
         ASSERT_EQ(lines.Line(static_cast<int>(i)),
                   EncodeCp932Lossy(std::u16string_view(
                       reinterpret_cast<const char16_t*>(text.utf16()), text.size())))
             << "row " << i;
+    };
+    for (std::size_t i = expected.size(); i-- > 0;) {
+        expectLine(i);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        expectLine(i);
     }
     EXPECT_EQ(memo.RowPlaceOf(static_cast<int>(expected.size())).Paragraph, -1);
     EXPECT_EQ(memo.RowPlaceOf(-1).Paragraph, -1);
@@ -101,20 +109,25 @@ public:
     QString Line()
     {
         switch (Below(8)) {
-        case 0: return QString();
-        case 1: return QStringLiteral("    1110B\t;") + Word(Below(8));
-        case 2: return QStringLiteral("*4") + Word(1 + Below(12));
-        case 3: return Word(30 + Below(6000));  // one long word
-        case 4: return QString(Below(120), QLatin1Char(' ')) + Word(Below(5));
-        default: {
-            QString line;
-            const int words = Below(Below(2) == 0 ? 12 : 600);
-            for (int i = 0; i < words; ++i) {
-                line += Word(1 + Below(Below(10) == 0 ? 90 : 9));
-                line += Below(6) == 0 ? QStringLiteral("\t") : QStringLiteral(" ");
+            case 0:
+                return QString();
+            case 1:
+                return QStringLiteral("    1110B\t;") + Word(Below(8));
+            case 2:
+                return QStringLiteral("*4") + Word(1 + Below(12));
+            case 3:
+                return Word(30 + Below(6000));  // one long word
+            case 4:
+                return QString(Below(120), QLatin1Char(' ')) + Word(Below(5));
+            default: {
+                QString line;
+                const int words = Below(Below(2) == 0 ? 12 : 600);
+                for (int i = 0; i < words; ++i) {
+                    line += Word(1 + Below(Below(10) == 0 ? 90 : 9));
+                    line += Below(6) == 0 ? QStringLiteral("\t") : QStringLiteral(" ");
+                }
+                return line;
             }
-            return line;
-        }
         }
     }
 
@@ -177,18 +190,24 @@ TEST(MemoTest, RowIndexFollowsEdits)
         const int end = doc->characterCount() - 1;
         cursor.setPosition(random.Below(end + 1));
         switch (random.Below(5)) {
-        case 0: cursor.insertText(random.Word(1 + random.Below(3))); break;
-        case 1: cursor.insertText(QStringLiteral("\n")); break;
-        case 2: cursor.insertText(random.Line() + QStringLiteral("\n") + random.Line()); break;
-        case 3:
-            cursor.setPosition(std::min(end, cursor.position() + random.Below(400)),
-                               QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            break;
-        default:
-            cursor.movePosition(QTextCursor::End);
-            cursor.insertText(random.Below(2) == 0 ? QStringLiteral("\n") : random.Word(40));
-            break;
+            case 0:
+                cursor.insertText(random.Word(1 + random.Below(3)));
+                break;
+            case 1:
+                cursor.insertText(QStringLiteral("\n"));
+                break;
+            case 2:
+                cursor.insertText(random.Line() + QStringLiteral("\n") + random.Line());
+                break;
+            case 3:
+                cursor.setPosition(std::min(end, cursor.position() + random.Below(400)),
+                                   QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            default:
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(random.Below(2) == 0 ? QStringLiteral("\n") : random.Word(40));
+                break;
         }
         ExpectRowsAsFullLayout(memo);
         memo.document()->undo();
