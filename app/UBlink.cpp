@@ -376,14 +376,23 @@ void TForm1::SetActivePage(QWidget* page)
 void TForm1::ListPatternsIntoSelector()
 {
     AnchorControls();
+    // Rows unchanged since the last refresh list the same titles.
+    const std::uint64_t revision = Memo1->RowsRevision();
+    if (revision == listedRevision_) {
+        ComboBox2->SelectNone();
+        return;
+    }
     const std::vector<PatternTitle> titles = ListPatterns(MemoLines(*Memo1));
     QStringList texts;
-    QList<QVariant> lines;
+    QList<int> lines;
+    texts.reserve(static_cast<qsizetype>(titles.size()));
+    lines.reserve(static_cast<qsizetype>(titles.size()));
     for (const PatternTitle& title : titles) {
         texts.append(QString::fromStdU16String(DecodeCp932(title.Title)));
         lines.append(title.Line);
     }
     ComboBox2->ReplaceItems(texts, lines);
+    listedRevision_ = revision;
 }
 
 void TForm1::CompileFrom(int startIndex)

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 
 #include "FileDialogs.h"
 #include "LampRow.h"
@@ -106,6 +107,7 @@ private:
     bool firstShowQueued_ = false;
     bool reportingTickError_ = false;
     bool sizedToDesign_ = false;
+    std::uint64_t listedRevision_ = 0;  // the editor's rows the selector was listed from
 };
 
 }  // namespace blinkcheck

@@ -483,6 +483,67 @@ TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
     EXPECT_EQ(Playback().Pattern.size(), 34u);
 }
 
+// Edits far from the selected pattern, before and after it, in a long library: a tab switch
+// compiles from the index of the last refresh, and the next refresh lists the titles where
+// the edited rows put them.
+TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndices)
+{
+    TForm1& form = Start();
+    QString library = QStringLiteral("; ") + QStringLiteral("long comment ").repeated(40);
+    for (int i = 0; i < 200; ++i) {
+        library += QStringLiteral("\n*8p%1\n%1\n; end of p%1").arg(i);
+    }
+    form.Memo1->SetText(library);
+    PickEntry(150);
+    const int titleRow = SelectorLines().at(150);
+    ASSERT_EQ(form.Memo1->DisplayRows().at(titleRow), QStringLiteral("*8p150"));
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({150}));
+
+    // The rows' titles as the selector must list them after a refresh.
+    auto titleRows = [&form] {
+        QList<int> rows;
+        const QStringList shown = form.Memo1->DisplayRows();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (shown[i].startsWith(QLatin1Char('*'))) rows.append(i);
+        }
+        return rows;
+    };
+    ClickTab(1);
+    QTextCursor cursor(form.Memo1->document());
+    cursor.insertText(QStringLiteral("; a new first line\n"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("\n*8late\n99"));
+    QTextCursor after = form.Memo1->document()->find(QStringLiteral("*8p190"));
+    after.movePosition(QTextCursor::NextBlock);
+    after.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    after.insertText(QStringLiteral("77"));
+    ClickTab(0);
+    // The title moved one row down, the first title at or after its old row is still its.
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({150}));
+    EXPECT_EQ(SelectorLines().at(150), titleRow);
+
+    OpenSelector();
+    form.ComboBox2->hidePopup();
+    EXPECT_EQ(form.ComboBox2->count(), 201);
+    EXPECT_EQ(SelectorLines(), titleRows());
+    EXPECT_EQ(SelectorLines().at(150), titleRow + 1);
+
+    // More text in the wrapped comment at the top adds rows before every title.
+    ClickTab(1);
+    cursor.setPosition(form.Memo1->document()->findBlockByNumber(1).position() + 3);
+    cursor.insertText(QStringLiteral("wider ").repeated(60));
+    ClickTab(0);
+    PickEntry(150);
+    EXPECT_EQ(SelectorLines(), titleRows());
+    EXPECT_GT(SelectorLines().at(150), titleRow + 1);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({150}));
+    PickEntry(190);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({77}));
+    PickEntry(200);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({99}));
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+}
+
 TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 {
     RememberFile(Folder / "plain.txt", "just words\r\n1B\r\n");

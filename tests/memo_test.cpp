@@ -1,0 +1,266 @@
+#include "Memo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ShiftJis.h"
+
+namespace blinkcheck {
+namespace {
+
+// A display row as the editor shows it, with where it stands.
+struct Row {
+    QString Text;
+    int Paragraph;
+    int Segment;
+};
+
+// The rows by laying out every paragraph whole, as the editor lays out what it shows:
+// the reference the row index must agree with.
+std::vector<Row> FullLayoutRows(const TMemo& memo)
+{
+    std::vector<Row> rows;
+    const QTextDocument* doc = memo.document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextLayout layout(text, doc->defaultFont());
+        layout.setTextOption(doc->defaultTextOption());
+        layout.beginLayout();
+        int segment = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(memo.RowWidth());
+            rows.push_back(
+                {text.mid(line.textStart(), line.textLength()), block.blockNumber(), segment++});
+        }
+        layout.endLayout();
+    }
+    if (!rows.empty() && rows.back().Text.isEmpty()) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+// Checks every way the editor gives its rows against the reference.
+void ExpectRowsAsFullLayout(const TMemo& memo)
+{
+    const std::vector<Row> expected = FullLayoutRows(memo);
+    const QStringList rows = memo.DisplayRows();
+    ASSERT_EQ(rows.size(), static_cast<qsizetype>(expected.size()));
+    ASSERT_EQ(memo.RowCount(), static_cast<int>(expected.size()));
+    const MemoLines lines(memo);
+    ASSERT_EQ(lines.Count(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const int row = static_cast<int>(i);
+        ASSERT_EQ(rows[row], expected[i].Text) << "row " << i;
+        const TMemo::RowPlace place = memo.RowPlaceOf(row);
+        ASSERT_EQ(place.Paragraph, expected[i].Paragraph) << "row " << i;
+        ASSERT_EQ(place.Segment, expected[i].Segment) << "row " << i;
+    }
+    // Backwards, then in order as the title list reads them (which leaves encoded rows
+    // cached for the next edit to keep or drop).
+    auto expectLine = [&](std::size_t i) {
+        const QString& text = expected[i].Text;
+        ASSERT_EQ(lines.Line(static_cast<int>(i)),
+                  EncodeCp932Lossy(std::u16string_view(
+                      reinterpret_cast<const char16_t*>(text.utf16()), text.size())))
+            << "row " << i;
+    };
+    for (std::size_t i = expected.size(); i-- > 0;) {
+        expectLine(i);
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        expectLine(i);
+    }
+    EXPECT_EQ(memo.RowPlaceOf(static_cast<int>(expected.size())).Paragraph, -1);
+    EXPECT_EQ(memo.RowPlaceOf(-1).Paragraph, -1);
+}
+
+// Random pattern-like text: short lines, wrapped comments of words, words longer than a
+// row (some beyond the length that is laid out window by window), Japanese, TABs.
+class RandomText {
+public:
+    explicit RandomText(unsigned seed) : random_(seed) {}
+
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    QString Word(int length)
+    {
+        static const QString letters = QStringLiteral("abcxyzABC0189*;-,.");
+        static const QString japanese = QStringLiteral("あいうカタナ漢字標準灯滅、。ー１２");
+        const bool wide = Below(4) == 0;
+        QString word;
+        for (int i = 0; i < length; ++i) {
+            const QString& from = wide ? japanese : letters;
+            word += from.at(Below(static_cast<int>(from.size())));
+        }
+        return word;
+    }
+
+    QString Line()
+    {
+        switch (Below(8)) {
+            case 0:
+                return QString();
+            case 1:
+                return QStringLiteral("    1110B\t;") + Word(Below(8));
+            case 2:
+                return QStringLiteral("*4") + Word(1 + Below(12));
+            case 3:
+                return Word(30 + Below(6000));  // one long word
+            case 4:
+                return QString(Below(120), QLatin1Char(' ')) + Word(Below(5));
+            default: {
+                QString line;
+                const int words = Below(Below(2) == 0 ? 12 : 600);
+                for (int i = 0; i < words; ++i) {
+                    line += Word(1 + Below(Below(10) == 0 ? 90 : 9));
+                    line += Below(6) == 0 ? QStringLiteral("\t") : QStringLiteral(" ");
+                }
+                return line;
+            }
+        }
+    }
+
+    QString Text(int lines)
+    {
+        QStringList text;
+        for (int i = 0; i < lines; ++i) {
+            text.append(Line());
+        }
+        return text.join(QLatin1Char('\n'));
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+QFont EditorFont(const char* family)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(12);
+    return font;
+}
+
+// At several widths and in the monospaced and the proportional Japanese font.
+TEST(MemoTest, RowIndexGivesTheRowsOfTheFullLayout)
+{
+    for (const char* family : {"IPAGothic", "IPAPGothic"}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(family) + " seed " + std::to_string(seed));
+            TMemo memo;
+            memo.setFont(EditorFont(family));
+            memo.resize(289, 194);
+            RandomText random(seed);
+            memo.SetText(random.Text(60));
+            ExpectRowsAsFullLayout(memo);
+            for (const int width : {60, 140, 517, 289}) {
+                SCOPED_TRACE("width " + std::to_string(width));
+                memo.resize(width, 194);
+                ExpectRowsAsFullLayout(memo);
+            }
+        }
+    }
+}
+
+// Edits as typing, pasting and deleting make them: inside a paragraph, adding and
+// removing paragraphs, across paragraphs, at the very start and end.
+TEST(MemoTest, RowIndexFollowsEdits)
+{
+    TMemo memo;
+    memo.setFont(EditorFont("IPAGothic"));
+    memo.resize(289, 194);
+    RandomText random(7);
+    memo.SetText(random.Text(80));
+    ExpectRowsAsFullLayout(memo);
+    QTextDocument* doc = memo.document();
+    for (int edit = 0; edit < 60; ++edit) {
+        SCOPED_TRACE("edit " + std::to_string(edit));
+        QTextCursor cursor(doc);
+        const int end = doc->characterCount() - 1;
+        cursor.setPosition(random.Below(end + 1));
+        switch (random.Below(5)) {
+            case 0:
+                cursor.insertText(random.Word(1 + random.Below(3)));
+                break;
+            case 1:
+                cursor.insertText(QStringLiteral("\n"));
+                break;
+            case 2:
+                cursor.insertText(random.Line() + QStringLiteral("\n") + random.Line());
+                break;
+            case 3:
+                cursor.setPosition(std::min(end, cursor.position() + random.Below(400)),
+                                   QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                break;
+            default:
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(random.Below(2) == 0 ? QStringLiteral("\n") : random.Word(40));
+                break;
+        }
+        ExpectRowsAsFullLayout(memo);
+        memo.document()->undo();
+        ExpectRowsAsFullLayout(memo);
+        memo.document()->redo();
+    }
+    ExpectRowsAsFullLayout(memo);
+}
+
+TEST(MemoTest, EmptyLastRowIsLeftOutAfterEveryKindOfChange)
+{
+    TMemo memo;
+    memo.setFont(EditorFont("IPAGothic"));
+    memo.resize(289, 194);
+    memo.SetText(QStringLiteral("*4a\n1B\n"));
+    EXPECT_EQ(memo.DisplayRows(), QStringList({QStringLiteral("*4a"), QStringLiteral("1B")}));
+    QTextCursor cursor(memo.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("2B"));
+    EXPECT_EQ(memo.RowCount(), 3);
+    cursor.insertText(QStringLiteral("\n"));
+    EXPECT_EQ(memo.RowCount(), 3);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    EXPECT_EQ(memo.RowCount(), 0);
+    EXPECT_EQ(memo.RowPlaceOf(0).Paragraph, -1);
+}
+
+// A word far longer than a row is laid out in time linear in its length; the full layout
+// would take minutes on it.
+TEST(MemoTest, LongWordRowsAreOneRowWideEach)
+{
+    TMemo memo;
+    memo.setFont(EditorFont("IPAGothic"));
+    memo.resize(289, 194);
+    const QString word(1000000, QLatin1Char('a'));
+    memo.SetText(QStringLiteral("*4x\n") + word + QStringLiteral("\n1B"));
+    const int rowChars = static_cast<int>(memo.RowText(1).size());
+    ASSERT_GT(rowChars, 10);
+    const int rows = (1000000 + rowChars - 1) / rowChars;
+    ASSERT_EQ(memo.RowCount(), rows + 2);
+    EXPECT_EQ(memo.RowText(rows), word.mid((rows - 1) * rowChars));
+    EXPECT_EQ(memo.RowText(rows + 1), QStringLiteral("1B"));
+    EXPECT_EQ(memo.RowPlaceOf(rows).Segment, rows - 1);
+}
+
+}  // namespace
+}  // namespace blinkcheck
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
