@@ -145,7 +145,20 @@ void TMemo::SetText(const QString& text)
 {
     // The whole index goes at once rather than paragraph by paragraph.
     index_ = RowIndex();
+    // Qt keeps a text layout for every paragraph once it lays the document out at a new
+    // width, so a hidden editor's viewport and Qt's layout take their width before the text.
+    if (!isVisible()) {
+        setViewportMargins(viewportMargins());
+        QResizeEvent relayout(size(), QSize());
+        QPlainTextEdit::resizeEvent(&relayout);
+        presetWidth_ = viewport()->width();
+    }
     setPlainText(text);
+}
+
+bool TMemo::LaidOutAtViewportWidth() const
+{
+    return presetWidth_ > 0 && viewport()->width() == presetWidth_;
 }
 
 qreal TMemo::RowWidth() const
@@ -478,7 +491,15 @@ void TMemo::keyPressEvent(QKeyEvent* event)
 
 void TMemo::resizeEvent(QResizeEvent* event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width() && LaidOutAtViewportWidth()) {
+        // The text went in at this very width: Qt's relayout would change nothing.
+        QResizeEvent sameWidth(event->size(),
+                               QSize(event->size().width(), event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+    } else {
+        QPlainTextEdit::resizeEvent(event);
+        presetWidth_ = -1;
+    }
     chromeWidth_ = width() - viewport()->width();
 }
 
@@ -568,6 +589,12 @@ void TMemo::ClearMark()
 void TMemo::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
+    if (presetWidth_ > 0 && viewport()->width() != presetWidth_) {
+        // Shown at another width than the text was set for, with no resize to say so.
+        QResizeEvent relayout(size(), QSize());
+        QPlainTextEdit::resizeEvent(&relayout);
+    }
+    presetWidth_ = -1;
     // A line marked while the settings tab was hidden comes into view when it shows; the
     // viewport takes its new size only after this event.
     if (markedLine_ >= 0) {

@@ -106,6 +106,9 @@ private:
     QTextBlock BlockNumbered(int number) const;
 
     int chromeWidth_ = -1;  // frame and scroll bar beside the text, once laid out
+    int presetWidth_ = -1;  // the text width given to Qt's layout while hidden, until shown
+    // Qt's layout already stands at the viewport's width, set before the text went in.
+    bool LaidOutAtViewportWidth() const;
     mutable RowIndex index_;
     mutable std::uint64_t revision_ = 1;
     mutable QTextBlock lastBlock_;  // the block read last, and its number and text
