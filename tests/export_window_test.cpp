@@ -160,11 +160,3 @@ TEST_F(ExportWindowTest, ChartWindowShowsAndSavesTheChart)
 
 }  // namespace
 }  // namespace blinkcheck
-
-// The application lives in main, so that it goes before the test library's own statics.
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

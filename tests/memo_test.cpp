@@ -257,10 +257,3 @@ TEST(MemoTest, LongWordRowsAreOneRowWideEach)
 
 }  // namespace
 }  // namespace blinkcheck
-
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
