@@ -40,39 +40,16 @@ QString Library(int lines)
 {
     QString text;
     text.reserve(lines * 12);
+    // Lines 1..9 of every pattern; line 0 is its title.
+    static const QString body[] = {
+        QStringLiteral("LOOP 4"),        QStringLiteral("    1110B\t;"),
+        QStringLiteral("    1101B"),     QStringLiteral("    1011B"),
+        QStringLiteral("    0111B"),     QStringLiteral("END"),
+        QStringLiteral("   0000B\t;"),  QStringLiteral("   1111B\t;"),
+        QString(),
+    };
     for (int i = 0; i < lines; ++i) {
-        switch (i % 10) {
-            case 0:
-                text += QStringLiteral("*4パターン%1 ; 標準").arg(i / 10);
-                break;
-            case 1:
-                text += QStringLiteral("LOOP 4");
-                break;
-            case 2:
-                text += QStringLiteral("    1110B\t;");
-                break;
-            case 3:
-                text += QStringLiteral("    1101B");
-                break;
-            case 4:
-                text += QStringLiteral("    1011B");
-                break;
-            case 5:
-                text += QStringLiteral("    0111B");
-                break;
-            case 6:
-                text += QStringLiteral("END");
-                break;
-            case 7:
-                text += QStringLiteral("   0000B\t;");
-                break;
-            case 8:
-                text += QStringLiteral("   1111B\t;");
-                break;
-            default:
-                text += QString();
-                break;
-        }
+        text += i % 10 == 0 ? QStringLiteral("*4パターン%1 ; 標準").arg(i / 10) : body[i % 10 - 1];
         if (i + 1 < lines) text += QLatin1Char('\n');
     }
     return text;

@@ -30,6 +30,7 @@ namespace {
 
 using testing::FileExists;
 using testing::FileMode;
+using testing::FileSizeLimit;
 using testing::PermissionsIgnored;
 using testing::ReadBytes;
 using testing::TempFolder;
@@ -474,15 +475,12 @@ TEST(SafeFileTest, FileSizeLimitMidwayLeavesTheOldFileWholeAndNoTemporaryFile)
         WriteBytes(Path, "old content");
         if (C.HardLinked) ::link(Path.c_str(), (Dir / "b.txt").c_str());
         const std::set<std::string> Names = Dir.names();
-        struct rlimit Saved {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
-        const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit Small = Saved;
-        Small.rlim_cur = 4096;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
-        ExpectFileError([&] { SaveFile(Path, std::string(10000, 'n')); }, Path, "File too large");
-        ::setrlimit(RLIMIT_FSIZE, &Saved);
-        std::signal(SIGXFSZ, OldHandler);
+        {
+            const FileSizeLimit Limit(4096);
+            ASSERT_TRUE(Limit.active());
+            ExpectFileError([&] { SaveFile(Path, std::string(10000, 'n')); }, Path,
+                            "File too large");
+        }
         EXPECT_EQ(ReadBytes(Path), "old content");
         EXPECT_EQ(Dir.names(), Names);
     }

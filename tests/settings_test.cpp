@@ -463,15 +463,12 @@ TEST_F(SettingsTest, DiskFullDuringSaveLeavesTheOldFileWhole)
     const std::string Old = "SaveFileName=/old.txt\r\n";
     const std::string Path = UseFile("b.sys", Old);
     WriteSetting("big", std::string(10000, 'v'));
-    struct rlimit Saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Saved), 0);
-    const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit Small = Saved;
-    Small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
-    const bool Saved1 = SaveSettings();
-    ::setrlimit(RLIMIT_FSIZE, &Saved);
-    std::signal(SIGXFSZ, OldHandler);
+    bool Saved1 = true;
+    {
+        const testing::FileSizeLimit Limit(4096);
+        ASSERT_TRUE(Limit.active());
+        Saved1 = SaveSettings();
+    }
     EXPECT_FALSE(Saved1);
     EXPECT_TRUE(SettingsDirty());
     EXPECT_EQ(ReadBytes(Path), Old);

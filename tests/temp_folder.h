@@ -2,9 +2,11 @@
 // A private temporary folder for tests that touch files, removed afterwards,
 // plus small helpers to put bytes on disk and look at them.
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,5 +87,32 @@ inline bool PermissionsIgnored()
 {
     return ::geteuid() == 0;
 }
+
+// Caps the size of files this process writes at Bytes while it lives, so a write past
+// it fails as on a full disk, even for root (SIGXFSZ ignored, the write gets EFBIG).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t Bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &Saved_);
+        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit Small = Saved_;
+        Small.rlim_cur = Bytes;
+        Active_ = ::setrlimit(RLIMIT_FSIZE, &Small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &Saved_);
+        std::signal(SIGXFSZ, OldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return Active_; }
+
+private:
+    struct rlimit Saved_ {};
+    void (*OldHandler_)(int) = SIG_DFL;
+    bool Active_ = false;
+};
 
 }  // namespace blinkcheck::testing
