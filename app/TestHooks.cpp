@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "FileDialogs.h"
-#include "UBlink.h"
+#include "MainWindow.h"
 
 namespace blinkcheck {
 

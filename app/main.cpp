@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "ExitHooks.h"
-#include "PaintBox.h"
+#include "PaintArea.h"
 #include "TestHooks.h"
-#include "UBlink.h"
-#include "Unit1.h"
-#include "uSetting.h"
+#include "MainWindow.h"
+#include "FrameTimer.h"
+#include "SettingsStore.h"
 
 int main(int argc, char* argv[])
 {

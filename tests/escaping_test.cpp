@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "iMath.h"
+#include "NumberReader.h"
 
 namespace blinkcheck {
 namespace {

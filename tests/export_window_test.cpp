@@ -15,12 +15,12 @@
 #include "Errors.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
-#include "PaintBox.h"
-#include "PictureTray.h"
-#include "UBlink.h"
-#include "Unit1.h"
+#include "PaintArea.h"
+#include "PictureBlender.h"
+#include "MainWindow.h"
+#include "FrameTimer.h"
 #include "temp_folder.h"
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 namespace {

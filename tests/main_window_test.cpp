@@ -28,18 +28,18 @@
 #include <string>
 #include <vector>
 
-#include "DropDownComboBox.h"
+#include "PatternSelector.h"
 #include "ErrorReport.h"
 #include "FileDialogs.h"
-#include "Memo.h"
-#include "PaintBox.h"
+#include "PatternEditor.h"
+#include "PaintArea.h"
 #include "PatternFile.h"
-#include "PictureTray.h"
-#include "UBlink.h"
-#include "Unit1.h"
+#include "PictureBlender.h"
+#include "MainWindow.h"
+#include "FrameTimer.h"
 #include "default_text.h"
 #include "temp_folder.h"
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 namespace {

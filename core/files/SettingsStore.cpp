@@ -1,4 +1,4 @@
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "SafeFile.h"
 #include "ShiftJis.h"
-#include "iMath.h"
+#include "NumberReader.h"
 
 namespace blinkcheck {
 

@@ -1,4 +1,4 @@
-#include "PaintBox.h"
+#include "PaintArea.h"
 
 #include <QPaintEvent>
 #include <QPainter>

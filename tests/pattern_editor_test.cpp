@@ -1,4 +1,4 @@
-#include "Memo.h"
+#include "PatternEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Unit1.h"
+#include "FrameTimer.h"
 
-#include "UBlink.h"
+#include "MainWindow.h"
 
 namespace blinkcheck {
 

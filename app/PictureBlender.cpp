@@ -1,4 +1,4 @@
-#include "PictureTray.h"
+#include "PictureBlender.h"
 
 #include <QFile>
 #include <QPainter>

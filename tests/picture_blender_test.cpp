@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "PictureTray.h"
+#include "PictureBlender.h"
 
 namespace blinkcheck {
 namespace {

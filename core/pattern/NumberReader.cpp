@@ -1,4 +1,4 @@
-#include "iMath.h"
+#include "NumberReader.h"
 
 #include <utility>
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "DropDownComboBox.h"
-#include "Memo.h"
+#include "PatternSelector.h"
+#include "PatternEditor.h"
 #include "PatternCompiler.h"
 #include "ShiftJis.h"
-#include "UBlink.h"
+#include "MainWindow.h"
 
 namespace blinkcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "UBlink.h"
+#include "MainWindow.h"
 
 #include <QByteArray>
 #include <QEvent>
@@ -14,18 +14,18 @@
 #include <string>
 #include <utility>
 
-#include "DropDownComboBox.h"
+#include "PatternSelector.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
-#include "Memo.h"
-#include "PaintBox.h"
+#include "PatternEditor.h"
+#include "PaintArea.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
-#include "PictureTray.h"
+#include "PictureBlender.h"
 #include "ShiftJis.h"
 #include "TickCount.h"
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 

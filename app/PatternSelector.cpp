@@ -1,4 +1,4 @@
-#include "DropDownComboBox.h"
+#include "PatternSelector.h"
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
