@@ -4,20 +4,20 @@
 
 namespace blinkcheck {
 
-TDataModule1::TDataModule1(TForm1* form, QObject* parent) : QObject(parent), Form1(form)
+FrameTimer::FrameTimer(MainWindow* window, QObject* parent) : QObject(parent), window_(window)
 {
-    setObjectName(QStringLiteral("DataModule1"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kInterval);
-    connect(Timer1, &QTimer::timeout, this, &TDataModule1::Timer1Timer);
-    Timer1->start();
+    setObjectName(QStringLiteral("frameTimer"));
+    timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timer"));
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(kInterval);
+    connect(timer, &QTimer::timeout, this, &FrameTimer::OnFrameTick);
+    timer->start();
 }
 
-void TDataModule1::Timer1Timer()
+void FrameTimer::OnFrameTick()
 {
-    Form1->Timer1Timer(Form1);
+    window_->OnFrameTick();
 }
 
 }  // namespace blinkcheck

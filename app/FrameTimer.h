@@ -1,29 +1,29 @@
 #pragma once
-// TDataModule1: the frame timer, the heartbeat of the lamp display.
+// FrameTimer: the heartbeat of the lamp display, one frame every 22 ms.
 
 #include <QObject>
 #include <QTimer>
 
 namespace blinkcheck {
 
-class TForm1;
+class MainWindow;
 
-class TDataModule1 : public QObject {
+class FrameTimer : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kInterval = 22;  // milliseconds, about 45 frames a second
 
-    // Starts Timer1 at once; every tick calls form->Timer1Timer(form). `form` must outlive
-    // the module.
-    explicit TDataModule1(TForm1* form, QObject* parent = nullptr);
+    // Starts the timer at once; every tick calls window->OnFrameTick(). `window` must
+    // outlive the timer.
+    explicit FrameTimer(MainWindow* window, QObject* parent = nullptr);
 
-    void Timer1Timer();
+    void OnFrameTick();
 
-    QTimer* Timer1 = nullptr;
+    QTimer* timer = nullptr;
 
 private:
-    TForm1* Form1;
+    MainWindow* window_;
 };
 
 }  // namespace blinkcheck
