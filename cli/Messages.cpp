@@ -133,4 +133,9 @@ std::string ErrorMessage(const ErrorInfo& Info)
     return ErrorProblem(Info);
 }
 
+std::string ShownFileName(const std::string& File)
+{
+    return File == "-" ? "<stdin>" : File;
+}
+
 }  // namespace blinkcheck
