@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "NumberReader.h"
+#include "SettingText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -12,7 +12,7 @@
 #include "PathNames.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
-#include "NumberReader.h"
+#include "SettingText.h"
 
 namespace blinkcheck {
 
