@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "Errors.h"
@@ -88,6 +90,62 @@ int WriteAllAt(int Fd, std::string_view Bytes, off_t Offset)
         P += N;
         Offset += N;
         Left -= static_cast<std::size_t>(N);
+    }
+    return 0;
+}
+
+// Gathers small pieces into large writes at increasing offsets of Fd.
+class FileSink : public ByteSink {
+public:
+    FileSink(int Fd, const std::string& Path) : Fd_(Fd), Path_(Path) { Buffer_.reserve(Capacity); }
+    void Write(const void* Data, std::size_t Size) override
+    {
+        if (Buffer_.size() + Size > Capacity) {
+            Flush();
+            if (Size >= Capacity) {
+                WriteOut(std::string_view(static_cast<const char*>(Data), Size));
+                return;
+            }
+        }
+        Buffer_.append(static_cast<const char*>(Data), Size);
+    }
+    void Flush()
+    {
+        WriteOut(Buffer_);
+        Buffer_.clear();
+    }
+    // Bytes written so far, those still buffered included.
+    off_t size() const { return Offset_ + static_cast<off_t>(Buffer_.size()); }
+
+private:
+    static constexpr std::size_t Capacity = 1 << 16;
+    void WriteOut(std::string_view Bytes)
+    {
+        if (const int Err = WriteAllAt(Fd_, Bytes, Offset_))
+            throw FileError(FileErrorInfo(ErrorKind::FileWrite, Path_, FileProblem::System, Err));
+        Offset_ += static_cast<off_t>(Bytes.size());
+    }
+    int Fd_;
+    const std::string& Path_;
+    std::string Buffer_;
+    off_t Offset_ = 0;
+};
+
+// Copies Size bytes of From into To, both from offset 0; 0 or an errno.
+int CopyAll(int From, int To, off_t Size)
+{
+    std::string Buf(std::size_t{1} << 18, '\0');
+    for (off_t Offset = 0; Offset < Size;) {
+        const auto Want = static_cast<std::size_t>(std::min<off_t>(Size - Offset, static_cast<off_t>(Buf.size())));
+        const ssize_t N = ::pread(From, Buf.data(), Want, Offset);
+        if (N < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (N == 0) return EIO;  // the scratch file cannot shrink; treat it as a read error
+        if (const int Err = WriteAllAt(To, std::string_view(Buf.data(), static_cast<std::size_t>(N)), Offset))
+            return Err;
+        Offset += N;
     }
     return 0;
 }
@@ -172,7 +230,8 @@ std::string TemporaryName(const std::string& File, std::mt19937& Rng)
 // Replaces T.File with a synced new file. False, with nothing changed, when the
 // replacement cannot keep the old file's folder entry or group; the caller then
 // rewrites in place.
-bool Replace(const std::string& Path, const SaveTarget& T, std::string_view Bytes)
+bool Replace(const std::string& Path, const SaveTarget& T,
+             const std::function<void(ByteSink&)>& Produce)
 {
     std::random_device Seed;
     std::mt19937 Rng(Seed());
@@ -206,7 +265,15 @@ bool Replace(const std::string& Path, const SaveTarget& T, std::string_view Byte
         }
         if (::fchmod(Fd, T.St.st_mode & 07777) != 0) Abandon(errno);
     }
-    if (const int Err = WriteAllAt(Fd, Bytes, 0)) Abandon(Err);
+    try {
+        FileSink Sink(Fd, Path);
+        Produce(Sink);
+        Sink.Flush();
+    } catch (...) {
+        Guard.close();
+        ::unlink(Temp.c_str());
+        throw;
+    }
     if (::fsync(Fd) != 0) Abandon(errno);
     if (Guard.close() != 0) Abandon(errno);
     if (::rename(Temp.c_str(), T.File.c_str()) != 0) Abandon(errno);
@@ -218,6 +285,30 @@ bool Replace(const std::string& Path, const SaveTarget& T, std::string_view Byte
         ::close(Dir);
     }
     return true;
+}
+
+// An unlinked file for output on its way to an in-place rewrite: beside File where the
+// folder allows, else in the temporary folder. -1 with errno on failure.
+int OpenScratch(const std::string& File)
+{
+    const char* Tmp = std::getenv("TMPDIR");
+    const std::string Folders[] = {FolderOf(File), Tmp != nullptr && Tmp[0] == '/' ? Tmp : "/tmp",
+                                   "/tmp"};
+    int Err = 0;
+    for (const std::string& Folder : Folders) {
+        const int Fd = OpenRetrying(Folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (Fd >= 0) return Fd;
+        if (Err == 0) Err = errno;
+    }
+    // a file system without unnamed files: a named one, unlinked at once
+    std::string Name = "/tmp/.bcXXXXXX";
+    const int Fd = ::mkostemp(Name.data(), O_CLOEXEC);
+    if (Fd < 0) {
+        errno = Err;
+        return -1;
+    }
+    ::unlink(Name.c_str());
+    return Fd;
 }
 
 int LockRetrying(int Fd, int Operation)
@@ -247,8 +338,10 @@ int Reserve(int Fd, off_t OldSize, off_t Size)
     return Err == EOPNOTSUPP || Err == EINVAL ? 0 : Err;
 }
 
-// Rewrites the existing regular file T.File with Bytes, under an exclusive lock.
-void RewriteInPlace(const std::string& Path, const SaveTarget& T, std::string_view Bytes)
+// Rewrites the existing regular file T.File under an exclusive lock with the NewSize
+// bytes WriteContent writes into the descriptor it gets (0 or an errno).
+void RewriteInPlace(const std::string& Path, const SaveTarget& T, off_t NewSize,
+                    const std::function<int(int Fd)>& WriteContent)
 {
     // Non-blocking, so that a pipe put there since the check is refused, not waited on.
     const int Fd =
@@ -261,14 +354,13 @@ void RewriteInPlace(const std::string& Path, const SaveTarget& T, std::string_vi
     if (const int Err = LockRetrying(Fd, LOCK_EX)) Fail(ErrorKind::FileWrite, Path, Err);
     if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileWrite, Path, errno);
 
-    const auto NewSize = static_cast<off_t>(Bytes.size());
     // A size limit would stop the write partway, past the point of no return.
     struct rlimit Limit {};
     if (::getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(NewSize) > Limit.rlim_cur)
         Fail(ErrorKind::FileWrite, Path, EFBIG);
     if (const int Err = Reserve(Fd, St.st_size, NewSize)) Fail(ErrorKind::FileWrite, Path, Err);
-    if (const int Err = WriteAllAt(Fd, Bytes, 0)) Fail(ErrorKind::FileWrite, Path, Err);
+    if (const int Err = WriteContent(Fd)) Fail(ErrorKind::FileWrite, Path, Err);
     if (::ftruncate(Fd, NewSize) != 0) Fail(ErrorKind::FileWrite, Path, errno);
     if (::fsync(Fd) != 0) Fail(ErrorKind::FileWrite, Path, errno);
     if (Guard.close() != 0) Fail(ErrorKind::FileWrite, Path, errno);
@@ -336,8 +428,26 @@ SaveMethod ChooseSaveMethod(const std::string& Path)
 void SaveFile(const std::string& Path, std::string_view Bytes)
 {
     const SaveTarget T = PlanSave(Path);
-    if (T.Method == SaveMethod::Replace && Replace(Path, T, Bytes)) return;
-    RewriteInPlace(Path, T, Bytes);
+    if (T.Method == SaveMethod::Replace &&
+        Replace(Path, T, [&](ByteSink& Sink) { Sink.Write(Bytes.data(), Bytes.size()); }))
+        return;
+    RewriteInPlace(Path, T, static_cast<off_t>(Bytes.size()),
+                   [&](int Fd) { return WriteAllAt(Fd, Bytes, 0); });
+}
+
+void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce)
+{
+    const SaveTarget T = PlanSave(Path);
+    if (T.Method == SaveMethod::Replace && Replace(Path, T, Produce)) return;
+    // The file keeps its old content while the new one is produced, which may take long.
+    const int Scratch = OpenScratch(T.File);
+    if (Scratch < 0) Fail(ErrorKind::FileWrite, Path, errno);
+    FdGuard Guard(Scratch);
+    FileSink Sink(Scratch, Path);
+    Produce(Sink);
+    Sink.Flush();
+    const off_t Size = Sink.size();
+    RewriteInPlace(Path, T, Size, [&](int Fd) { return CopyAll(Scratch, Fd, Size); });
 }
 
 }  // namespace blinkcheck

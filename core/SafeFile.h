@@ -3,8 +3,11 @@
 // plain write would.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "ByteSink.h"
 
 namespace blinkcheck {
 
@@ -37,6 +40,13 @@ SaveMethod ChooseSaveMethod(const std::string& Path);
 // (flock) keeps concurrent saves and ReadFileBytes from seeing a mix. On failure
 // nothing is left behind and FileError names Path and the reason.
 void SaveFile(const std::string& Path, std::string_view Bytes);
+
+// Saves what Produce writes to its sink, with SaveFile's guarantees, holding no more
+// than a small buffer in memory: the output goes to a temporary file as it comes (for
+// an in-place rewrite an unlinked one, copied in afterwards under the lock and the
+// reservation). When Produce throws (a failure, a cancel), nothing is left behind, the
+// target is untouched, and the exception goes on to the caller.
+void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce);
 
 // True when a file exists at Path and is marked read-only: it has no write
 // permission bit at all, or we may not write it. Root is no exception, so that

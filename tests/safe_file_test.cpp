@@ -480,10 +480,57 @@ TEST(SafeFileTest, FileSizeLimitMidwayLeavesTheOldFileWholeAndNoTemporaryFile)
             ASSERT_TRUE(Limit.active());
             ExpectFileError([&] { SaveFile(Path, std::string(10000, 'n')); }, Path,
                             "File too large");
+            ExpectFileError(
+                [&] {
+                    SaveFileStreamed(Path, [](ByteSink& Sink) {
+                        for (int I = 0; I < 100; ++I) Sink.Write(std::string(100, 'n').data(), 100);
+                    });
+                },
+                Path, "File too large");
         }
         EXPECT_EQ(ReadBytes(Path), "old content");
         EXPECT_EQ(Dir.names(), Names);
     }
+}
+
+TEST(SafeFileTest, StreamedSaveWritesEveryPieceOrNothingWhenItsProducerThrows)
+{
+    // pieces of every size around the sink's buffer, so both of its paths are taken
+    std::string Whole;
+    for (std::size_t Size : {1u, 70000u, 3u, 65536u, 65535u, 200000u})
+        Whole += std::string(Size, static_cast<char>('a' + Whole.size() % 26));
+    const auto Produce = [&](bool Cancel) {
+        return [&Whole, Cancel](ByteSink& Sink) {
+            std::size_t At = 0;
+            for (std::size_t Size : {1u, 70000u, 3u, 65536u, 65535u, 200000u}) {
+                Sink.Write(Whole.data() + At, Size);
+                At += Size;
+                if (Cancel && At > 100000) throw std::runtime_error("cancelled");
+            }
+        };
+    };
+    for (const auto& C : DiskCases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dir;
+        const std::string Path = Dir / "a.txt";
+        WriteBytes(Path, "old content");
+        if (C.HardLinked) ::link(Path.c_str(), (Dir / "b.txt").c_str());
+        const std::set<std::string> Names = Dir.names();
+
+        EXPECT_THROW(SaveFileStreamed(Path, Produce(true)), std::runtime_error);
+        EXPECT_EQ(ReadBytes(Path), "old content");
+        EXPECT_EQ(Dir.names(), Names);
+
+        SaveFileStreamed(Path, Produce(false));
+        EXPECT_TRUE(ReadBytes(Path) == Whole) << "the streamed content, whole";
+        if (C.HardLinked) {
+            EXPECT_TRUE(ReadBytes(Dir / "b.txt") == Whole) << "rewritten in place";
+        }
+        EXPECT_EQ(Dir.names(), Names);
+    }
+    TempFolder Dir;
+    EXPECT_THROW(SaveFileStreamed(Dir / "new.txt", Produce(true)), std::runtime_error);
+    EXPECT_TRUE(Dir.names().empty()) << "a new file that was cancelled does not appear";
 }
 
 // A small tmpfs mounted in a temporary folder, unmounted on the way out.
