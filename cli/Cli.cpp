@@ -90,9 +90,10 @@ struct Options {
     std::vector<std::string> ExportFlags;  // their options as given, to refuse elsewhere
 };
 
+// message may quote the command line's words as they were given; they are escaped here.
 [[noreturn]] void UsageError(const std::string& message)
 {
-    throw CliFailure{ExitUsage, message + "\n(see blinkcheck-cli --help)"};
+    throw CliFailure{ExitUsage, EscapeControls(message) + "\n(see blinkcheck-cli --help)"};
 }
 
 int ParseStartLine(std::string_view text)
@@ -256,9 +257,10 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     return o;
 }
 
+// The file as a message shows it, safe for a terminal.
 std::string DisplayName(const std::string& file)
 {
-    return file == "-" ? "<stdin>" : file;
+    return file == "-" ? "<stdin>" : EscapeControls(file);
 }
 
 // The whole file (or standard input), refused beyond the size the editor loads. A FILE

@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include "ChartPainter.h"
 #include "Errors.h"
 #include "Messages.h"
+#include "SafeFile.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -21,9 +23,10 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNothing = 3;
 constexpr std::size_t kMaxTitleBytes = 120;
 
+// The file as a message shows it, safe for a terminal.
 std::string DisplayName(const std::string& file)
 {
-    return file == "-" ? "<stdin>" : file;
+    return file == "-" ? "<stdin>" : EscapeControls(file);
 }
 
 // A progress bar on standard error, only when that is a terminal.
@@ -79,7 +82,15 @@ void EnsureGuiApplication()
             std::fprintf(stderr, "blinkcheck-cli: %s\n", text.toLocal8Bit().constData());
         }
     });
+    // Qt's threads start with the termination signals blocked, so those reach the main
+    // thread, which holds them back while it rewrites a file in place.
+    sigset_t ending;
+    sigset_t old;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    const bool blocked = ::pthread_sigmask(SIG_BLOCK, &ending, &old) == 0;
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+    if (blocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 struct Compiled {
@@ -136,7 +147,7 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         std::fprintf(err,
                      "blinkcheck-cli: %s: the output's extension must be %s\n"
                      "(see blinkcheck-cli --help)\n",
-                     c.Output.c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
+                     EscapeControls(c.Output).c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
         return kExitUsage;
     }
     Compiled p;
@@ -182,7 +193,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     std::error_code ec;
     std::filesystem::create_directories(c.Output, ec);
     if (ec || !std::filesystem::is_directory(c.Output)) {
-        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
+        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n",
+                     EscapeControls(c.Output).c_str(),
                      ec ? ec.message().c_str() : "a file of that name is in the way");
         return kExitUsage;
     }
@@ -216,8 +228,15 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                                   ExportFileName(static_cast<int>(i) + 1, p.Title, extension))
                                      .string();
         try {
+            // Every name in OUT is ours to write; a link there was planted, never followed.
+            const RefuseLinks noLinks;
             ExportOne(c, p, path, nullptr);
         } catch (const FileError& e) {
+            if (e.Info().Problem != FileProblem::System) {
+                // this name is taken by something else: the other patterns still go
+                report(p.Line, ErrorMessage(e.Info()));
+                continue;
+            }
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return kExitUsage;

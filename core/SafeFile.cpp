@@ -14,6 +14,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -438,6 +439,8 @@ bool Replace(const std::string& Path, const SaveTarget& T,
     std::mt19937 Rng(Seed());
     std::string Temp;
     int Fd = -1;
+    // Listed as soon as it exists, so a signal that ends the program in between finds it.
+    std::optional<TerminationSignalsHeld> Held(std::in_place);
     for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
         Temp = TemporaryName(Rng);
         Fd = OpenRetrying(Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -451,6 +454,7 @@ bool Replace(const std::string& Path, const SaveTarget& T,
     }
     FdGuard Guard(Fd);
     const TempListing Listed(T.Dir.get(), Temp);
+    Held.reset();
     const auto Remove = [&] {
         if (Guard.get() >= 0) Guard.close();
         ::unlinkat(T.Dir.get(), Temp.c_str(), 0);
