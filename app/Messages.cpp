@@ -262,6 +262,13 @@ QString ExportFailedMessage(const ErrorInfo& Info)
     return QStringLiteral("書き出しに失敗しました。\n%1").arg(Utf8(Info.Text));
 }
 
+QString ZeroByteMessage(const ErrorInfo& Info, int WrapRow)
+{
+    return QStringLiteral("%1にゼロバイト（NUL）があります。文章はそこで終わるものとして扱われ、"
+                          "後ろの行は読まれません。")
+        .arg(LinePlace(Info.Line, WrapRow));
+}
+
 QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
 {
     switch (Info.Kind) {
@@ -285,6 +292,8 @@ QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
             return ExportTooLongMessage(Info);
         case ErrorKind::ExportFailed:
             return ExportFailedMessage(Info);
+        case ErrorKind::ZeroByte:
+            return ZeroByteMessage(Info, WrapRow);
     }
     return Utf8(DescribeError(Info));
 }

@@ -26,6 +26,8 @@ enum class ErrorKind {
     ExportNoLamps,  // the lamp count is 0
     ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
     ExportFailed,   // an encoder failed; Text says which and how
+    // In a pattern file read by the command line.
+    ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
 };
 
 // Why a file could not be read or written.

@@ -410,6 +410,11 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
              "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
              "\"*Z\"\n",
          "11 patterns, 4 with errors\n"},
+        // the text ends at the zero byte: the bad pattern after it must not pass unseen
+        {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n1\r\n", 25), 1,
+         "<stdin>:3: error: a zero byte (NUL) ends the text here; the lines after it are not "
+         "read\n",
+         "1 pattern, 1 with errors\n"},
         {"standard input", "check -", "*4\n1\n*\n1\n", 1,
          "<stdin>:3: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*\"\n",
