@@ -10,7 +10,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 

@@ -169,7 +169,8 @@ QString FileProblemText(const ErrorInfo& Info)
                 "これは共有フォルダーにある、ほかのユーザーのファイルです。"
                 "安全のため、書き込みません。");
         case FileProblem::Link:
-            return QStringLiteral("これはシンボリックリンクです。ここではリンク先に書き込みません。");
+            return QStringLiteral(
+                "これはシンボリックリンクです。ここではリンク先に書き込みません。");
         case FileProblem::Locked:
             return QStringLiteral(
                 "ほかのプログラムがこのファイルを使用中（ロック中）です。"
@@ -264,8 +265,9 @@ QString ExportFailedMessage(const ErrorInfo& Info)
 
 QString ZeroByteMessage(const ErrorInfo& Info, int WrapRow)
 {
-    return QStringLiteral("%1にゼロバイト（NUL）があります。文章はそこで終わるものとして扱われ、"
-                          "後ろの行は読まれません。")
+    return QStringLiteral(
+               "%1にゼロバイト（NUL）があります。文章はそこで終わるものとして扱われ、"
+               "後ろの行は読まれません。")
         .arg(LinePlace(Info.Line, WrapRow));
 }
 

@@ -107,8 +107,7 @@ int ParseStartLine(std::string_view text)
 }
 
 // A number option's value in [min, max] (a whole number when `whole`); `name` is the option.
-double ParseNumber(std::string_view name, std::string_view text, double min, double max,
-                   bool whole)
+double ParseNumber(std::string_view name, std::string_view text, double min, double max, bool whole)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -166,8 +165,8 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
 void CheckExportOptions(Options& o)
 {
     static const std::vector<std::string_view> renderOnly = {
-        "--speed", "--afterglow", "--lamps", "--cycles", "--scale", "--quality",
-        "--max-seconds", "--at"};
+        "--speed", "--afterglow", "--lamps",       "--cycles",
+        "--scale", "--quality",   "--max-seconds", "--at"};
     const bool render = o.Command == "render";
     for (const std::string& flag : o.ExportFlags) {
         const bool forRender =
@@ -257,12 +256,6 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     return o;
 }
 
-// The file as a message shows it, safe for a terminal.
-std::string DisplayName(const std::string& file)
-{
-    return file == "-" ? "<stdin>" : EscapeControls(file);
-}
-
 // The whole file (or standard input), refused beyond the size the editor loads. A FILE
 // goes through the program's own reader, so a pipe, device or folder is refused at once.
 std::string ReadInput(const std::string& file, std::FILE* in)
@@ -281,10 +274,11 @@ std::string ReadInput(const std::string& file, std::FILE* in)
         }
     }
     if (std::ferror(in) != 0) {
-        throw CliFailure{ExitUsage, DisplayName(file) + ": cannot read: " + std::strerror(errno)};
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) +
+                                        ": cannot read: " + std::strerror(errno)};
     }
     if (tooLarge) {
-        throw CliFailure{ExitUsage, DisplayName(file) + ": larger than " +
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) + ": larger than " +
                                         std::to_string(MaxPatternFileSize) + " bytes"};
     }
     return bytes;
@@ -401,17 +395,18 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError, DisplayName(o.File) + ": " + ErrorMessage(e.Info())};
+        throw CliFailure{ExitPatternError,
+                         EscapeControls(ShownFileName(o.File)) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile, DisplayName(o.File) + ": line " +
-                                                           std::to_string(t.Line + 1) + ": " +
-                                                           NoBodyWarning()};
+                throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
+                                                           ": line " + std::to_string(t.Line + 1) +
+                                                           ": " + NoBodyWarning()};
             }
         }
-        throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +
+        throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
                                                    ": no pattern title at or after line " +
                                                    std::to_string(o.StartLine)};
     }
