@@ -112,8 +112,8 @@ std::string FileNameBytes(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-// A text longer than this goes into the editor a piece at a time (each ends at a line break
-// where there is one), so the window shows and answers while Qt takes in a large file.
+// A text longer than this goes into the editor a piece at a time (each ends at a line
+// break), so the window shows and answers while Qt takes in a large file.
 constexpr qsizetype kLoadPieceChars = 256 * 1024;
 
 // Where the piece of `text` that starts at `from` ends.
@@ -121,9 +121,11 @@ qsizetype LoadPieceEnd(const QString& text, qsizetype from)
 {
     qsizetype end = from + kLoadPieceChars;
     if (end >= text.size()) return text.size();
-    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
-    if (lineEnd >= from) return lineEnd + 1;
-    return text.at(end - 1).isHighSurrogate() ? end + 1 : end;
+    qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+    // A line longer than a piece goes in whole: Qt lays its paragraph out again for every
+    // piece added to it.
+    if (lineEnd < from) lineEnd = text.indexOf(QLatin1Char('\n'), end);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
 }
 
 // Thrown when a compile reads past the rows loaded so far: the pattern may go on.
@@ -504,6 +506,7 @@ void MainWindow::LoadText(QString text)
     const qsizetype first = LoadPieceEnd(text, 0);
     patternEditor->SetText(first == text.size() ? text : text.left(first));
     if (first < text.size()) {
+        patternEditor->WrapFor(text);
         pendingText_ = std::move(text);
         pendingFrom_ = first;
         patternEditor->setUndoRedoEnabled(false);
