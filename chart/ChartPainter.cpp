@@ -111,9 +111,13 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& 
 QImage ChartImage(const ChartInput& input)
 {
     const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    CheckChartPicture(layout);
     QImage image(layout.Width, layout.Height, QImage::Format_RGB32);
     if (image.isNull()) {
-        ChartFailed("chart: out of memory");
+        ErrorInfo info;
+        info.Kind = ErrorKind::ExportNoMemory;
+        info.Text = "chart";
+        throw Error(std::move(info));
     }
     QPainter painter(&image);
     PaintChart(painter, layout, input);

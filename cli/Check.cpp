@@ -16,6 +16,8 @@ namespace blinkcheck {
 
 namespace {
 
+constexpr std::size_t kOutputPiece = 1 << 16;
+
 std::string ShownName(const std::string& file)
 {
     return file == "-" ? "<stdin>" : file;
@@ -121,12 +123,15 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
             } else {
                 WriteText(shown, c, out);
             }
+            // Written as it comes, a piece at a time: a file of millions of patterns must not
+            // gather its report in memory.
+            if (out.size() >= kOutputPiece && !writeFailed) {
+                writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
+                out.clear();
+            }
+            if (writeFailed) out.clear();
         });
-        if (out.size() >= 1 << 16) {
-            writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
-            out.clear();
-            if (writeFailed) break;
-        }
+        if (writeFailed) break;
     }
     if (json) out += first ? "]\n" : "\n]\n";
     const bool written = !writeFailed &&

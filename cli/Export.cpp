@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -24,6 +25,14 @@ constexpr std::size_t kMaxTitleBytes = 120;
 std::string DisplayName(const std::string& file)
 {
     return file == "-" ? "<stdin>" : file;
+}
+
+// An output over a size limit, or no memory for it, is no fault of the pattern.
+int ExitStatusOf(const Error& e)
+{
+    return e.Kind() == ErrorKind::ExportTooLarge || e.Kind() == ErrorKind::ExportNoMemory
+               ? kExitUsage
+               : kExitPattern;
 }
 
 // A progress bar on standard error, only when that is a terminal.
@@ -165,7 +174,7 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
                      p.Line + 1, ErrorMessage(e.Info()).c_str());
-        return kExitPattern;
+        return ExitStatusOf(e);
     }
     return kExitDone;
 }
@@ -186,14 +195,25 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                      ec ? ec.message().c_str() : "a file of that name is in the way");
         return kExitUsage;
     }
+    if (!chart) {
+        // Limits that follow from the options alone, refused once rather than per pattern.
+        try {
+            CheckAnimationExport(ImageFormatOf("." + extension).value_or(ImageFormat::Gif), {0}, 1,
+                                 c.Animation, c.Encoder, BuiltInLampPictures());
+        } catch (const Error& e) {
+            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+            return kExitUsage;
+        }
+    }
     ProgressBar bar(err);
     int status = kExitDone;
-    const auto report = [&](int line, const std::string& message) {
+    const auto report = [&](int line, const std::string& message, int exitStatus) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
                      line + 1, message.c_str());
-        status = kExitPattern;
+        status = std::max(status, exitStatus);
     };
+    std::int64_t written = 0;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
                  "patterns");
@@ -202,14 +222,14 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         p.Title = TitleOf(lines, p.Line);
         try {
             if (CompilePattern(lines, p.Line, p.State) != p.Line) {
-                report(p.Line, "the title is the last line; the pattern has no body");
+                report(p.Line, "the title is the last line; the pattern has no body", kExitPattern);
                 continue;
             }
         } catch (const PatternError& e) {
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
                          ErrorMessage(e.Info()).c_str());
-            status = kExitPattern;
+            status = std::max(status, kExitPattern);
             continue;
         }
         const std::string path = (std::filesystem::path(c.Output) /
@@ -222,7 +242,18 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return kExitUsage;
         } catch (const Error& e) {
-            report(p.Line, ErrorMessage(e.Info()));
+            report(p.Line, ErrorMessage(e.Info()), ExitStatusOf(e));
+            continue;
+        }
+        std::error_code sizeError;
+        written += static_cast<std::int64_t>(std::filesystem::file_size(path, sizeError));
+        if (c.MaxTotalBytes > 0 && written >= c.MaxTotalBytes && i + 1 < titles.size()) {
+            bar.Clear();
+            std::fprintf(err, "blinkcheck-cli: %s\n",
+                         TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.MaxTotalBytes,
+                                         static_cast<std::int64_t>(titles.size() - i - 1))
+                             .c_str());
+            return kExitUsage;
         }
     }
     return status;

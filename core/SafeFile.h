@@ -3,10 +3,13 @@
 // plain write would.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace blinkcheck {
+
+class ByteSink;
 
 // Reads the whole file at Path. Throws FileError naming the file when it is
 // missing, unreadable, not a regular file (a folder, a pipe, a device), or larger
@@ -37,6 +40,11 @@ SaveMethod ChooseSaveMethod(const std::string& Path);
 // (flock) keeps concurrent saves and ReadFileBytes from seeing a mix. On failure
 // nothing is left behind and FileError names Path and the reason.
 void SaveFile(const std::string& Path, std::string_view Bytes);
+
+// SaveFile for output made a piece at a time: Produce writes the content into the ByteSink,
+// which streams it to the temporary file. Whole or nothing, as SaveFile; what Produce throws
+// leaves the target as it was and is thrown on.
+void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce);
 
 // True when a file exists at Path and is marked read-only: it has no write
 // permission bit at all, or we may not write it. Root is no exception, so that
