@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -161,7 +162,8 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
     } else if (name == "--width") {
         e.BandSteps = integer(1, kChartMaxBandSteps);
     } else if (name == "--max-total-mb") {
-        e.MaxTotalBytes = static_cast<std::int64_t>(integer(0, 10000000)) << 20;
+        e.MaxTotalBytes = static_cast<std::int64_t>(
+            std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
     } else {
         return false;
     }

@@ -188,13 +188,6 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", DisplayName(c.File).c_str());
         return kExitNothing;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(c.Output, ec);
-    if (ec || !std::filesystem::is_directory(c.Output)) {
-        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
-                     ec ? ec.message().c_str() : "a file of that name is in the way");
-        return kExitUsage;
-    }
     if (!chart) {
         // Limits that follow from the options alone, refused once rather than per pattern.
         try {
@@ -204,6 +197,13 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return kExitUsage;
         }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(c.Output, ec);
+    if (ec || !std::filesystem::is_directory(c.Output)) {
+        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
+                     ec ? ec.message().c_str() : "a file of that name is in the way");
+        return kExitUsage;
     }
     ProgressBar bar(err);
     int status = kExitDone;

@@ -167,8 +167,8 @@ std::string TotalCapMessage(std::int64_t Files, std::int64_t Bytes, std::int64_t
                             std::int64_t Left)
 {
     return "stopped after " + std::to_string(Files) + " file" + (Files == 1 ? "" : "s") +
-           ": they total " + std::to_string(Bytes) + " bytes, at the cap of " + Mebibytes(Cap) +
-           " (--max-total-mb " + std::to_string(Cap >> 20) + "); " + std::to_string(Left) +
+           ": they total " + std::to_string(Bytes) + " bytes, at the cap of " +
+           std::to_string(Cap) + " bytes (--max-total-mb); " + std::to_string(Left) +
            " pattern" + (Left == 1 ? " is" : "s are") +
            " not exported (--max-total-mb 0 lifts the cap)";
 }
