@@ -160,6 +160,20 @@ QString FileProblemText(const ErrorInfo& Info)
         }
         case FileProblem::ReadOnly:
             return QStringLiteral("このファイルは読み取り専用に設定されています。");
+        case FileProblem::ForeignLink:
+            return QStringLiteral(
+                "これは共有フォルダーにある、ほかのユーザーのシンボリックリンクです。"
+                "安全のため、リンク先には書き込みません。");
+        case FileProblem::ForeignFile:
+            return QStringLiteral(
+                "これは共有フォルダーにある、ほかのユーザーのファイルです。"
+                "安全のため、書き込みません。");
+        case FileProblem::Link:
+            return QStringLiteral("これはシンボリックリンクです。ここではリンク先に書き込みません。");
+        case FileProblem::Locked:
+            return QStringLiteral(
+                "ほかのプログラムがこのファイルを使用中（ロック中）です。"
+                "しばらくしてからもう一度お試しください。");
     }
     return SystemErrorText(Info.Errno);
 }

@@ -62,6 +62,12 @@ std::string FileReason(const ErrorInfo& Info)
                                                  : std::to_string(Info.Limit) + " bytes");
     }
     case FileProblem::ReadOnly: return "the file is marked read-only";
+    case FileProblem::ForeignLink:
+        return "it is a symbolic link of another user in a shared folder, not followed";
+    case FileProblem::ForeignFile:
+        return "it belongs to another user and lies in a shared folder, so it is not written";
+    case FileProblem::Link: return "it is a symbolic link, not followed here";
+    case FileProblem::Locked: return "another program holds a lock on it; try again later";
     }
     return "unknown problem";
 }

@@ -53,6 +53,11 @@ enum class FileProblem {
     NotRegular,   // it is some other kind of file that is not a regular file
     TooLarge,     // it is larger than Limit bytes
     ReadOnly,     // it is marked read-only (no write permission bit)
+    ForeignLink,  // a symbolic link of another user in a shared folder (sticky, world-
+                  // writable) whose owner is not the folder's: never followed
+    ForeignFile,  // a file of another user in such a folder: never written
+    Link,         // a symbolic link where none may be followed
+    Locked,       // another program holds its lock for longer than a save waits
 };
 
 struct ErrorInfo {
