@@ -9,6 +9,7 @@
 
 #include "ChartPainter.h"
 #include "Errors.h"
+#include "ExitCodes.h"
 #include "Messages.h"
 #include "ShiftJis.h"
 
@@ -16,23 +17,14 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitPattern = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNothing = 3;
 constexpr std::size_t kMaxTitleBytes = 120;
-
-std::string DisplayName(const std::string& file)
-{
-    return file == "-" ? "<stdin>" : file;
-}
 
 // An output over a size limit, or no memory for it, is no fault of the pattern.
 int ExitStatusOf(const Error& e)
 {
     return e.Kind() == ErrorKind::ExportTooLarge || e.Kind() == ErrorKind::ExportNoMemory
-               ? kExitUsage
-               : kExitPattern;
+               ? ExitUsage
+               : ExitPatternError;
 }
 
 // A progress bar on standard error, only when that is a terminal.
@@ -146,21 +138,21 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
                      "blinkcheck-cli: %s: the output's extension must be %s\n"
                      "(see blinkcheck-cli --help)\n",
                      c.Output.c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
-        return kExitUsage;
+        return ExitUsage;
     }
     Compiled p;
     const int start = c.StartLine - 1;
     try {
         p.Line = CompilePattern(lines, start, p.State);
     } catch (const PatternError& e) {
-        std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
                      ErrorMessage(e.Info()).c_str());
-        return kExitPattern;
+        return ExitPatternError;
     }
     if (p.Line < 0) {
         std::fprintf(err, "blinkcheck-cli: %s: no pattern to export at or after line %d\n",
-                     DisplayName(c.File).c_str(), c.StartLine);
-        return kExitNothing;
+                     ShownFileName(c.File).c_str(), c.StartLine);
+        return ExitNothingToCompile;
     }
     p.Title = TitleOf(lines, p.Line);
     ProgressBar bar(err);
@@ -169,14 +161,14 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
     } catch (const FileError& e) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-        return kExitUsage;
+        return ExitUsage;
     } catch (const Error& e) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
                      p.Line + 1, ErrorMessage(e.Info()).c_str());
         return ExitStatusOf(e);
     }
-    return kExitDone;
+    return ExitDone;
 }
 
 int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
@@ -185,8 +177,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     const std::string extension = !c.Format.empty() ? c.Format : chart ? "svg" : "gif";
     const auto titles = ListPatterns(lines);
     if (titles.empty()) {
-        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", DisplayName(c.File).c_str());
-        return kExitNothing;
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", ShownFileName(c.File).c_str());
+        return ExitNothingToCompile;
     }
     if (!chart) {
         // Limits that follow from the options alone, refused once rather than per pattern.
@@ -195,7 +187,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                                  c.Animation, c.Encoder, BuiltInLampPictures());
         } catch (const Error& e) {
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-            return kExitUsage;
+            return ExitUsage;
         }
     }
     std::error_code ec;
@@ -203,13 +195,13 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     if (ec || !std::filesystem::is_directory(c.Output)) {
         std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
                      ec ? ec.message().c_str() : "a file of that name is in the way");
-        return kExitUsage;
+        return ExitUsage;
     }
     ProgressBar bar(err);
-    int status = kExitDone;
+    int status = ExitDone;
     const auto report = [&](int line, const std::string& message, int exitStatus) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
                      line + 1, message.c_str());
         status = std::max(status, exitStatus);
     };
@@ -222,14 +214,14 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         p.Title = TitleOf(lines, p.Line);
         try {
             if (CompilePattern(lines, p.Line, p.State) != p.Line) {
-                report(p.Line, "the title is the last line; the pattern has no body", kExitPattern);
+                report(p.Line, "the title is the last line; the pattern has no body", ExitPatternError);
                 continue;
             }
         } catch (const PatternError& e) {
             bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+            std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
                          ErrorMessage(e.Info()).c_str());
-            status = std::max(status, kExitPattern);
+            status = std::max(status, static_cast<int>(ExitPatternError));
             continue;
         }
         const std::string path = (std::filesystem::path(c.Output) /
@@ -240,7 +232,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         } catch (const FileError& e) {
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-            return kExitUsage;
+            return ExitUsage;
         } catch (const Error& e) {
             report(p.Line, ErrorMessage(e.Info()), ExitStatusOf(e));
             continue;
@@ -253,7 +245,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                          TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.MaxTotalBytes,
                                          static_cast<std::int64_t>(titles.size() - i - 1))
                              .c_str());
-            return kExitUsage;
+            return ExitUsage;
         }
     }
     return status;

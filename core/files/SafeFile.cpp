@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "Errors.h"
+#include "PathNames.h"
 
 namespace blinkcheck {
 
