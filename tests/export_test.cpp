@@ -4,7 +4,9 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <tuple>
@@ -504,6 +506,38 @@ public:
     void Write(const void* /*data*/, std::size_t size) override { Bytes += size; }
     std::size_t Bytes = 0;
 };
+
+// Fails on the first write, as a full disk or an exhausted memory would.
+class FailingSink : public ByteSink {
+public:
+    explicit FailingSink(bool noMemory) : noMemory_(noMemory) {}
+    void Write(const void* /*data*/, std::size_t /*size*/) override
+    {
+        if (noMemory_) throw std::bad_alloc();
+        throw FileError(FileErrorInfo(ErrorKind::FileWrite, "out.x", FileProblem::System, ENOSPC));
+    }
+
+private:
+    bool noMemory_;
+};
+
+TEST(ExportAnimation, AFailedWriteComesThroughEachLibraryAsItself)
+{
+    for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Webp, ImageFormat::Png}) {
+        for (const bool noMemory : {false, true}) {
+            SCOPED_TRACE(std::string(ExtensionOf(format)) +
+                         (noMemory ? ", no memory" : ", disk full"));
+            FailingSink out(noMemory);
+            try {
+                EncodeAnimation(out, format, kChase, 4, {}, {}, BuiltInLampPictures());
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.Kind(), noMemory ? ErrorKind::ExportNoMemory : ErrorKind::FileWrite);
+                EXPECT_EQ(e.Info().Errno, noMemory ? 0 : ENOSPC);
+            }
+        }
+    }
+}
 
 TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
 {

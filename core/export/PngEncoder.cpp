@@ -32,6 +32,14 @@ void AppendOutput(png_structp png, png_bytep data, png_size_t length)
 
 void NoFlush(png_structp /*png*/) {}
 
+// The failure is reported as an Error; libpng prints nothing of its own.
+void QuietError(png_structp png, png_const_charp /*message*/)
+{
+    png_longjmp(png, 1);
+}
+
+void QuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 [[noreturn]] void PngFailed(ErrorKind kind, const char* text)
 {
     ErrorInfo info;
@@ -44,7 +52,8 @@ void NoFlush(png_structp /*png*/) {}
 // when libpng cannot start, ExportFailed when it fails.
 void WritePng(const Image24& image, PngOutput& out)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (png == nullptr) {
         PngFailed(ErrorKind::ExportNoMemory, "PNG");
     }
