@@ -40,7 +40,8 @@ QImage ChartImage(const ChartInput& input);
 // when Qt cannot encode it.
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input);
 
-// ChartBytes written to `path` whole or not at all. Throws those errors and FileError.
+// ChartBytes streamed to `path`, which gets the file whole or not at all. Throws those
+// errors, before the file is touched, and FileError.
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input);
 
 }  // namespace blinkcheck

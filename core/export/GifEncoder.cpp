@@ -289,7 +289,7 @@ public:
         int error = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
-        if (EGifCloseFile(gif, &error) == GIF_ERROR) {
+        if (EGifCloseFile(gif, &error) == GIF_ERROR || output_.Failure) {
             Failed("closing", error);
         }
     }
