@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -128,7 +129,9 @@ void BM_ExportLongGifPeakMemory(benchmark::State& state)
     }
     AnimationOptions options;
     options.Cycles = static_cast<int>(state.range(0));
-    const std::string path = "/tmp/blinkcheck-bench-" + std::to_string(::getpid()) + ".gif";
+    const char* folder = std::getenv("TMPDIR");
+    const std::string path = std::string(folder != nullptr && folder[0] == '/' ? folder : "/tmp") +
+                             "/blinkcheck-bench-" + std::to_string(::getpid()) + ".gif";
     double peak = 0;
     for (auto _ : state) {
         peak = PeakMemoryMb([&] {
