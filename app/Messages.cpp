@@ -169,7 +169,8 @@ QString FileProblemText(const ErrorInfo& Info)
                 "これは共有フォルダーにある、ほかのユーザーのファイルです。"
                 "安全のため、書き込みません。");
         case FileProblem::Link:
-            return QStringLiteral("これはシンボリックリンクです。ここではリンク先に書き込みません。");
+            return QStringLiteral(
+                "これはシンボリックリンクです。ここではリンク先に書き込みません。");
         case FileProblem::Locked:
             return QStringLiteral(
                 "ほかのプログラムがこのファイルを使用中（ロック中）です。"
@@ -304,6 +305,14 @@ QString ExportNoMemoryMessage(const ErrorInfo& Info)
     return QStringLiteral("メモリーが足りず、%1 を作れませんでした。").arg(Utf8(Info.Text));
 }
 
+QString ZeroByteMessage(const ErrorInfo& Info, int WrapRow)
+{
+    return QStringLiteral(
+               "%1にゼロバイト（NUL）があります。文章はそこで終わるものとして扱われ、"
+               "後ろの行は読まれません。")
+        .arg(LinePlace(Info.Line, WrapRow));
+}
+
 QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
 {
     switch (Info.Kind) {
@@ -331,6 +340,8 @@ QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
             return ExportTooLargeMessage(Info);
         case ErrorKind::ExportNoMemory:
             return ExportNoMemoryMessage(Info);
+        case ErrorKind::ZeroByte:
+            return ZeroByteMessage(Info, WrapRow);
     }
     return Utf8(DescribeError(Info));
 }

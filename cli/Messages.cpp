@@ -30,7 +30,8 @@ std::string CodePoint(std::int64_t Value)
 bool IsPatternKind(ErrorKind Kind)
 {
     return Kind == ErrorKind::LampDigit || Kind == ErrorKind::NumberTooLarge ||
-           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable;
+           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable ||
+           Kind == ErrorKind::ZeroByte;
 }
 
 // Milliseconds as seconds, to the millisecond where they are not whole: "600 s", "0.25 s".
@@ -175,6 +176,8 @@ std::string ErrorProblem(const ErrorInfo& Info)
             return TooLargeProblem(Info);
         case ErrorKind::ExportNoMemory:
             return "not enough memory to encode the " + Info.Text;
+        case ErrorKind::ZeroByte:
+            return "a zero byte (NUL) ends the text here; the lines after it are not read";
     }
     return DescribeError(Info);
 }

@@ -22,6 +22,7 @@ const char* KindName(ErrorKind Kind)
     case ErrorKind::ExportFailed: return "ExportFailed";
     case ErrorKind::ExportTooLarge: return "ExportTooLarge";
     case ErrorKind::ExportNoMemory: return "ExportNoMemory";
+    case ErrorKind::ZeroByte: return "ZeroByte";
     }
     return "Error";
 }

@@ -29,6 +29,8 @@ enum class ErrorKind {
     ExportTooLarge, // the output would pass the size limit Bound: Value the size asked for,
                     // Limit the limit (both in Bound's unit); refused before any work
     ExportNoMemory, // an encoder could not get the memory it needed; Text names the format
+    // In a pattern file read by the command line.
+    ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
 };
 
 // Size limits an export is checked against before anything is rendered (ExportTooLarge).

@@ -617,6 +617,25 @@ private:
     bool Mounted_ = false;
 };
 
+TEST(SafeFileTest, BindMountedFileThatCannotBeRenamedOverIsRewrittenInPlace)
+{
+    TempFolder Dir;
+    const std::string Path = Dir / "a.txt";
+    WriteBytes(Path, "old");
+    WriteBytes(Dir / "mounted", "old");
+    if (::mount((Dir / "mounted").c_str(), Path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not allowed here";
+    struct Unmount {
+        std::string Where;
+        ~Unmount() { ::umount2(Where.c_str(), MNT_DETACH); }
+    } Unmounted{Path};
+    SaveFile(Path, "new");
+    EXPECT_EQ(ReadBytes(Dir / "mounted"), "new");
+    SaveFileStreamed(Path, [](ByteSink& Sink) { Sink.Write("streamed", 8); });
+    EXPECT_EQ(ReadBytes(Dir / "mounted"), "streamed");
+    EXPECT_EQ(Dir.names(), (std::set<std::string>{"a.txt", "mounted"})) << "no temporary file";
+}
+
 TEST(SafeFileTest, FullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     TempFolder Dir;

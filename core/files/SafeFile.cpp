@@ -11,15 +11,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
 
 #include "Errors.h"
-#include "PathNames.h"
 
 namespace blinkcheck {
 
@@ -151,14 +151,16 @@ int CopyAll(int From, int To, off_t Size)
 {
     std::string Buf(std::size_t{1} << 18, '\0');
     for (off_t Offset = 0; Offset < Size;) {
-        const auto Want = static_cast<std::size_t>(std::min<off_t>(Size - Offset, static_cast<off_t>(Buf.size())));
+        const auto Want = static_cast<std::size_t>(
+            std::min<off_t>(Size - Offset, static_cast<off_t>(Buf.size())));
         const ssize_t N = ::pread(From, Buf.data(), Want, Offset);
         if (N < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
         if (N == 0) return EIO;  // the scratch file cannot shrink; treat it as a read error
-        if (const int Err = WriteAllAt(To, std::string_view(Buf.data(), static_cast<std::size_t>(N)), Offset))
+        if (const int Err =
+                WriteAllAt(To, std::string_view(Buf.data(), static_cast<std::size_t>(N)), Offset))
             return Err;
         Offset += N;
     }
@@ -192,7 +194,7 @@ bool MayUseEntry(const struct stat& Dir, uid_t Owner)
 // The file a save writes: a folder held open and a name in it that is not a link,
 // reached by following links only where the kernel's rule allows.
 struct SaveTarget {
-    FdGuard Dir{-1};   // opened with O_PATH: names are looked up, checked and renamed in it
+    FdGuard Dir{-1};  // opened with O_PATH: names are looked up, checked and renamed in it
     struct stat DirSt {};
     std::string Name;  // "." when the path names a folder itself
     bool Exists = false;
@@ -205,8 +207,9 @@ struct SaveTarget {
 std::pair<std::string, std::string> SplitPath(const std::string& Path)
 {
     const auto Slash = Path.rfind('/');
-    const std::string_view Name =
-        Slash == std::string::npos ? std::string_view(Path) : std::string_view(Path).substr(Slash + 1);
+    const std::string_view Name = Slash == std::string::npos
+                                      ? std::string_view(Path)
+                                      : std::string_view(Path).substr(Slash + 1);
     if (Name.empty() || Name == "." || Name == "..") return {Path, "."};
     if (Slash == std::string::npos) return {".", Path};
     return {Slash == 0 ? std::string("/") : Path.substr(0, Slash), std::string(Name)};
@@ -388,8 +391,8 @@ void RewriteInPlace(const std::string& Path, const SaveTarget& T, off_t NewSize,
 {
     // Non-blocking, so that a pipe put there since the check is refused, not waited on;
     // never through a link put there since.
-    const int Fd = OpenRetrying(T.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-                                0, T.Dir.get());
+    const int Fd = OpenRetrying(
+        T.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0, T.Dir.get());
     if (Fd < 0) {
         if (errno == ELOOP) FailFor(ErrorKind::FileWrite, Path, FileProblem::Link);
         Fail(ErrorKind::FileWrite, Path, errno);
@@ -422,7 +425,8 @@ void RewriteInPlace(const std::string& Path, const SaveTarget& T, off_t NewSize,
 int RenameOver(const std::string& Temp, const SaveTarget& T)
 {
     if (!T.Exists) {
-        if (::renameat2(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str(), RENAME_NOREPLACE) ==
+            0)
             return 0;
         if (errno != EINVAL && errno != ENOSYS) return errno;  // a file system without the flag
     }
@@ -439,6 +443,8 @@ bool Replace(const std::string& Path, const SaveTarget& T,
     std::mt19937 Rng(Seed());
     std::string Temp;
     int Fd = -1;
+    // Listed as soon as it exists, so a signal that ends the program in between finds it.
+    std::optional<TerminationSignalsHeld> Held(std::in_place);
     for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
         Temp = TemporaryName(Rng);
         Fd = OpenRetrying(Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -452,6 +458,7 @@ bool Replace(const std::string& Path, const SaveTarget& T,
     }
     FdGuard Guard(Fd);
     const TempListing Listed(T.Dir.get(), Temp);
+    Held.reset();
     const auto Remove = [&] {
         if (Guard.get() >= 0) Guard.close();
         ::unlinkat(T.Dir.get(), Temp.c_str(), 0);
