@@ -263,6 +263,48 @@ QString ExportFailedMessage(const ErrorInfo& Info)
     return QStringLiteral("書き出しに失敗しました。\n%1").arg(Utf8(Info.Text));
 }
 
+QString ExportTooLargeMessage(const ErrorInfo& Info)
+{
+    const auto side = [&](const char* format) {
+        return QStringLiteral(
+                   "画像の辺が %1 ピクセルになり、%2 の上限（1 辺 %3 ピクセル）を超えます。\n"
+                   "灯数や拡大率を小さくしてください。")
+            .arg(Grouped(Info.Value), QString::fromLatin1(format), Grouped(Info.Limit));
+    };
+    switch (Info.Bound) {
+        case ExportBound::GifSide:
+            return side("GIF");
+        case ExportBound::WebpSide:
+            return side("WebP");
+        case ExportBound::PngSide:
+            return side("PNG");
+        case ExportBound::FramePixels:
+            return QStringLiteral(
+                       "1 コマが %1 ピクセルになり、上限（%2 ピクセル）を超えます。\n"
+                       "灯数や拡大率を小さくしてください。")
+                .arg(Grouped(Info.Value), Grouped(Info.Limit));
+        case ExportBound::ChartPixels:
+            return QStringLiteral(
+                       "タイムチャートの画像が %1 ピクセルになり、上限（%2 ピクセル）を超えます。\n"
+                       "1 段のステップ数を増やすか、SVG で書き出してください。")
+                .arg(Grouped(Info.Value), Grouped(Info.Limit));
+        case ExportBound::WebpMemory:
+            return QStringLiteral(
+                       "この長さの WebP を作るには約 %1 MiB のメモリーが要り、上限（%2 "
+                       "MiB）を超えます。\n"
+                       "GIF で書き出すか、パターンを短くしてください。")
+                .arg(Grouped((Info.Value + (1 << 20) - 1) >> 20), Grouped(Info.Limit >> 20));
+        case ExportBound::None:
+            break;
+    }
+    return QStringLiteral("書き出す画像が大きすぎます。");
+}
+
+QString ExportNoMemoryMessage(const ErrorInfo& Info)
+{
+    return QStringLiteral("メモリーが足りず、%1 を作れませんでした。").arg(Utf8(Info.Text));
+}
+
 QString ZeroByteMessage(const ErrorInfo& Info, int WrapRow)
 {
     return QStringLiteral(
@@ -294,6 +336,10 @@ QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
             return ExportTooLongMessage(Info);
         case ErrorKind::ExportFailed:
             return ExportFailedMessage(Info);
+        case ErrorKind::ExportTooLarge:
+            return ExportTooLargeMessage(Info);
+        case ErrorKind::ExportNoMemory:
+            return ExportNoMemoryMessage(Info);
         case ErrorKind::ZeroByte:
             return ZeroByteMessage(Info, WrapRow);
     }

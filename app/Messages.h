@@ -25,6 +25,8 @@ QString ExportEmptyMessage(const ErrorInfo& Info);
 QString ExportNoLampsMessage(const ErrorInfo& Info);
 QString ExportTooLongMessage(const ErrorInfo& Info);
 QString ExportFailedMessage(const ErrorInfo& Info);
+QString ExportTooLargeMessage(const ErrorInfo& Info);
+QString ExportNoMemoryMessage(const ErrorInfo& Info);
 
 // "12 行目", or "12 行目（折り返し 2 段目）" for a wrapped row after the first.
 QString LinePlace(int Line, int WrapRow);

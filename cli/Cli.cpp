@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -34,8 +35,9 @@ constexpr std::string_view Usage =
     "  blinkcheck-cli check FILE... [--format text|json]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
     "                 [--lamps N] [--cycles N] [--scale F] [--quality Q] [--max-seconds S]\n"
-    "                 [--at SECONDS] [--format gif|webp|png]\n"
+    "                 [--at SECONDS] [--format gif|webp|png] [--max-total-mb N]\n"
     "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--format svg|png]\n"
+    "                 [--max-total-mb N]\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
@@ -64,11 +66,17 @@ constexpr std::string_view Usage =
     "per step, in bands of at most --width N steps (default 64), as SVG or PNG.\n"
     "With --all, OUT is a folder that gets NNN-<title>.<ext> for every pattern (--format\n"
     "picks the extension; gif or svg by default); a failing pattern is reported and the\n"
-    "others are still written.\n"
+    "others are still written. The run stops once the files written total 1024 MiB\n"
+    "(--max-total-mb N: N MiB; 0 no cap).\n"
+    "Limits, refused before any work (exit status 2): a GIF side 65535 pixels, a WebP\n"
+    "side 16383, a PNG side 1000000; a frame 33554432 pixels; a PNG chart 33554432\n"
+    "pixels; a WebP that libwebp would hold in more than 1024 MiB (about 23,700\n"
+    "changing frames at 809 x 112 lossless, 7,900 lossy; GIF streams, with no such\n"
+    "limit).\n"
     "\n"
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
-    "error, unreadable file or unwritable output, 3 nothing to compile (no title at or\n"
-    "after LINE, or it is the last line).\n"
+    "error, unreadable file, unwritable output, an output over a limit or no memory for\n"
+    "it, 3 nothing to compile (no title at or after LINE, or it is the last line).\n"
     "check: 0 all compile, 1 a pattern has an error, 2 usage error or a file unreadable\n"
     "(the other files are still checked).\n";
 
@@ -154,6 +162,9 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
     } else if (name == "--width") {
         e.BandSteps = integer(1, kChartMaxBandSteps);
+    } else if (name == "--max-total-mb") {
+        e.MaxTotalBytes = static_cast<std::int64_t>(
+            std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
     } else {
         return false;
     }
@@ -178,6 +189,10 @@ void CheckExportOptions(Options& o)
     ExportCommand& e = o.Export;
     if (e.Output.empty()) UsageError(o.Command + " needs -o OUT");
     if (e.All && o.StartGiven) UsageError("--start and --all cannot be used together");
+    if (!e.All && std::find(o.ExportFlags.begin(), o.ExportFlags.end(), "--max-total-mb") !=
+                      o.ExportFlags.end()) {
+        UsageError("--max-total-mb is for --all");
+    }
     if (o.FormatGiven) {
         const bool ok = render ? (o.Format == "gif" || o.Format == "webp" || o.Format == "png")
                                : (o.Format == "svg" || o.Format == "png");

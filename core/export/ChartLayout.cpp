@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AnimationEncoders.h"
 #include "Errors.h"
 
 namespace blinkcheck {
@@ -51,6 +52,18 @@ ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps)
     }
     l.Height = y + ChartLayout::kMargin;
     return l;
+}
+
+void CheckChartPicture(const ChartLayout& layout)
+{
+    if (layout.Width > kPngMaxSide || layout.Height > kPngMaxSide) {
+        throw Error(
+            TooLargeInfo(ExportBound::PngSide, std::max(layout.Width, layout.Height), kPngMaxSide));
+    }
+    const std::int64_t pixels = std::int64_t{layout.Width} * layout.Height;
+    if (pixels > kChartMaxPixels) {
+        throw Error(TooLargeInfo(ExportBound::ChartPixels, pixels, kChartMaxPixels));
+    }
 }
 
 bool ChartNumbersStep(std::size_t step)

@@ -17,6 +17,9 @@ inline constexpr int kChartBandSteps = 64;
 inline constexpr int kChartMaxBandSteps = 1000;
 // Longest pattern a chart is drawn for (the picture grows with every step).
 inline constexpr std::size_t kChartMaxSteps = 8192;
+// The most pixels a chart picture may have: 128 MiB at 4 bytes a pixel. The longest pattern
+// fits at 13 steps a band or more.
+inline constexpr std::int64_t kChartMaxPixels = std::int64_t{1} << 25;
 
 struct ChartBand {
     std::size_t FirstStep = 0;  // 0-based index of the band's first step
@@ -50,6 +53,10 @@ struct ChartLayout {
 // steps a band (clamped to 1..kChartMaxBandSteps). Throws Error ExportEmpty (no steps),
 // ExportNoLamps (circuits 0 or below) or ExportFailed (more than kChartMaxSteps steps).
 ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps = kChartBandSteps);
+
+// Throws Error ExportTooLarge when `layout` painted as a picture would pass a PNG side
+// (kPngMaxSide, PngSide) or kChartMaxPixels (ChartPixels). Called before the picture is made.
+void CheckChartPicture(const ChartLayout& layout);
 
 // Whether the step numbers show above step `step` (0-based): the first and every tenth.
 bool ChartNumbersStep(std::size_t step);
