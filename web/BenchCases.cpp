@@ -41,7 +41,7 @@ BenchFigures RunBenchCases()
     f.CompileMs = FastestMean(5, 200, [&](int) { CompilePattern(defaultLines, 0, state); });
 
     const ByteLines longLines(std::string("*1 long\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n"));
-    f.ExpandMs = FastestMean(3, 1, [&](int) { CompilePattern(longLines, 0, state); });
+    f.ExpandMs = FastestMean(3, 5, [&](int) { CompilePattern(longLines, 0, state); });
 
     // Speed 0 takes a step every frame, so every frame changes lamps.
     ResetPlayback(state, 0);

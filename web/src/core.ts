@@ -39,7 +39,8 @@ interface Module {
   defaultText(): Uint16Array;
 }
 
-declare function createBlinkcheckCore(options?: object): Promise<Module>;
+// Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
+declare function createBlinkcheckCore(options?: object): Module | Promise<Module>;
 
 export function unitsToString(units: Uint16Array): string {
   let out = '';

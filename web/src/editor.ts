@@ -77,7 +77,7 @@ export class PatternEditor {
       patternLanguage,
       syntaxHighlighting(patternHighlight),
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
-      EditorView.contentAttributes.of({ 'aria-label': 'パターンの編集', lang: 'ja' }),
+      EditorView.contentAttributes.of({ 'aria-label': 'パターンの編集', 'aria-describedby': 'editor-hint', lang: 'ja' }),
       EditorView.updateListener.of((u) => {
         if (u.docChanged) { this.changed = true; this.onChange(); }
       }),

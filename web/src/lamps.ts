@@ -10,8 +10,6 @@ export class LampView {
   private readonly context: CanvasRenderingContext2D;
   private image: ImageData | null = null;
   private timer = 0;
-  private firstDrawn = false;
-  onFirstLamps: (() => void) | null = null;
 
   constructor(core: Core, canvas: HTMLCanvasElement,
               private readonly speed: () => number,
@@ -49,10 +47,6 @@ export class LampView {
       this.image.data.set(pixels);
       if (whole) this.context.putImageData(this.image, 0, 0);
       else this.context.putImageData(this.image, 0, 0, rect.x, rect.y, rect.w, rect.h);
-    }
-    if (!this.firstDrawn) {
-      this.firstDrawn = true;
-      this.onFirstLamps?.();
     }
   }
 

@@ -20,6 +20,7 @@ function hideStatus(): void { el('status').hidden = true; }
 
 async function main(): Promise<void> {
   const core = await Core.load();
+  timings.coreLoaded = performance.now();
   const params = new URLSearchParams(location.search);
   const virtualClock = params.get('clock') === 'virtual';
   const memory = new Memory();
@@ -31,24 +32,37 @@ async function main(): Promise<void> {
   Object.assign(speed, { min: String(s.speedMin), max: String(s.speedMax), value: String(s.speedDefault) });
   Object.assign(afterglow, { min: String(s.afterglowMin), max: String(s.afterglowMax), value: String(s.afterglowDefault) });
 
-  // The editor's text reaches the core only when something lists or compiles it.
+  // The editor is made once the first lamps show (it is the slowest part of the start),
+  // or at once when something needs it. Until then the text is `startText`.
+  const startText = memory.text() ?? core.defaultText();
+  let editor: PatternEditor | null = null;
+  const text = () => (editor ? editor.text() : startText);
   let rememberTimer = 0;
   const remember = () => {
     window.clearTimeout(rememberTimer);
-    if (!memory.remember(editor.text(), fileName)) showStatus(core.words('storageFull'));
+    if (!memory.remember(text(), fileName)) showStatus(core.words('storageFull'));
   };
-  const editor = new PatternEditor(el('editor'), memory.text() ?? core.defaultText(), () => {
-    window.clearTimeout(rememberTimer);
-    rememberTimer = window.setTimeout(remember, 500);
-  });
+  const ensureEditor = (): PatternEditor => {
+    editor ??= new PatternEditor(el('editor'), startText, () => {
+      window.clearTimeout(rememberTimer);
+      rememberTimer = window.setTimeout(remember, 500);
+    });
+    return editor;
+  };
+  // The editor's text reaches the core only when something lists or compiles it.
   let synced = false;
   const sync = () => {
-    if (editor.takeChanged() || !synced) { core.setText(editor.text()); synced = true; }
+    const changed = editor ? editor.takeChanged() : false;
+    if (changed || !synced) { core.setText(text()); synced = true; }
   };
   window.addEventListener('pagehide', remember);
   el('file-name').textContent = fileName;
 
-  const tabs = new Tabs(el('tabs'), () => { compileSelected(); if (onDisp()) lamps.draw(true); });
+  const tabs = new Tabs(el('tabs'), () => {
+    ensureEditor();
+    compileSelected();
+    if (onDisp()) lamps.draw(true);
+  });
   const onDisp = () => tabs.current() === 0;
   const canvas = el<HTMLCanvasElement>('lamps');
   const lamps = new LampView(core, canvas, () => speed.valueAsNumber, () => afterglow.valueAsNumber, onDisp);
@@ -64,9 +78,9 @@ async function main(): Promise<void> {
   let listedText: string | null = null;
   const listTitles = () => {
     sync();
-    const text = editor.text();
-    if (text === listedText) return;
-    listedText = text;
+    const now = text();
+    if (now === listedText) return;
+    listedText = now;
     const keep = selector.selectedIndex;
     selector.replaceChildren(...core.page.titles().map((t) => new Option(t.title, String(t.line))));
     selector.selectedIndex = keep < selector.options.length ? keep : -1;
@@ -76,14 +90,14 @@ async function main(): Promise<void> {
   selector.addEventListener('change', () => compileSelected());
 
   const reportError = (error: CoreError) => {
-    editor.markError(error.line >= 0 ? error.line : null, error.message);
+    ensureEditor().markError(error.line >= 0 ? error.line : null, error.message);
     showStatus(error.message);
   };
   const compileFrom = (line: number) => {
     sync();
     const r = core.page.compile(line);
     if (r.ok) {
-      editor.markError(null);
+      editor?.markError(null);
       hideStatus();
     } else {
       reportError(r.error);
@@ -104,7 +118,7 @@ async function main(): Promise<void> {
       if (!check.ok) { showStatus(check.error.message); return; }
       const r = core.decode(await file.bytes(), file.name);
       if (!r.ok) { showStatus(r.error.message); return; }
-      editor.setText(r.text);
+      ensureEditor().setText(r.text);
       fileName = file.name;
       el('file-name').textContent = fileName;
       hideStatus();
@@ -134,9 +148,10 @@ async function main(): Promise<void> {
   core.page.reset(0);
   listTitles();
   if (selector.options.length > 0) selector.selectedIndex = 0;
-  lamps.onFirstLamps = () => { timings.firstLamps = performance.now(); };
   compileFrom(0);
   lamps.draw(true);
+  timings.firstLamps = performance.now();
+  setTimeout(ensureEditor, 0);
 
   if (virtualClock) {
     // Test only: frame f happens at f * 22 ms, and only when a test asks for it.
@@ -156,7 +171,7 @@ async function main(): Promise<void> {
   Object.assign(window, { blinkcheckBench: () => runBenchmarks(core) });
 }
 
-const timings: { firstLamps?: number; error?: string } = {};
+const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = { scriptStart: performance.now() };
 Object.assign(window, { blinkcheckTimings: timings });
 main().catch((e) => {
   timings.error = String(e);

@@ -31,9 +31,13 @@ test('loads from file:// without a single network request and shows lamps', asyn
   const { page, requests, errors } = await openPage(browser);
   assert.deepEqual(errors, []);
   assert.deepEqual(requests, []);
-  const label = await page.$eval('::-p-aria([role="img"])', (c) => c.getAttribute('aria-label'));
+  const label = await page.$eval('[role="img"]', (c) => c.getAttribute('aria-label'));
   assert.match(label, /回路数 4/);
   assert.match(label, /再生中/);
+  // The row follows the page's width down to a phone's.
+  await page.setViewport({ width: 360, height: 640 });
+  await page.waitForFunction(() => document.querySelector('canvas').width <= 360);
+  assert.ok(await page.$eval('canvas', (c) => c.width >= 340 && c.getBoundingClientRect().right <= 360));
   await page.close();
 });
 
@@ -86,20 +90,21 @@ test('the lamp row equals the exporter frame at the same virtual time', async ()
 test('compiles on pick and tab switch, never on edit, and reports the failing line', async () => {
   const { page } = await openPage(browser);
   const rowLabel = () => page.$eval('canvas', (c) => c.getAttribute('aria-label'));
-  await typeText(page, '*2 two\n01B\n10B\n*x bad\n1B\n');
+  // The selector's entry (the title on row 2) stays until the selector is opened again.
+  await typeText(page, '\n*2 two\n01B\n10B\n*x bad\n1B\n');
   assert.match(await rowLabel(), /回路数 4/, 'an edit compiles nothing');
 
   await (await tab(page, 'Disp')).click();
-  assert.match(await rowLabel(), /回路数 2/, 'the tab switch compiled the first pattern');
+  assert.match(await rowLabel(), /回路数 2、2 ステップ/, 'the tab switch compiled the selected entry');
   assert.equal(await alertText(page), '');
 
   const selector = await page.waitForSelector('::-p-aria([name="パターン"][role="combobox"])');
   await selector.focus();
   const options = await page.$$eval('select option', (o) => o.map((x) => x.textContent));
   assert.deepEqual(options, ['2 two', 'x bad']);
-  await page.select('select', '3');
+  await page.select('select', '4');
   const message = await alertText(page);
-  assert.match(message, /4 行目/);
+  assert.match(message, /5 行目/);
   assert.match(message, /[ぁ-んァ-ン一-龥]/, 'the message is Japanese');
 
   await (await tab(page, '設定')).click();
@@ -112,8 +117,9 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   const context = await browser.createBrowserContext();
   const { page } = await openPage(browser, { withoutPickers: true, context });
   const dir = tempFolder();
+  const downloads = tempFolder();
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, browserContextId: context.id });
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
   // CP932 text with CR LF breaks, bytes that are no character (0x80, 0xA0, 0xFD..0xFF),
   // a lead byte before a non-trail byte, and a pair CP932 would write back differently.
   const bytes = Buffer.concat([
@@ -130,12 +136,10 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   assert.match(await editorText(page), /^\*4テスト\n/);
 
   await (await button(page, '保存')).click();
-  const saved = join(dir, 'in.txt');
-  // The download replaces nothing: the browser names it "in (1).txt" beside the original.
-  const copy = join(dir, 'in (1).txt');
-  for (let i = 0; i < 100 && !existsSync(copy); ++i) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(existsSync(saved));
-  assert.deepEqual(readFileSync(copy), bytes);
+  const saved = join(downloads, 'in.txt');
+  for (let i = 0; i < 100 && !existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(await alertText(page), '');
+  assert.deepEqual(readFileSync(saved), bytes);
 
   await page.reload();
   await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);

@@ -6,7 +6,8 @@ const createBlinkcheckCore = require(require('node:path').resolve(path));
 
 const toString = (units) => String.fromCharCode(...units);
 
-createBlinkcheckCore().then((m) => {
+// Compiled synchronously, the factory hands back the module itself, ready.
+Promise.resolve(createBlinkcheckCore()).then((m) => {
   const page = new m.Page();
   const text = toString(m.defaultText());
   const buffer = page.textBuffer(text.length);
