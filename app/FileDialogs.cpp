@@ -78,7 +78,7 @@ QString WithDefaultExt(const QString& name, const QString& defaultExt)
     return name + QLatin1Char('.') + defaultExt;
 }
 
-bool TSaveDialog::Execute(QWidget* parent)
+bool SaveDialog::Execute(QWidget* parent)
 {
     const auto chosen =
         RunFileDialog(parent, {FileDialogRequest::Mode::Save, FileName, Filter, DefaultExt});
@@ -89,7 +89,7 @@ bool TSaveDialog::Execute(QWidget* parent)
     return true;
 }
 
-bool TOpenDialog::Execute(QWidget* parent)
+bool OpenDialog::Execute(QWidget* parent)
 {
     const auto chosen =
         RunFileDialog(parent, {FileDialogRequest::Mode::Open, FileName, Filter, QString()});

@@ -22,6 +22,9 @@ std::string ErrorProblem(const ErrorInfo& Info);
 // below 0x20 except TAB, and DEL, become "\x1B" style escapes; a backslash stays as it is.
 std::string EscapeControls(std::string_view Text);
 
+// FILE as messages name it: "<stdin>" for "-".
+std::string ShownFileName(const std::string& File);
+
 // Warnings about a pattern that compiles but plays nothing.
 // The title is the text's last line: the pattern has no body to compile.
 std::string NoBodyWarning();

@@ -1,4 +1,4 @@
-// The CP932 tables the desktop and the browser page convert with (core/Cp932Data.cpp)
+// The CP932 tables the desktop and the browser page convert with (core/pattern/Cp932Data.cpp)
 // against glibc's converter itself, one character at a time: arbitrary bytes decode, and
 // arbitrary UTF-16 text encodes, exactly as glibc says, with the escapes of bytes that
 // do not stand for a character of their own.

@@ -1,4 +1,4 @@
-// The checked-in CP932 tables (core/Cp932Data.cpp, which the desktop and the browser page
+// The checked-in CP932 tables (core/pattern/Cp932Data.cpp, which the desktop and the browser page
 // both convert with) against glibc's converter they were made from.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(Cp932Data, EqualsGlibcConverter)
             ++reported;
         }
     }
-    EXPECT_TRUE(data == glibc) << "regenerate with: build/tools/cp932/cp932-data > core/Cp932Data.cpp";
+    EXPECT_TRUE(data == glibc) << "regenerate with: build/tools/cp932/cp932-data > core/pattern/Cp932Data.cpp";
 }
 
 }  // namespace

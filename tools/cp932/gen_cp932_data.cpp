@@ -1,5 +1,5 @@
-// Writes core/Cp932Data.cpp from glibc's CP932 converter:
-//   cp932-data > core/Cp932Data.cpp
+// Writes core/pattern/Cp932Data.cpp from glibc's CP932 converter:
+//   cp932-data > core/pattern/Cp932Data.cpp
 #include <cstdio>
 #include <exception>
 

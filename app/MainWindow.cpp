@@ -1,0 +1,476 @@
+#include "MainWindow.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "DefaultPattern.h"
+#include "ErrorReport.h"
+#include "ExportDialogs.h"
+#include "LampTick.h"
+#include "PaintArea.h"
+#include "PatternCompiler.h"
+#include "PatternEditor.h"
+#include "PatternFile.h"
+#include "PatternSelector.h"
+#include "PictureBlender.h"
+#include "SettingsStore.h"
+#include "ShiftJis.h"
+#include "TickCount.h"
+
+namespace blinkcheck {
+
+namespace {
+
+PlaybackState PlaybackOfRun;
+bool FirstShowDoneFlag = false;
+
+const char* const kSaveFileNameKey = "SaveFileName";
+const QString kPatternFilter = QStringLiteral("*.txt|*.txt");
+
+// Where the editor sits at design size: it keeps its distance to all four page edges.
+constexpr QRect kEditorDesignRect{15, 2, 289, 194};
+constexpr int kTrackBar1Height = 40;
+
+// The window's fonts by the names the layout gives them, drawn with the IPA fonts.
+const QString kWindowFontName = QStringLiteral("ＭＳ Ｐゴシック");
+const QString kEditorFontName = QStringLiteral("ＭＳ ゴシック");
+
+void UseJapaneseFonts()
+{
+    QFont::insertSubstitution(kWindowFontName, QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(kEditorFontName, QStringLiteral("IPAGothic"));
+}
+
+QFont LayoutFont(const QString& family, QFont::StyleHint hint)
+{
+    QFont font(family);
+    font.setStyleHint(hint);
+    font.setPixelSize(12);
+    return font;
+}
+
+// Runs a handler's body; an error that leaves it goes to the error report.
+template <typename Body>
+void Guarded(QWidget* parent, Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ReportError(parent, error);
+    } catch (...) {
+        ReportError(parent, QStringLiteral("unexpected error"));
+    }
+}
+
+// A tab page whose natural size is the design size, so the window opens at it.
+class TTabSheet : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return MainWindow::kDesignPageSize; }
+};
+
+QSlider* MakeTrackBar(QWidget* parent, const char* name, int max, int position, int pageStep,
+                      const QString& hint)
+{
+    auto* bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(0, max);
+    bar->setValue(position);
+    bar->setSingleStep(10);
+    bar->setPageStep(pageStep);
+    bar->setTickInterval(10);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setToolTip(hint);
+    return bar;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& placement)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(placement);
+    return button;
+}
+
+std::string FileNameBytes(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+}  // namespace
+
+PlaybackState& Playback()
+{
+    return PlaybackOfRun;
+}
+
+bool FirstShowDone()
+{
+    return FirstShowDoneFlag;
+}
+
+void FinalizeMainWindow()
+{
+    ClearPattern(PlaybackOfRun.Pattern);
+    FirstShowDoneFlag = false;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+{
+    qCDebug(lcFrames) << "creating the window";
+    UseJapaneseFonts();
+    CreateComponents();
+    SetUpStart();
+    qCDebug(lcFrames) << "window created";
+}
+
+MainWindow::~MainWindow() = default;
+
+QString MainWindow::DefaultPatternText()
+{
+    return QString::fromStdU16String(std::u16string(blinkcheck::DefaultPatternText()));
+}
+
+void MainWindow::CreateComponents()
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("ミヅレカ　点滅器パターン確認"));
+    setFont(LayoutFont(kWindowFontName, QFont::SansSerif));
+    setBackgroundRole(QPalette::Window);
+
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs);
+
+    CreateDispPage();
+    CreateSettingsPage();
+
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!pageChangeFromCode_) {
+            OnTabChanged();
+        }
+    });
+
+    resize(sizeHint());
+    move(45, 159);
+    AnchorControls();
+}
+
+void MainWindow::CreateDispPage()
+{
+    displayPage = new TTabSheet;
+    displayPage->setObjectName(QStringLiteral("displayPage"));
+    displayPage->setAutoFillBackground(true);
+    displayPage->resize(kDesignPageSize);
+    tabs->addTab(displayPage, QStringLiteral("Disp"));
+
+    speedSlider = MakeTrackBar(displayPage, "speedSlider", kSpeedMax, kSpeedDefault, 20,
+                               QStringLiteral("速度"));
+
+    // Created before the controls that overlap its lower strip, so they stay on top.
+    lampView = new PaintArea(displayPage);
+    lampView->setObjectName(QStringLiteral("lampView"));
+    lampView->UseBackingImage();
+    lampView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lampView, &QWidget::customContextMenuRequested, this, &MainWindow::OnLampRowMenu);
+
+    lampPictures = new PictureBlender(displayPage);
+    lampPictures->setObjectName(QStringLiteral("lampPictures"));
+    lampPictures->setGeometry(12, 48, 68, 112);
+    LoadLampPictures();
+    lampPictures->setVisible(false);
+    connect(lampPictures, &PictureBlender::picturesChanged, this, [this] {
+        lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
+    });
+    lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
+
+    patternSelector = new PatternSelector(displayPage);
+    patternSelector->setObjectName(QStringLiteral("patternSelector"));
+    patternSelector->setGeometry(3, 166, 155, 20);
+    patternSelector->setMaxVisibleItems(8);
+    patternSelector->setEditText(QStringLiteral("ComboBox1"));
+    patternSelector->OnOpening = [this] { OnSelectorOpening(); };
+    connect(patternSelector, &QComboBox::activated, this, &MainWindow::OnPatternPicked);
+
+    afterglowLabel = new QLabel(QStringLiteral("消灯時残光"), displayPage);
+    afterglowLabel->setObjectName(QStringLiteral("afterglowLabel"));
+    afterglowLabel->setGeometry(182, 166, 60, 12);
+
+    afterglowSlider = MakeTrackBar(displayPage, "afterglowSlider", kAfterglowMax, kAfterglowDefault,
+                                   2, QStringLiteral("電球の残光具合の程度"));
+    afterglowSlider->setGeometry(249, 164, 150, 23);
+
+    QWidget::setTabOrder(speedSlider, patternSelector);
+    QWidget::setTabOrder(patternSelector, afterglowSlider);
+    displayPage->installEventFilter(this);
+}
+
+void MainWindow::CreateSettingsPage()
+{
+    editorPage = new TTabSheet;
+    editorPage->setObjectName(QStringLiteral("editorPage"));
+    editorPage->setAutoFillBackground(true);
+    editorPage->resize(kDesignPageSize);
+    tabs->addTab(editorPage, QStringLiteral("設定"));
+
+    patternEditor = new PatternEditor(editorPage);
+    patternEditor->setObjectName(QStringLiteral("patternEditor"));
+    patternEditor->setFont(LayoutFont(kEditorFontName, QFont::TypeWriter));
+    patternEditor->SetText(DefaultPatternText());
+
+    editorPagePainter = new PaintArea(editorPage);
+    editorPagePainter->setObjectName(QStringLiteral("editorPagePainter"));
+    editorPagePainter->setGeometry(432, 9, 105, 105);
+    editorPagePainter->OnPaint = [this] {
+        // Switching tabs or showing a report inside a paint event is unsafe, so the hook
+        // runs as soon as the paint is over.
+        if (!FirstShowDoneFlag && !firstShowQueued_) {
+            firstShowQueued_ = true;
+            QMetaObject::invokeMethod(this, &MainWindow::OnEditorPageFirstPaint,
+                                      Qt::QueuedConnection);
+        }
+    };
+
+    saveButton = MakeButton(editorPage, "saveButton", QStringLiteral("保存"), {729, 8, 75, 25});
+    loadButton = MakeButton(editorPage, "loadButton", QStringLiteral("読込"), {730, 49, 75, 25});
+    connect(saveButton, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
+    connect(loadButton, &QPushButton::clicked, this, &MainWindow::OnLoadClicked);
+
+    saveDialog.Filter = kPatternFilter;
+    saveDialog.DefaultExt = QStringLiteral("txt");
+
+    QWidget::setTabOrder(patternEditor, saveButton);
+    QWidget::setTabOrder(saveButton, loadButton);
+    editorPage->installEventFilter(this);
+}
+
+void MainWindow::LoadLampPictures()
+{
+    // The stored layout order: BlendRatio, BMP1, BMP2, TransparentColor, Transparent, AutoSize.
+    lampPictures->SetBlendRatio(0);
+    lampPictures->BMP1().LoadFromFile(QStringLiteral(":/lamps/lamp_off.bmp"));
+    lampPictures->BMP2().LoadFromFile(QStringLiteral(":/lamps/lamp_on.bmp"));
+    lampPictures->SetTransparentColor(0x00FF0000);  // pure blue, 0x00BBGGRR
+    lampPictures->SetTransparent(false);
+    lampPictures->SetAutoSize(true);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == displayPage || watched == editorPage)) {
+        AnchorControls();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The tab frame's size is known only once laid out: open with pages at design size.
+    if (!sizedToDesign_) {
+        sizedToDesign_ = true;
+        const QSize page = tabs->currentWidget()->size();
+        if (page != kDesignPageSize) {
+            resize(size() + (kDesignPageSize - page));
+        }
+    }
+}
+
+void MainWindow::AnchorControls()
+{
+    // Both pages share one geometry, but only the page in front is kept at the current size.
+    const QSize page = tabs->currentWidget()->size();
+    speedSlider->setGeometry(0, 0, page.width(), kTrackBar1Height);
+    lampView->setGeometry(0, kTrackBar1Height, page.width(),
+                          qMax(0, page.height() - kTrackBar1Height));
+    const int editorRight = kDesignPageSize.width() - kEditorDesignRect.right() - 1;
+    const int editorBottom = kDesignPageSize.height() - kEditorDesignRect.bottom() - 1;
+    patternEditor->setGeometry(kEditorDesignRect.left(), kEditorDesignRect.top(),
+                               qMax(0, page.width() - kEditorDesignRect.left() - editorRight),
+                               qMax(0, page.height() - kEditorDesignRect.top() - editorBottom));
+}
+
+void MainWindow::SetActivePage(QWidget* page)
+{
+    pageChangeFromCode_ = true;
+    tabs->setCurrentWidget(page);
+    pageChangeFromCode_ = false;
+}
+
+void MainWindow::ListPatternsIntoSelector()
+{
+    AnchorControls();
+    // Rows unchanged since the last refresh list the same titles.
+    const std::uint64_t revision = patternEditor->RowsRevision();
+    if (revision == listedRevision_) {
+        patternSelector->SelectNone();
+        return;
+    }
+    const std::vector<PatternTitle> titles = ListPatterns(EditorRows(*patternEditor));
+    QStringList texts;
+    QList<int> lines;
+    texts.reserve(static_cast<qsizetype>(titles.size()));
+    lines.reserve(static_cast<qsizetype>(titles.size()));
+    for (const PatternTitle& title : titles) {
+        texts.append(QString::fromStdU16String(DecodeCp932(title.Title)));
+        lines.append(title.Line);
+    }
+    patternSelector->ReplaceItems(texts, lines);
+    listedRevision_ = revision;
+}
+
+void MainWindow::CompileFrom(int startIndex)
+{
+    AnchorControls();
+    try {
+        blinkcheck::CompilePattern(EditorRows(*patternEditor), startIndex, Playback());
+    } catch (const PatternError& error) {
+        // The compiler counts display rows; the user counts the file's lines.
+        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().Line);
+        if (place.Paragraph < 0) throw;
+        patternEditor->MarkLine(place.Paragraph, place.Segment);
+        ErrorInfo info = error.Info();
+        info.Line = place.Paragraph;
+        throw WrappedRowError(std::move(info), place.Segment);
+    }
+    patternEditor->ClearMark();
+}
+
+void MainWindow::CompileSelectedEntry()
+{
+    const int entry = patternSelector->ItemIndex();
+    if (entry >= 0) {
+        CompileFrom(patternSelector->itemData(entry).toInt());
+    }
+}
+
+void MainWindow::SetUpStart()
+{
+    Guarded(this, [this] {
+        ResetPlayback(Playback(), GetTickCount());
+        SetActivePage(editorPage);
+        const std::string remembered = ReadSetting(kSaveFileNameKey);
+        const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
+        if (!name.isEmpty() && QFileInfo(name).isFile()) {
+            patternEditor->SetText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
+        }
+    });
+}
+
+void MainWindow::OnEditorPageFirstPaint()
+{
+    if (FirstShowDoneFlag) {
+        return;
+    }
+    Guarded(this, [this] {
+        // Set also when the compile fails, before its report shows: the hook runs once.
+        struct MarkDone {
+            ~MarkDone() { FirstShowDoneFlag = true; }
+        } markDone;
+        SetActivePage(displayPage);
+        ListPatternsIntoSelector();
+        if (patternSelector->count() > 0) {
+            patternSelector->setCurrentIndex(0);
+        }
+        CompileFrom(0);
+    });
+    qCDebug(lcFrames) << "display started";
+}
+
+void MainWindow::OnTabChanged()
+{
+    Guarded(this, [this] { CompileSelectedEntry(); });
+}
+
+void MainWindow::OnSelectorOpening()
+{
+    Guarded(this, [this] { ListPatternsIntoSelector(); });
+}
+
+void MainWindow::OnPatternPicked()
+{
+    Guarded(this, [this] { CompileSelectedEntry(); });
+}
+
+void MainWindow::OnSaveClicked()
+{
+    Guarded(this, [this] {
+        if (!saveDialog.Execute(this)) {
+            return;
+        }
+        const std::string name = FileNameBytes(saveDialog.FileName);
+        try {
+            SavePatternFile(name, patternEditor->Text().toStdU16String());
+        } catch (const PatternFileError& error) {
+            patternEditor->MarkLine(error.Info().Line);
+            throw;
+        }
+        WriteSetting(kSaveFileNameKey, name);
+    });
+}
+
+void MainWindow::OnLoadClicked()
+{
+    Guarded(this, [this] {
+        OpenDialog dialog;
+        dialog.FileName = saveDialog.FileName;
+        dialog.Filter = kPatternFilter;
+        if (dialog.Execute(this)) {
+            const std::u16string text = LoadPatternFile(FileNameBytes(dialog.FileName));
+            patternEditor->SetText(QString::fromStdU16String(text));
+        }
+    });
+}
+
+void MainWindow::OnFrameTick()
+{
+    try {
+        const bool showing = displayPage->isVisible();
+        LampTick(Playback(), speedSlider->value(), afterglowSlider->value(), GetTickCount(),
+                 showing);
+        if (showing) {
+            const PixelRect changed = lampRow_.Draw(PixelsOf(lampView->BackingImage()), Playback());
+            lampView->BackingImageChanged(
+                QRect(changed.X, changed.Y, changed.Width, changed.Height));
+        }
+    } catch (const std::exception& error) {
+        // Ticks go on while a report is open; one report at a time is enough.
+        if (!reportingTickError_) {
+            reportingTickError_ = true;
+            ReportError(this, error);
+            reportingTickError_ = false;
+        }
+    }
+}
+
+void MainWindow::OnLampRowMenu(const QPoint& pos)
+{
+    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] {
+        PlayingPattern playing;
+        playing.Title = patternSelector->currentText();
+        playing.Pattern = Playback().Pattern;
+        playing.LampCount = Playback().LampCount;
+        playing.Speed = speedSlider->value();
+        playing.Afterglow = afterglowSlider->value();
+        playing.RowWidth = lampView->width();
+        playing.Pictures = {CopyImage(lampPictures->BMP1().Pixels()),
+                            CopyImage(lampPictures->BMP2().Pixels())};
+        return playing;
+    });
+}
+
+}  // namespace blinkcheck
