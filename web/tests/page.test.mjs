@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, openPage, editorText, tempFolder, cliPath } from './browser.mjs';
+import { launch, openPage, editorText, tempFolder, cliPath, pageUrl } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -172,4 +172,19 @@ test('a hostile file is refused with a message and the page answers within a sec
     await page.click('::-p-aria([name="閉じる"])');
   }
   await page.close();
+});
+
+test('a full storage quota is reported and the text stays in the editor', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
+  await typeText(page, '*1 kept\n1B\n');
+  await page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 3000 });
+  assert.match(await alertText(page), /保存領域がいっぱい/);
+  assert.equal(await editorText(page), '*1 kept\n1B\n');
+  await context.close();
 });
