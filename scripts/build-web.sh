@@ -89,6 +89,7 @@ unpack() {  # unpack NAME VERSION -> prints the unpacked folder
 cflags=(-O3 -DNDEBUG)
 static_lib() {  # static_lib OUT.a SOURCES... ; compiles with emcc in the current folder
   local lib="$1"; shift
+  echo "Building $lib for wasm"
   local objs=() f o
   mkdir -p obj
   for f in "$@"; do

@@ -3,6 +3,7 @@
 // Content-Security-Policy allows exactly these inline scripts (by hash) and no connection.
 //
 //   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -16,6 +17,10 @@ if (!args.core || !args.out) {
   console.error('usage: node build.mjs --core CORE.js --out PAGE.html');
   process.exit(2);
 }
+
+// esbuild drops the types unchecked; the compiler checks them first.
+const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
+if (tsc.status !== 0) process.exit(1);
 
 const bundle = await esbuild.build({
   entryPoints: [join(here, 'src/main.ts')],

@@ -88,7 +88,7 @@ export class Core {
   }
 
   // The text given by setText as the file's bytes (a copy), or the core's error.
-  encode(name: string): Result<{ bytes: Uint8Array }> {
+  encode(name: string): Result<{ bytes: Uint8Array<ArrayBuffer> }> {
     const r = this.page.encodeFile(name);
     return r.ok ? { ok: true, bytes: r.bytes.slice() } : r;
   }

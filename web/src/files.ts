@@ -60,7 +60,7 @@ export class Files {
   // Access) or downloads under `name`. Returns the name written, null when cancelled.
   // A failed write leaves the old file whole: the browser writes a copy and swaps it in
   // only on close().
-  async save(name: string, bytes: Uint8Array): Promise<string | null> {
+  async save(name: string, bytes: Uint8Array<ArrayBuffer>): Promise<string | null> {
     const w = window as PickerWindow;
     let handle = this.handle;
     if (handle && handle.requestPermission &&
