@@ -160,6 +160,21 @@ QString FileProblemText(const ErrorInfo& Info)
         }
         case FileProblem::ReadOnly:
             return QStringLiteral("このファイルは読み取り専用に設定されています。");
+        case FileProblem::ForeignLink:
+            return QStringLiteral(
+                "これは共有フォルダーにある、ほかのユーザーのシンボリックリンクです。"
+                "安全のため、リンク先には書き込みません。");
+        case FileProblem::ForeignFile:
+            return QStringLiteral(
+                "これは共有フォルダーにある、ほかのユーザーのファイルです。"
+                "安全のため、書き込みません。");
+        case FileProblem::Link:
+            return QStringLiteral(
+                "これはシンボリックリンクです。ここではリンク先に書き込みません。");
+        case FileProblem::Locked:
+            return QStringLiteral(
+                "ほかのプログラムがこのファイルを使用中（ロック中）です。"
+                "しばらくしてからもう一度お試しください。");
     }
     return SystemErrorText(Info.Errno);
 }
@@ -248,6 +263,14 @@ QString ExportFailedMessage(const ErrorInfo& Info)
     return QStringLiteral("書き出しに失敗しました。\n%1").arg(Utf8(Info.Text));
 }
 
+QString ZeroByteMessage(const ErrorInfo& Info, int WrapRow)
+{
+    return QStringLiteral(
+               "%1にゼロバイト（NUL）があります。文章はそこで終わるものとして扱われ、"
+               "後ろの行は読まれません。")
+        .arg(LinePlace(Info.Line, WrapRow));
+}
+
 QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
 {
     switch (Info.Kind) {
@@ -271,6 +294,8 @@ QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
             return ExportTooLongMessage(Info);
         case ErrorKind::ExportFailed:
             return ExportFailedMessage(Info);
+        case ErrorKind::ZeroByte:
+            return ZeroByteMessage(Info, WrapRow);
     }
     return Utf8(DescribeError(Info));
 }

@@ -90,9 +90,10 @@ struct Options {
     std::vector<std::string> ExportFlags;  // their options as given, to refuse elsewhere
 };
 
+// message may quote the command line's words as they were given; they are escaped here.
 [[noreturn]] void UsageError(const std::string& message)
 {
-    throw CliFailure{ExitUsage, message + "\n(see blinkcheck-cli --help)"};
+    throw CliFailure{ExitUsage, EscapeControls(message) + "\n(see blinkcheck-cli --help)"};
 }
 
 int ParseStartLine(std::string_view text)
@@ -106,8 +107,7 @@ int ParseStartLine(std::string_view text)
 }
 
 // A number option's value in [min, max] (a whole number when `whole`); `name` is the option.
-double ParseNumber(std::string_view name, std::string_view text, double min, double max,
-                   bool whole)
+double ParseNumber(std::string_view name, std::string_view text, double min, double max, bool whole)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -165,8 +165,8 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
 void CheckExportOptions(Options& o)
 {
     static const std::vector<std::string_view> renderOnly = {
-        "--speed", "--afterglow", "--lamps", "--cycles", "--scale", "--quality",
-        "--max-seconds", "--at"};
+        "--speed", "--afterglow", "--lamps",       "--cycles",
+        "--scale", "--quality",   "--max-seconds", "--at"};
     const bool render = o.Command == "render";
     for (const std::string& flag : o.ExportFlags) {
         const bool forRender =
@@ -274,10 +274,11 @@ std::string ReadInput(const std::string& file, std::FILE* in)
         }
     }
     if (std::ferror(in) != 0) {
-        throw CliFailure{ExitUsage, ShownFileName(file) + ": cannot read: " + std::strerror(errno)};
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) +
+                                        ": cannot read: " + std::strerror(errno)};
     }
     if (tooLarge) {
-        throw CliFailure{ExitUsage, ShownFileName(file) + ": larger than " +
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) + ": larger than " +
                                         std::to_string(MaxPatternFileSize) + " bytes"};
     }
     return bytes;
@@ -394,17 +395,18 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError, ShownFileName(o.File) + ": " + ErrorMessage(e.Info())};
+        throw CliFailure{ExitPatternError,
+                         EscapeControls(ShownFileName(o.File)) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) + ": line " +
-                                                           std::to_string(t.Line + 1) + ": " +
-                                                           NoBodyWarning()};
+                throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
+                                                           ": line " + std::to_string(t.Line + 1) +
+                                                           ": " + NoBodyWarning()};
             }
         }
-        throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) +
+        throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
                                                    ": no pattern title at or after line " +
                                                    std::to_string(o.StartLine)};
     }

@@ -180,8 +180,8 @@ public:
             bytes_.clear();
             return Failed(info);
         }
-        // A zero byte would end the text there and drop the rest without a word: such a
-        // file is no pattern file (a picture, a program), so it is refused as a whole.
+        // No text file holds a zero byte: such a file is a picture or a program, and is
+        // refused with a word rather than shown as a screen of escapes.
         if (bytes_.find('\0') != std::string::npos) {
             bytes_.clear();
             val error = val::object();
