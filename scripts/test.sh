@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite.
 # BLINKCHECK_WERROR=ON turns compiler warnings into errors (CI sets it).
-# BLINKCHECK_WEB=ON also builds the browser page (scripts/build-web.sh) and runs its tests.
+# The browser page is built too (scripts/build-web.sh) and its tests run; BLINKCHECK_WEB=OFF
+# leaves it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 web=OFF
-if [ "${BLINKCHECK_WEB:-OFF}" = ON ]; then
+if [ "${BLINKCHECK_WEB:-ON}" = ON ]; then
   bash scripts/build-web.sh
   web=ON
 fi
