@@ -48,6 +48,27 @@ void QuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
     throw Error(std::move(info));
 }
 
+// libpng's part of WritePng, between its setjmp and a longjmp from QuietError: false when
+// libpng failed. No C++ object with a destructor and no exception may live in this frame
+// (a longjmp would skip them, and WebAssembly cannot mix the two in one function).
+bool WritePngRows(png_structp png, png_infop info, const Image24& image, PngOutput& out)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendOutput, NoFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width),
+                 static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < image.Height; ++y) {
+        png_write_row(png, image.Pixels.data() + y * image.BytesPerLine());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
 // Writes the PNG file of `image` into `out`. Throws what `out` throws, Error ExportNoMemory
 // when libpng cannot start, ExportFailed when it fails.
 void WritePng(const Image24& image, PngOutput& out)
@@ -62,24 +83,14 @@ void WritePng(const Image24& image, PngOutput& out)
         png_destroy_write_struct(&png, &info);
         PngFailed(ErrorKind::ExportNoMemory, "PNG");
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool written = WritePngRows(png, info, image, out);
+    png_destroy_write_struct(&png, &info);
+    if (!written) {
         if (out.Failure) {
             std::rethrow_exception(out.Failure);
         }
         PngFailed(ErrorKind::ExportFailed, "PNG: libpng failed");
     }
-    png_set_write_fn(png, &out, AppendOutput, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width),
-                 static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int y = 0; y < image.Height; ++y) {
-        png_write_row(png, image.Pixels.data() + y * image.BytesPerLine());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
 }
 
 class PngEncoder : public AnimationEncoder {
