@@ -19,6 +19,7 @@
 #include "ExportDialogs.h"
 #include "LampTick.h"
 #include "Memo.h"
+#include "Messages.h"
 #include "PaintBox.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
@@ -35,7 +36,11 @@ PlaybackState PlaybackOfRun;
 bool FirstShowDoneFlag = false;
 
 const char* const kSaveFileNameKey = "SaveFileName";
-const QString kPatternFilter = QStringLiteral("*.txt|*.txt");
+QString PatternFilter()
+{
+    return Words(ja::PatternFilesLabel()) + QStringLiteral("|*.txt|") + Words(ja::AllFilesLabel()) +
+           QStringLiteral("|*");
+}
 
 // Where the editor sits at design size: it keeps its distance to all four page edges.
 constexpr QRect kMemoDesignRect{15, 2, 289, 194};
@@ -68,7 +73,7 @@ void Guarded(QWidget* parent, Body&& body)
     } catch (const std::exception& error) {
         ReportError(parent, error);
     } catch (...) {
-        ReportError(parent, QStringLiteral("unexpected error"));
+        ReportError(parent, Words(ja::UnexpectedErrorMessage()));
     }
 }
 
@@ -209,7 +214,7 @@ QString TForm1::DefaultPatternText()
 void TForm1::CreateComponents()
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("ミヅレカ　点滅器パターン確認"));
+    setWindowTitle(Words(ja::WindowCaption()));
     setFont(LayoutFont(kWindowFontName, QFont::SansSerif));
     setBackgroundRole(QPalette::Window);
 
@@ -312,8 +317,9 @@ void TForm1::CreateSettingsPage()
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
-    SaveDialog1.Filter = kPatternFilter;
+    SaveDialog1.Filter = PatternFilter();
     SaveDialog1.DefaultExt = QStringLiteral("txt");
+    SaveDialog1.Title = Words(ja::SavePatternTitle());
 
     QWidget::setTabOrder(Memo1, Button1);
     QWidget::setTabOrder(Button1, Button2);
@@ -398,18 +404,29 @@ void TForm1::ListPatternsIntoSelector()
 void TForm1::CompileFrom(int startIndex)
 {
     AnchorControls();
+    const MemoLines lines(*Memo1);
+    int titleLine = -1;
     try {
-        blinkcheck::CompilePattern(MemoLines(*Memo1), startIndex, Playback());
+        titleLine = blinkcheck::CompilePattern(lines, startIndex, Playback());
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
         const TMemo::RowPlace place = Memo1->RowPlaceOf(error.Info().Line);
+        failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
         if (place.Paragraph < 0) throw;
         Memo1->MarkLine(place.Paragraph, place.Segment);
         ErrorInfo info = error.Info();
         info.Line = place.Paragraph;
+        failedCompile_ = std::make_unique<WrappedRowError>(info, place.Segment);
         throw WrappedRowError(std::move(info), place.Segment);
     }
     Memo1->ClearMark();
+    if (titleLine >= 0) {
+        failedCompile_.reset();
+        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(lines.Line(titleLine))));
+        playing_.Pattern = Playback().Pattern;
+        playing_.LampCount = Playback().LampCount;
+        playing_.Compiled = true;
+    }
 }
 
 void TForm1::CompileSelectedEntry()
@@ -428,6 +445,7 @@ void TForm1::FormCreate()
         const std::string remembered = ReadSetting(kSaveFileNameKey);
         const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
         if (!name.isEmpty() && QFileInfo(name).isFile()) {
+            RememberFolderOf(name);
             Memo1->SetText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
         }
     });
@@ -490,7 +508,8 @@ void TForm1::Button2Click()
     Guarded(this, [this] {
         TOpenDialog dialog;
         dialog.FileName = SaveDialog1.FileName;
-        dialog.Filter = kPatternFilter;
+        dialog.Filter = PatternFilter();
+        dialog.Title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
             const std::u16string text = LoadPatternFile(FileNameBytes(dialog.FileName));
             Memo1->SetText(QString::fromStdU16String(text));
@@ -519,20 +538,27 @@ void TForm1::Timer1Timer(QObject* /*Sender*/)
     }
 }
 
+PlayingPattern TForm1::PlayingNow() const
+{
+    // Nothing has played yet because the compile failed: its message, not a wrong reason.
+    if (!playing_.Compiled && failedCompile_ != nullptr) {
+        throw WrappedRowError(*failedCompile_);
+    }
+    PlayingPattern playing;
+    playing.Title = playing_.Name;
+    playing.Pattern = playing_.Pattern;
+    playing.LampCount = playing_.Compiled ? playing_.LampCount : Playback().LampCount;
+    playing.Speed = TrackBar1->value();
+    playing.Afterglow = TrackBar2->value();
+    playing.RowWidth = PaintBox1->width();
+    playing.Pictures = {CopyImage(BlendBMP1->BMP1().Pixels()),
+                        CopyImage(BlendBMP1->BMP2().Pixels())};
+    return playing;
+}
+
 void TForm1::PaintBox1ContextPopup(const QPoint& pos)
 {
-    ShowLampRowMenu(this, PaintBox1->mapToGlobal(pos), [this] {
-        PlayingPattern playing;
-        playing.Title = ComboBox2->currentText();
-        playing.Pattern = Playback().Pattern;
-        playing.LampCount = Playback().LampCount;
-        playing.Speed = TrackBar1->value();
-        playing.Afterglow = TrackBar2->value();
-        playing.RowWidth = PaintBox1->width();
-        playing.Pictures = {CopyImage(BlendBMP1->BMP1().Pixels()),
-                            CopyImage(BlendBMP1->BMP2().Pixels())};
-        return playing;
-    });
+    ShowLampRowMenu(this, PaintBox1->mapToGlobal(pos), [this] { return PlayingNow(); });
 }
 
 }  // namespace blinkcheck

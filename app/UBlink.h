@@ -9,7 +9,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
+#include "ErrorReport.h"
+#include "ExportDialogs.h"
 #include "FileDialogs.h"
 #include "LampRow.h"
 #include "Playback.h"
@@ -66,6 +69,10 @@ public:
     // The lamp row's context menu (save the animation, timing chart) at `pos` in PaintBox1.
     void PaintBox1ContextPopup(const QPoint& pos);
 
+    // What the lamp row's exports work on: the pattern that compiled last, which is the one
+    // playing. Throws the failed compile's error when none has compiled since the start.
+    PlayingPattern PlayingNow() const;
+
     // Makes `page` the active tab, as code does: PageControl1Change does not run.
     void SetActivePage(QWidget* page);
 
@@ -101,6 +108,16 @@ private:
     void CompileFrom(int startIndex);
     // Compiles from the selected entry's title row; nothing while no entry is selected.
     void CompileSelectedEntry();
+
+    // The pattern that compiled last, kept when a later compile fails.
+    struct CompiledPattern {
+        QString Name;  // the title without "*" and the circuit digit
+        aByte Pattern;
+        int LampCount = 0;
+        bool Compiled = false;
+    };
+    CompiledPattern playing_;
+    std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none
 
     LampRow lampRow_;
     bool pageChangeFromCode_ = false;

@@ -106,8 +106,7 @@ int ParseStartLine(std::string_view text)
 }
 
 // A number option's value in [min, max] (a whole number when `whole`); `name` is the option.
-double ParseNumber(std::string_view name, std::string_view text, double min, double max,
-                   bool whole)
+double ParseNumber(std::string_view name, std::string_view text, double min, double max, bool whole)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -154,6 +153,26 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
     } else if (name == "--width") {
         e.BandSteps = integer(1, kChartMaxBandSteps);
+    } else if (name == "--lang") {
+        const std::string_view lang = takeValue();
+        if (lang != "en" && lang != "ja") {
+            UsageError("--lang needs en or ja, not \"" + std::string(lang) + "\"");
+        }
+        e.Japanese = lang == "ja";
+    } else if (name == "--background") {
+        const std::string_view fill = takeValue();
+        if (fill == "blue") {
+            e.Background = ExportBackground::WindowBlue;
+        } else if (fill == "black") {
+            e.Background = ExportBackground::Black;
+        } else if (fill == "white") {
+            e.Background = ExportBackground::White;
+        } else {
+            UsageError("--background needs blue, black or white, not \"" + std::string(fill) +
+                       "\"");
+        }
+    } else if (name == "--whole-lamps") {
+        e.WholeLamps = true;
     } else {
         return false;
     }
@@ -165,13 +184,13 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
 void CheckExportOptions(Options& o)
 {
     static const std::vector<std::string_view> renderOnly = {
-        "--speed", "--afterglow", "--lamps", "--cycles", "--scale", "--quality",
-        "--max-seconds", "--at"};
+        "--speed",   "--afterglow",   "--lamps", "--cycles",     "--scale",
+        "--quality", "--max-seconds", "--at",    "--background", "--whole-lamps"};
     const bool render = o.Command == "render";
     for (const std::string& flag : o.ExportFlags) {
         const bool forRender =
             std::find(renderOnly.begin(), renderOnly.end(), flag) != renderOnly.end();
-        if ((forRender && !render) || (flag == "--width" && render)) {
+        if ((forRender && !render) || ((flag == "--width" || flag == "--lang") && render)) {
             UsageError(flag + " is not an option of " + o.Command);
         }
     }
@@ -223,7 +242,9 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.StartLine = ParseStartLine(takeValue());
             o.StartGiven = true;
         } else if (ParseExportOption(name, takeValue, o)) {
-            if (name == "--all" && value) UsageError("--all takes no value");
+            if ((name == "--all" || name == "--whole-lamps") && value) {
+                UsageError(std::string(name) + " takes no value");
+            }
         } else {
             UsageError("unknown option \"" + std::string(a) + "\"");
         }

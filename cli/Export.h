@@ -21,6 +21,9 @@ struct ExportCommand {
     AnimationOptions Animation;
     EncoderOptions Encoder;
     int BandSteps = kChartBandSteps;
+    bool Japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
+    ExportBackground Background = ExportBackground::WindowBlue;  // render: around the bulbs
+    bool WholeLamps = false;  // render: leave out the bulb the row's right edge cuts
 };
 
 // Runs `command` on the pattern text `lines`. Messages (and, on a terminal, a progress bar)
@@ -28,8 +31,8 @@ struct ExportCommand {
 // 2 unwritable output or a bad output name, 3 nothing to export.
 int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err);
 
-// A file name made of the pattern's number and title: "NNN-<title>.<extension>", the title
-// as UTF-8 without "/", "\" or control characters.
+// A file name made of the pattern's number and name: "NNN-<name>.<extension>", the name
+// (PatternName, as UTF-8) without "/", "\" or control characters.
 std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
 
 }  // namespace blinkcheck

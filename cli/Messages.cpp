@@ -111,8 +111,17 @@ std::string ErrorProblem(const ErrorInfo& Info)
         return "one cycle would last " + Seconds(Info.Value) + ", longer than the limit of " +
                Seconds(Info.Limit);
     case ErrorKind::ExportFailed: return "export failed: " + Info.Text;
+    case ErrorKind::ChartTooLong:
+        return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
+               std::to_string(Info.Value);
     }
     return DescribeError(Info);
+}
+
+std::string ChartCounts(int Circuits, std::size_t Steps)
+{
+    return std::to_string(Circuits) + (Circuits == 1 ? " circuit, " : " circuits, ") +
+           std::to_string(Steps) + (Steps == 1 ? " step" : " steps");
 }
 
 std::string NoBodyWarning()

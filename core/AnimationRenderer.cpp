@@ -60,6 +60,30 @@ const LampPictures& BuiltInLampPictures()
     return pictures;
 }
 
+LampPictures OnBackground(const LampPictures& pictures, ExportBackground background)
+{
+    if (background == ExportBackground::WindowBlue) {
+        return pictures;
+    }
+    const std::uint8_t level = background == ExportBackground::White ? 255 : 0;
+    LampPictures out = pictures;
+    for (Image24* image : {&out.Unlit, &out.Lit}) {
+        // Rows are blue, green, red.
+        for (std::size_t i = 0; i + 2 < image->Pixels.size(); i += 3) {
+            std::uint8_t* p = &image->Pixels[i];
+            if (p[0] == 255 && p[1] == 0 && p[2] == 0) {
+                p[0] = p[1] = p[2] = level;
+            }
+        }
+    }
+    return out;
+}
+
+int WholeLampsIn(int rowWidth, const LampPictures& pictures)
+{
+    return pictures.Unlit.Width > 0 ? std::max(1, rowWidth / pictures.Unlit.Width) : 1;
+}
+
 CycleTiming TimeCycle(std::size_t steps, int speed)
 {
     CycleTiming t;

@@ -522,7 +522,7 @@ TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
     for (const auto& [steps, circuits, kind] :
          {std::tuple{std::size_t{0}, 4, ErrorKind::ExportEmpty},
           std::tuple{std::size_t{5}, 0, ErrorKind::ExportNoLamps},
-          std::tuple{kChartMaxSteps + 1, 4, ErrorKind::ExportFailed}}) {
+          std::tuple{kChartMaxSteps + 1, 4, ErrorKind::ChartTooLong}}) {
         try {
             LayoutChart(steps, circuits);
             ADD_FAILURE() << steps << " steps, " << circuits << " circuits: no error";

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cerrno>
+#include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "../app/Messages.h"
 #include "../cli/Messages.h"
 #include "ErrorReport.h"
+#include "JapaneseMessages.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -54,7 +57,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"lamp digit",
          AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
          0,
-         {"12 行目のタイトルに灯数がありません", "「*」のすぐ後", "「*Aテスト」"},
+         {"12 行目のタイトルに回路数がありません", "「*」のすぐ後", "「*Aテスト」"},
          {"line 12: ", "must be a digit (the lamp count)", "\"*Aテスト\""}},
         {"lamp digit on a wrapped row",
          AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
@@ -65,7 +68,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          With(AtLine(ErrorKind::NumberTooLarge, 2, "  LOOP 123456789H\t; ten"),
               [](ErrorInfo& i) { i.Text = "123456789H"; }),
          0,
-         {"3 行目の数値「123456789H」が大きすぎます", "32 ビット", "「LOOP 123456789H ; ten」"},
+         {"3 行目の数値「123456789H」が大きすぎます", "FFFFFFFFH", "「LOOP 123456789H ; ten」"},
          {"line 3: ", "\"123456789H\" does not fit in 32 bits"}},
         {"step limit at a LOOP",
          With(AtLine(ErrorKind::TooManySteps, 4, "loop 2147483647"),
@@ -116,11 +119,11 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          0,
          {"空き容量が足りません"},
          {"No space left"}},
-        {"an error number without words of ours",
-         FileInfo(ErrorKind::FileWrite, FileProblem::System, EXDEV),
+        {"an error number without words of ours is named by its number, not in English",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, ENOEXEC),
          0,
-         {"Invalid cross-device link", "エラー番号 18"},
-         {"Invalid cross-device link"}},
+         {"エラー番号 8）"},
+         {"Exec format error"}},
         {"a folder",
          FileInfo(ErrorKind::FileRead, FileProblem::Directory),
          0,
@@ -159,12 +162,12 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"export of an empty pattern",
          AtLine(ErrorKind::ExportEmpty, -1, ""),
          0,
-         {"ステップが 1 つもない"},
+         {"ステップが1つもありません"},
          {"no steps"}},
         {"export without lamps",
          AtLine(ErrorKind::ExportNoLamps, -1, ""),
          0,
-         {"灯数が 0"},
+         {"回路数が 0"},
          {"lamp count 0"}},
         {"export too long in minutes",
          With(AtLine(ErrorKind::ExportTooLong, -1, ""),
@@ -197,8 +200,17 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          With(AtLine(ErrorKind::ExportFailed, -1, ""),
               [](ErrorInfo& i) { i.Text = "gif: out of memory"; }),
          0,
-         {"書き出しに失敗しました", "gif: out of memory"},
+         {"GIF の画像を作れませんでした"},
          {"export failed: gif: out of memory"}},
+        {"chart too long",
+         With(AtLine(ErrorKind::ChartTooLong, -1, ""),
+              [](ErrorInfo& i) {
+                  i.Value = 12000;
+                  i.Limit = 8192;
+              }),
+         0,
+         {"タイミングチャートに描けるのは 8,192 ステップまで", "12,000 ステップ"},
+         {"at most 8192 steps, not 12000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,23 +226,96 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
     }
 }
 
-TEST(MessagesTest, CommonSystemErrorsHaveJapaneseWords)
+// What a Japanese message may hold in ASCII letters besides the user's own text: formats,
+// the pattern language's words and units a sign maker reads.
+bool AllowedAsciiWord(const std::string& word)
 {
-    for (const int err : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EFBIG,
-                          ENAMETOOLONG, ELOOP, EEXIST, EIO, EMFILE, ENFILE, EBUSY}) {
-        SCOPED_TRACE(err);
-        EXPECT_FALSE(SystemErrorText(err).contains(QStringLiteral("エラー番号")))
-            << SystemErrorText(err).toStdString();
+    static const std::set<std::string> allowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
+                                                  "END", "MiB",  "FFFFFFFFH", "Shift", "JIS"};
+    return word.size() < 3 || allowed.count(word) != 0;
+}
+
+// ASCII words of `message` that no user reads as Japanese, with the user's texts cut out.
+std::vector<std::string> EnglishWords(std::string message,
+                                      const std::vector<std::string>& userTexts)
+{
+    for (const std::string& text : userTexts) {
+        for (auto at = message.find(text); !text.empty() && at != std::string::npos;
+             at = message.find(text)) {
+            message.erase(at, text.size());
+        }
+    }
+    std::vector<std::string> words;
+    std::string word;
+    for (const char ch : message + " ") {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+            word += ch;
+        } else {
+            if (!AllowedAsciiWord(word)) words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Every kind the core raises, including those added later: a kind the core names in
+// DescribeError is a kind the window must word.
+std::vector<ErrorKind> EveryErrorKind()
+{
+    std::vector<ErrorKind> kinds;
+    for (int k = 0;; ++k) {
+        ErrorInfo info;
+        info.Kind = static_cast<ErrorKind>(k);
+        if (DescribeError(info).rfind("Error", 0) == 0) break;
+        kinds.push_back(info.Kind);
+    }
+    return kinds;
+}
+
+TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
+{
+    const std::vector<ErrorKind> kinds = EveryErrorKind();
+    ASSERT_GE(kinds.size(), 11U);
+    std::vector<ErrorInfo> infos;
+    for (const ErrorKind kind : kinds) {
+        ErrorInfo info = AtLine(kind, 4, "*Xユーザーの行");
+        info.Text = kind == ErrorKind::ExportFailed ? "GIF: EGifPutLine failed" : "USERTEXT";
+        info.Value = 0x1F600;
+        info.Limit = 16777216;
+        info.File = kind == ErrorKind::Unstorable ? "" : "/tmp/userfile.txt";
+        infos.push_back(info);
+    }
+    for (int problem = 0; problem <= static_cast<int>(FileProblem::ReadOnly); ++problem) {
+        for (const ErrorKind kind : {ErrorKind::FileRead, ErrorKind::FileWrite}) {
+            infos.push_back(FileInfo(kind, static_cast<FileProblem>(problem), EACCES, 1 << 24));
+        }
+    }
+    for (int err = 1; err < 134; ++err) {
+        infos.push_back(FileInfo(ErrorKind::FileWrite, FileProblem::System, err));
+    }
+    for (const ErrorInfo& info : infos) {
+        SCOPED_TRACE(DescribeError(info));
+        const std::string message = ja::ErrorMessage(info);
+        EXPECT_NE(message, ja::UnexpectedErrorMessage());
+        // The user's line, literal and file name may be anything; the rest is ours.
+        const std::vector<std::string> user = {
+            "*Xユーザーの行", info.Kind == ErrorKind::ExportFailed ? "" : "USERTEXT", info.File};
+        EXPECT_EQ(EnglishWords(message, user), std::vector<std::string>{}) << message;
+    }
+    for (const std::string& message : {ja::OutOfMemoryMessage(), ja::UnexpectedErrorMessage()}) {
+        EXPECT_EQ(EnglishWords(message, {}), std::vector<std::string>{}) << message;
     }
 }
 
-TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndOthersByWhat)
+TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndNeverShowsWhat)
 {
     ErrorInfo info = AtLine(ErrorKind::LampDigit, 2, "*x");
     EXPECT_TRUE(ErrorText(PatternError(info)).startsWith(QStringLiteral("3 行目のタイトル")));
     EXPECT_TRUE(ErrorText(WrappedRowError(info, 2))
                     .startsWith(QStringLiteral("3 行目（折り返し 3 段目）のタイトル")));
-    EXPECT_EQ(ErrorText(std::runtime_error("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(ErrorText(std::runtime_error("plain")),
+              QString::fromStdString(ja::UnexpectedErrorMessage()));
+    EXPECT_EQ(ErrorText(std::bad_alloc()), QString::fromStdString(ja::OutOfMemoryMessage()));
 }
 
 TEST(MessagesTest, ControlCharactersAreEscapedForTheTerminal)
