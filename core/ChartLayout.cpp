@@ -1,7 +1,9 @@
 #include "ChartLayout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "Errors.h"
 
@@ -127,6 +129,14 @@ std::string Xml(const std::string& text)
     return out;
 }
 
+// Appends the parts in one go (and keeps GCC 12 from warning about string temporaries).
+void Append(std::string& out, std::initializer_list<std::string_view> parts)
+{
+    for (const std::string_view part : parts) {
+        out += part;
+    }
+}
+
 std::string Attr(const char* name, int value)
 {
     return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
@@ -166,12 +176,12 @@ std::string ChartSvg(const ChartInput& input)
         const int bottom = first.Y + l.Circuits * L::kCell;
         std::string d;
         for (int c = 0; c <= l.Circuits; ++c) {
-            d += "M" + std::to_string(first.X) + " " + std::to_string(first.Y + c * L::kCell) +
-                 ".5H" + std::to_string(right);
+            Append(d, {"M", std::to_string(first.X), " ", std::to_string(first.Y + c * L::kCell),
+                       ".5H", std::to_string(right)});
         }
         for (int i = 0; i <= band.Steps; ++i) {
-            d += "M" + std::to_string(first.X + i * L::kCell) + ".5 " + std::to_string(first.Y) +
-                 "V" + std::to_string(bottom);
+            Append(d, {"M", std::to_string(first.X + i * L::kCell), ".5 ", std::to_string(first.Y),
+                       "V", std::to_string(bottom)});
         }
         svg += "<path fill=\"none\" stroke=\"#c8c8c8\" stroke-width=\"1\" d=\"" + d + "\"/>\n";
     }
@@ -189,7 +199,7 @@ std::string ChartSvg(const ChartInput& input)
         if (label.Bold) {
             svg += " font-weight=\"bold\"";
         }
-        svg += ">" + Xml(label.Text) + "</text>\n";
+        Append(svg, {">", Xml(label.Text), "</text>\n"});
     }
     svg += "</g>\n</svg>\n";
     return svg;

@@ -20,7 +20,7 @@ namespace {
 
 class WebpEncoder : public AnimationEncoder {
 public:
-    explicit WebpEncoder(const EncoderOptions& options) : quality_(options.Quality)
+    explicit WebpEncoder(const EncoderOptions& /*options*/)
     {
         WebPPictureInit(&picture_);
     }
@@ -47,15 +47,9 @@ public:
         if (encoder_ == nullptr || !WebPConfigInit(&config_)) {
             WebpFailed("cannot start");
         }
-        if (quality_ < 0) {
-            // Lossless at a low effort: the frames are few colours and large flat areas.
-            if (!WebPConfigLosslessPreset(&config_, 0)) {
-                WebpFailed("settings");
-            }
-        } else {
-            config_.lossless = 0;
-            config_.quality = static_cast<float>(quality_);
-            config_.method = 2;
+        // Lossless at a low effort: the frames are few colours and large flat areas.
+        if (!WebPConfigLosslessPreset(&config_, 0)) {
+            WebpFailed("settings");
         }
         picture_.width = width;
         picture_.height = height;
@@ -86,7 +80,6 @@ public:
     std::string TakeBytes() override { return std::move(bytes_); }
 
 private:
-    int quality_;
     WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_{};
     WebPPicture picture_{};
