@@ -848,15 +848,17 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
     const Case cases[] = {
         {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
          Path("missing.txt"),
-         QStringLiteral("読み込めませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
+         QStringLiteral("読み込めませんでした。\n「") + Path("missing.txt") +
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
          Path("emoji.txt"), Path("emoji.txt"),
-         QStringLiteral("3 行目の文字「😀」（U+1F600）は Shift-JIS のファイルに保存できません。\n"
+         QStringLiteral("3 行目の文字「😀」（U+1F600）は、\nShift-JIS のファイルに保存できません。\n"
                         "「2B 😀」"),
          2},
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
          Path("nowhere/x.txt"), Path("nowhere/x.txt"),
-         QStringLiteral("保存できませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
+         QStringLiteral("保存できませんでした。\n「") + Path("nowhere/x.txt") +
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
     };
     TForm1& form = Start();
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <new>
 #include <set>
@@ -74,13 +75,13 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          With(AtLine(ErrorKind::TooManySteps, 4, "loop 2147483647"),
               [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
          0,
-         {"5 行目の LOOP", "上限の 16,777,216 を超えます", "「loop 2147483647」"},
+         {"5 行目の LOOP", "上限の 1677万7216 を超えます", "「loop 2147483647」"},
          {"line 5: ", "more than 16777216 steps", "\"loop 2147483647\""}},
         {"step limit at a step line",
          With(AtLine(ErrorKind::TooManySteps, 4, "1B"),
               [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
          0,
-         {"5 行目で、", "16,777,216", "「1B」"},
+         {"5 行目で、", "1677万7216", "「1B」"},
          {"line 5: ", "16777216"}},
         {"a long line is quoted shortened",
          With(AtLine(ErrorKind::TooManySteps, 0, longLine),
@@ -95,19 +96,19 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
                   i.File = "/work/a.txt";
               }),
          0,
-         {"ファイル「/work/a.txt」に保存できませんでした", "3 行目の文字「😀」（U+1F600）",
-          "Shift-JIS", "「2B 😀」"},
+         {"次のファイルに保存できませんでした。\n「/work/a.txt」",
+          "3 行目の文字「😀」（U+1F600）は、\nShift-JIS", "Shift-JIS", "「2B 😀」"},
          {"line 3: ", "U+1F600", "Shift-JIS", "\"  2B 😀\""}},
         {"file not found",
          FileInfo(ErrorKind::FileRead, FileProblem::System, ENOENT),
          0,
-         {"ファイル「/work/パターン.txt」を読み込めませんでした",
+         {"次のファイルを読み込めませんでした。\n「/work/パターン.txt」",
           "ファイルまたはフォルダーが見つかりません"},
          {"cannot read \"/work/パターン.txt\"", "No such file or directory"}},
         {"no permission",
          FileInfo(ErrorKind::FileWrite, FileProblem::System, EACCES),
          0,
-         {"ファイル「/work/パターン.txt」に保存できませんでした", "権限がありません"},
+         {"次のファイルに保存できませんでした。\n「/work/パターン.txt」", "権限がありません"},
          {"cannot write \"/work/パターン.txt\"", "Permission denied"}},
         {"read-only file system",
          FileInfo(ErrorKind::FileWrite, FileProblem::System, EROFS),
@@ -209,7 +210,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
                   i.Limit = 8192;
               }),
          0,
-         {"タイミングチャートに描けるのは 8,192 ステップまで", "12,000 ステップ"},
+         {"タイミングチャートに描けるのは 8192 ステップまで", "1万2000 ステップ"},
          {"at most 8192 steps, not 12000"}},
     };
     for (const Case& c : cases) {
@@ -301,10 +302,37 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
         const std::vector<std::string> user = {
             "*Xユーザーの行", info.Kind == ErrorKind::ExportFailed ? "" : "USERTEXT", info.File};
         EXPECT_EQ(EnglishWords(message, user), std::vector<std::string>{}) << message;
+        // Short enough lines that a message box never wraps them and orphans a character.
+        for (const QString& line : QString::fromStdString(message).split(QLatin1Char('\n'))) {
+            qsizetype columns = 0;
+            for (const QChar ch : line) columns += ch.unicode() >= 0x1100 ? 2 : 1;
+            EXPECT_LE(columns, 60) << line.toStdString();
+            EXPECT_FALSE(line.size() <= 2 && line.endsWith(QStringLiteral("。")))
+                << line.toStdString();
+        }
     }
     for (const std::string& message : {ja::OutOfMemoryMessage(), ja::UnexpectedErrorMessage()}) {
         EXPECT_EQ(EnglishWords(message, {}), std::vector<std::string>{}) << message;
     }
+}
+
+TEST(MessagesTest, NumbersAreCountedInGroupsOfFourAndLongLinesBreakBetweenPhrases)
+{
+    const std::pair<std::int64_t, const char*> numbers[] = {{0, "0"},
+                                                            {8192, "8192"},
+                                                            {10000, "1万"},
+                                                            {16777216, "1677万7216"},
+                                                            {100000000, "1億"},
+                                                            {4294967295, "42億9496万7295"},
+                                                            {-12000, "-1万2000"}};
+    for (const auto& [value, text] : numbers) {
+        EXPECT_EQ(ja::NumberText(value), text);
+    }
+    // A break falls after the last "、" that fits, never inside the last words.
+    EXPECT_EQ(ja::BreakLongLines("あいうえお、かきくけこ、さしすせそ。", 24),
+              "あいうえお、かきくけこ、\nさしすせそ。");
+    EXPECT_EQ(ja::BreakLongLines("short\n\nあいう「えお」", 8), "short\n\nあいう\n「えお」");
+    EXPECT_EQ(ja::BreakLongLines("あいうえおかきくけこ", 8), "あいうえ\nおかきく\nけこ");
 }
 
 TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndNeverShowsWhat)

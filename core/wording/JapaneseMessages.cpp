@@ -11,8 +11,9 @@ namespace blinkcheck::ja {
 
 namespace {
 
-// Longest line text quoted in full, in characters.
-constexpr std::size_t kQuoteLength = 60;
+// Longest line text quoted in full, in columns (a wide character takes two), so a quote
+// fits on one line of a message.
+constexpr std::size_t kQuoteColumns = 60;
 
 // Replaces each "%1", "%2"... of Pattern by Args in turn.
 std::string Fill(std::string_view Pattern, std::initializer_list<std::string> Args)
@@ -50,6 +51,12 @@ std::string AboutLine(const std::string& Problem, const ErrorInfo& Info, const s
         Text += QuotedLine(Info.LineText);
     }
     return Text + "\n\n" + Remedy;
+}
+
+// Columns a character takes: two for the wide ones of Japanese text, one for the rest.
+std::size_t Width(char32_t C)
+{
+    return C >= 0x1100 && !(C >= 0xFF61 && C <= 0xFF9F) ? 2 : 1;
 }
 
 bool IsBlank(char32_t C)
@@ -133,11 +140,11 @@ std::string TooManyStepsMessage(const ErrorInfo& Info, int WrapRow)
     }
     if (Word == "LOOP") {
         return AboutLine(Fill("%1の LOOP を繰り返すと、ステップ数が上限の %2 を超えます。",
-                              {Place, Grouped(Info.Limit)}),
+                              {Place, NumberText(Info.Limit)}),
                          Info, "繰り返し回数を減らしてください。");
     }
     return AboutLine(
-        Fill("%1で、パターンのステップ数が上限の %2 を超えます。", {Place, Grouped(Info.Limit)}),
+        Fill("%1で、パターンのステップ数が上限の %2 を超えます。", {Place, NumberText(Info.Limit)}),
         Info, "パターンを短くしてください。");
 }
 
@@ -164,25 +171,69 @@ std::string UnstorableMessage(const ErrorInfo& Info, int WrapRow)
     }
     std::string Problem;
     if (!Info.File.empty())
-        Problem = std::string("ファイル") + FileName(Info) + "に保存できませんでした。\n";
-    Problem += Fill("%1の文字「%2」（%3）は Shift-JIS のファイルに保存できません。",
+        Problem = Fill("次のファイルに保存できませんでした。\n%1\n", {FileName(Info)});
+    Problem += Fill("%1の文字「%2」（%3）は、\nShift-JIS のファイルに保存できません。",
                     {LinePlace(Info.Line, WrapRow), Character, Code});
     return AboutLine(Problem, Info, "この文字を消すか、別の文字に置き換えてください。");
 }
 
 }  // namespace
 
-std::string Grouped(std::int64_t Value)
+std::string NumberText(std::int64_t Value)
 {
-    const bool Negative = Value < 0;
-    std::string Digits = std::to_string(Value);
-    if (Negative) Digits.erase(0, 1);
+    // Groups of four digits, as Japanese counts: 1677万7216.
+    static constexpr const char* kUnits[] = {"", "万", "億", "兆", "京"};
+    std::uint64_t Rest =
+        Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
     std::string Out;
-    for (std::size_t i = 0; i < Digits.size(); ++i) {
-        if (i > 0 && (Digits.size() - i) % 3 == 0) Out += ',';
-        Out += Digits[i];
+    for (std::size_t Unit = 0; Rest > 0 || Unit == 0; ++Unit) {
+        const std::uint64_t Group = Rest % 10000;
+        Rest /= 10000;
+        if (Group != 0 || (Out.empty() && Rest == 0))
+            Out.insert(0, std::to_string(Group) + kUnits[Unit]);
     }
-    return Negative ? "-" + Out : Out;
+    return Value < 0 ? "-" + Out : Out;
+}
+
+std::string BreakLongLines(const std::string& Text, std::size_t MaxColumns)
+{
+    std::string Out;
+    std::size_t LineStart = 0;
+    while (LineStart <= Text.size()) {
+        std::size_t LineEnd = Text.find('\n', LineStart);
+        if (LineEnd == std::string::npos) LineEnd = Text.size();
+        const std::string_view Line(Text.data() + LineStart, LineEnd - LineStart);
+        const CodePoints Chars = Decode(Line);
+        // A quoted line or file name is the user's text: never cut inside it.
+        const bool Quote = Line.starts_with("「") && Line.ends_with("」");
+        std::size_t From = 0;  // first character of the row being laid out
+        while (From < Chars.Chars.size()) {
+            std::size_t Columns = 0;
+            std::size_t To = From;
+            while (To < Chars.Chars.size() &&
+                   (Quote || Columns + Width(Chars.Chars[To]) <= MaxColumns)) {
+                Columns += Width(Chars.Chars[To++]);
+            }
+            if (To < Chars.Chars.size()) {
+                // Break after the last "、" or "。" in the row, else before its last "「".
+                std::size_t Break = 0;
+                for (std::size_t i = To; i > From + 1 && Break == 0; --i) {
+                    if (Chars.Chars[i - 1] == U'、' || Chars.Chars[i - 1] == U'。') Break = i;
+                }
+                for (std::size_t i = To; i > From + 1 && Break == 0; --i) {
+                    if (Chars.Chars[i] == U'「') Break = i;
+                }
+                if (Break != 0) To = Break;
+            }
+            Out.append(Line.substr(Chars.Starts[From], Chars.Starts[To] - Chars.Starts[From]));
+            if (To < Chars.Chars.size()) Out += '\n';
+            From = To;
+        }
+        if (LineEnd == Text.size()) break;
+        Out += '\n';
+        LineStart = LineEnd + 1;
+    }
+    return Out;
 }
 
 std::string LinePlace(int Line, int WrapRow)
@@ -201,12 +252,14 @@ std::string QuotedLine(const std::string& Utf8)
     while (First < End && IsBlank(Text.Chars[First])) ++First;
     while (End > First && IsBlank(Text.Chars[End - 1])) --End;
     std::string Out = "「";
+    std::size_t Columns = 0;
     for (std::size_t i = First; i < End; ++i) {
-        if (i - First == kQuoteLength) {
+        const char32_t C = Text.Chars[i];
+        Columns += Width(C);
+        if (Columns > kQuoteColumns) {
             Out += "…";
             break;
         }
-        const char32_t C = Text.Chars[i];
         if (C < 0x20 || C == 0x7F) {
             Out += ' ';
         } else {
@@ -311,7 +364,7 @@ std::string FileProblemText(const ErrorInfo& Info)
             const std::int64_t MiB = 1024 * 1024;
             const std::string Limit = Info.Limit >= MiB && Info.Limit % MiB == 0
                                           ? Num(Info.Limit / MiB) + " MiB"
-                                          : Grouped(Info.Limit) + " バイト";
+                                          : NumberText(Info.Limit) + " バイト";
             return "ファイルが大きすぎます（扱えるのは " + Limit + " までです）。";
         }
         case FileProblem::ReadOnly:
@@ -321,6 +374,11 @@ std::string FileProblemText(const ErrorInfo& Info)
 }
 
 std::string ErrorMessage(const ErrorInfo& Info, int WrapRow)
+{
+    return BreakLongLines(Sentences(Info, WrapRow));
+}
+
+std::string Sentences(const ErrorInfo& Info, int WrapRow)
 {
     switch (Info.Kind) {
         case ErrorKind::LampDigit:
@@ -332,11 +390,11 @@ std::string ErrorMessage(const ErrorInfo& Info, int WrapRow)
         case ErrorKind::Unstorable:
             return UnstorableMessage(Info, WrapRow);
         case ErrorKind::FileRead:
-            return std::string("ファイル") + FileName(Info) +
-                   std::string("を読み込めませんでした。\n") + FileProblemText(Info);
+            return Fill("次のファイルを読み込めませんでした。\n%1\n%2",
+                        {FileName(Info), FileProblemText(Info)});
         case ErrorKind::FileWrite:
-            return std::string("ファイル") + FileName(Info) +
-                   std::string("に保存できませんでした。\n") + FileProblemText(Info);
+            return Fill("次のファイルに保存できませんでした。\n%1\n%2",
+                        {FileName(Info), FileProblemText(Info)});
         case ErrorKind::ExportEmpty:
             return "このパターンにはステップが1つもありません。\n"
                    "ステップを書き足してから、もう一度選んでください。";
@@ -352,7 +410,7 @@ std::string ErrorMessage(const ErrorInfo& Info, int WrapRow)
             return Fill(
                 "タイミングチャートに描けるのは %1 ステップまでです。\n"
                 "このパターンは %2 ステップあります。パターンを短くしてください。",
-                {Grouped(Info.Limit), Grouped(Info.Value)});
+                {NumberText(Info.Limit), NumberText(Info.Value)});
         case ErrorKind::ExportFailed: {
             const std::string Format = FormatOf(Info.Text);
             return (Format.empty() ? std::string("画像を作れませんでした。\n")
@@ -480,7 +538,7 @@ std::string LoadPatternTitle()
 
 std::string ChartCounts(int Circuits, std::size_t Steps)
 {
-    return Num(Circuits) + std::string(" 回路・") + Grouped(static_cast<std::int64_t>(Steps)) +
+    return Num(Circuits) + std::string(" 回路・") + NumberText(static_cast<std::int64_t>(Steps)) +
            " ステップ";
 }
 

@@ -25,6 +25,8 @@ namespace blinkcheck::ja {
 // The message for Info. Info.Line is a line of the file (0-based); WrapRow says which
 // wrapped row of that line the error is about in the editor (0 = the line's first).
 std::string ErrorMessage(const ErrorInfo& Info, int WrapRow = 0);
+// The same before its long lines are broken (BreakLongLines).
+std::string Sentences(const ErrorInfo& Info, int WrapRow = 0);
 
 // An error that is no core error: memory ran out, or something unforeseen went wrong.
 std::string OutOfMemoryMessage();
@@ -42,8 +44,14 @@ std::string FileProblemText(const ErrorInfo& Info);
 std::string SystemErrorText(int Errno);
 // A span of milliseconds in seconds, or minutes and seconds from two minutes on.
 std::string DurationText(std::int64_t Milliseconds);
-// A count with thousands separators: "16,777,216".
-std::string Grouped(std::int64_t Value);
+// A number as Japanese text writes a count, in groups of four digits: "1677万7216",
+// "8192". No thousands separators: a "," set in a Japanese font leaves a wide gap.
+std::string NumberText(std::int64_t Value);
+
+// Text whose lines are at most MaxColumns wide (a wide character takes two columns),
+// broken after "、" or "。" or before "「" where a line is longer, so that no message box
+// wraps it again and leaves the last character of a sentence alone on a line.
+std::string BreakLongLines(const std::string& Text, std::size_t MaxColumns = 60);
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
