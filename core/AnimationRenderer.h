@@ -35,8 +35,8 @@ const LampPictures& BuiltInLampPictures();
 // shows them, or a plainer colour for a picture sent to others.
 enum class ExportBackground { WindowBlue, Black, White };
 
-// `pictures` with every pure-blue pixel (the background around the bulbs) in `background`'s
-// colour; the bulbs themselves are unchanged.
+// `pictures` with the pure-blue background around the bulbs, also where it shows through
+// their smoothed edges, in `background`'s colour; the bulbs themselves are unchanged.
 LampPictures OnBackground(const LampPictures& pictures, ExportBackground background);
 
 // The lamps a row of `rowWidth` pixels shows whole (the window cuts the last one), at least 1.

@@ -507,6 +507,34 @@ TEST(ExportAnimation, FormatComesFromTheExtension)
     EXPECT_EQ(ImageFormatOf("x.bmp"), std::nullopt);
 }
 
+// Pixels are blue, green, red. The background's share of a pixel (its blue beyond red and
+// green) takes the new colour; the bulbs' own colours stay.
+TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
+{
+    LampPictures pictures;
+    pictures.Unlit = Image24(4, 1);
+    pictures.Unlit.Pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
+    pictures.Lit = pictures.Unlit;
+    const struct {
+        ExportBackground Fill;
+        std::vector<std::uint8_t> Pixels;
+    } cases[] = {
+        {ExportBackground::WindowBlue, pictures.Unlit.Pixels},
+        {ExportBackground::White,
+         {255, 255, 255, /**/ 200, 200, 200, /**/ 40, 80, 120, /**/ 255, 255, 255}},
+        {ExportBackground::Black,
+         {0, 0, 0, /**/ 100, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Fill));
+        const LampPictures out = OnBackground(pictures, c.Fill);
+        EXPECT_EQ(out.Unlit.Pixels, c.Pixels);
+        EXPECT_EQ(out.Lit.Pixels, c.Pixels);
+    }
+    EXPECT_EQ(WholeLampsIn(kDesignRowWidth, BuiltInLampPictures()), 11);
+    EXPECT_EQ(WholeLampsIn(20, BuiltInLampPictures()), 1);
+}
+
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
 {
     const ChartLayout l = LayoutChart(130, 4, 64);
