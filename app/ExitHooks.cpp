@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 

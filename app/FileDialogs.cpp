@@ -150,7 +150,7 @@ QString WithDefaultExt(const QString& name, const QString& defaultExt)
     return name + QLatin1Char('.') + defaultExt;
 }
 
-bool TSaveDialog::Execute(QWidget* parent)
+bool SaveDialog::Execute(QWidget* parent)
 {
     FileDialogRequest request;
     request.Kind = FileDialogRequest::Mode::Save;
@@ -166,7 +166,7 @@ bool TSaveDialog::Execute(QWidget* parent)
     return true;
 }
 
-bool TOpenDialog::Execute(QWidget* parent)
+bool OpenDialog::Execute(QWidget* parent)
 {
     FileDialogRequest request;
     request.Kind = FileDialogRequest::Mode::Open;

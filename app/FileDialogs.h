@@ -57,7 +57,7 @@ QStringList NameFiltersFromPairs(const QString& filter);
 QString WithDefaultExt(const QString& name, const QString& defaultExt);
 
 // The save dialog of the window: it keeps the chosen name between uses.
-class TSaveDialog {
+class SaveDialog {
 public:
     QString FileName;
     QString Filter;
@@ -71,7 +71,7 @@ public:
 };
 
 // An open dialog, made fresh for each load.
-class TOpenDialog {
+class OpenDialog {
 public:
     QString FileName;
     QString Filter;

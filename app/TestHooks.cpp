@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "FileDialogs.h"
-#include "UBlink.h"
+#include "MainWindow.h"
 
 namespace blinkcheck {
 
-void RunTestHooks(TForm1& form)
+void RunTestHooks(MainWindow& form)
 {
     const char* test = std::getenv("BLINKCHECK_TEST");
     const char* saveTo = std::getenv("BLINKCHECK_TEST_SAVE");
@@ -22,7 +22,7 @@ void RunTestHooks(TForm1& form)
     QTimer::singleShot(0, &form, [&form, name] {
         const FileDialogRunner previous = SetFileDialogRunner(
             [name](QWidget*, const FileDialogRequest&) -> std::optional<QString> { return name; });
-        form.Button1Click();
+        form.OnSaveClicked();
         SetFileDialogRunner(previous);
     });
 }

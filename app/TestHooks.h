@@ -3,10 +3,10 @@
 
 namespace blinkcheck {
 
-class TForm1;
+class MainWindow;
 
 // When BLINKCHECK_TEST_SAVE names a file, runs the save button's handler once the event
 // loop starts, with that file as its dialog's answer. Does nothing otherwise.
-void RunTestHooks(TForm1& form);
+void RunTestHooks(MainWindow& form);
 
 }  // namespace blinkcheck

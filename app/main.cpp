@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "ExitHooks.h"
-#include "PaintBox.h"
+#include "FrameTimer.h"
+#include "MainWindow.h"
+#include "PaintArea.h"
+#include "SettingsStore.h"
 #include "TestHooks.h"
-#include "UBlink.h"
-#include "Unit1.h"
-#include "uSetting.h"
 
 int main(int argc, char* argv[])
 {
@@ -33,8 +33,8 @@ int main(int argc, char* argv[])
         blinkcheck::CloseWindowsOnSignals();
 
         // The window first, so the timer's first tick finds it and the playback state ready.
-        auto form = std::make_unique<blinkcheck::TForm1>();
-        auto frameTimer = std::make_unique<blinkcheck::TDataModule1>(form.get());
+        auto form = std::make_unique<blinkcheck::MainWindow>();
+        auto frameTimer = std::make_unique<blinkcheck::FrameTimer>(form.get());
         form->show();
         blinkcheck::RunTestHooks(*form);
         result = QApplication::exec();
@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
         frameTimer.reset();
         form.reset();
     }
-    blinkcheck::FinalizeBlink();
+    blinkcheck::FinalizeMainWindow();
     blinkcheck::FinalizeSettings();
     return result;
 }

@@ -4,10 +4,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <cctype>
 #include <new>
 
 #include "Errors.h"
+#include "PathNames.h"
 #include "SafeFile.h"
 
 namespace blinkcheck {
@@ -30,20 +30,6 @@ QFont ChartFont(int pixels, bool bold)
     return font;
 }
 
-bool EndsWithNoCase(std::string_view text, std::string_view tail)
-{
-    if (text.size() <= tail.size() || text[text.size() - tail.size() - 1] != '.') {
-        return false;
-    }
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) !=
-            tail[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 [[noreturn]] void ChartFailed(const std::string& what)
 {
     ErrorInfo info;
@@ -56,8 +42,8 @@ bool EndsWithNoCase(std::string_view text, std::string_view tail)
 
 std::optional<ChartFormat> ChartFormatOf(std::string_view path)
 {
-    if (EndsWithNoCase(path, "svg")) return ChartFormat::Svg;
-    if (EndsWithNoCase(path, "png")) return ChartFormat::Png;
+    if (HasExtension(path, "svg")) return ChartFormat::Svg;
+    if (HasExtension(path, "png")) return ChartFormat::Png;
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "Cli.h"
+#include "ExitCodes.h"
 #include "Messages.h"
 #include "PatternCheck.h"
 #include "PatternFile.h"
@@ -16,11 +16,6 @@ namespace blinkcheck {
 
 namespace {
 
-std::string ShownName(const std::string& file)
-{
-    return file == "-" ? "<stdin>" : file;
-}
-
 // Standard input whole, refused beyond the size the editor loads, as a file would be.
 std::string ReadStandardInput(std::FILE* in)
 {
@@ -30,14 +25,14 @@ std::string ReadStandardInput(std::FILE* in)
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, n);
         if (bytes.size() > MaxPatternFileSize) {
-            throw FileError(FileErrorInfo(ErrorKind::FileRead, ShownName("-"),
+            throw FileError(FileErrorInfo(ErrorKind::FileRead, ShownFileName("-"),
                                           FileProblem::TooLarge, 0,
                                           static_cast<std::int64_t>(MaxPatternFileSize)));
         }
     }
     if (std::ferror(in) != 0) {
         throw FileError(
-            FileErrorInfo(ErrorKind::FileRead, ShownName("-"), FileProblem::System, errno));
+            FileErrorInfo(ErrorKind::FileRead, ShownFileName("-"), FileProblem::System, errno));
     }
     return bytes;
 }
@@ -112,7 +107,7 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
             continue;
         }
         const std::string shown =
-            json ? JsonText(ShownName(file)) : EscapeControls(ShownName(file));
+            json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
         CheckPatterns(ByteLines(std::move(bytes)), [&](const PatternCheck& c) {
             ++tally.Patterns;
             if (c.Fault != nullptr) ++tally.Failing;

@@ -280,11 +280,6 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     return o;
 }
 
-std::string DisplayName(const std::string& file)
-{
-    return file == "-" ? "<stdin>" : file;
-}
-
 // The whole file (or standard input), refused beyond the size the editor loads. A FILE
 // goes through the program's own reader, so a pipe, device or folder is refused at once.
 std::string ReadInput(const std::string& file, std::FILE* in)
@@ -303,10 +298,10 @@ std::string ReadInput(const std::string& file, std::FILE* in)
         }
     }
     if (std::ferror(in) != 0) {
-        throw CliFailure{ExitUsage, DisplayName(file) + ": cannot read: " + std::strerror(errno)};
+        throw CliFailure{ExitUsage, ShownFileName(file) + ": cannot read: " + std::strerror(errno)};
     }
     if (tooLarge) {
-        throw CliFailure{ExitUsage, DisplayName(file) + ": larger than " +
+        throw CliFailure{ExitUsage, ShownFileName(file) + ": larger than " +
                                         std::to_string(MaxPatternFileSize) + " bytes"};
     }
     return bytes;
@@ -423,17 +418,17 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError, DisplayName(o.File) + ": " + ErrorMessage(e.Info())};
+        throw CliFailure{ExitPatternError, ShownFileName(o.File) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile, DisplayName(o.File) + ": line " +
+                throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) + ": line " +
                                                            std::to_string(t.Line + 1) + ": " +
                                                            NoBodyWarning()};
             }
         }
-        throw CliFailure{ExitNothingToCompile, DisplayName(o.File) +
+        throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) +
                                                    ": no pattern title at or after line " +
                                                    std::to_string(o.StartLine)};
     }

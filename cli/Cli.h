@@ -4,15 +4,9 @@
 
 #include <cstdio>
 
-namespace blinkcheck {
+#include "ExitCodes.h"
 
-// Exit statuses of blinkcheck-cli.
-enum CliExit : int {
-    ExitDone = 0,
-    ExitPatternError = 1,  // the pattern has an error (message names the line)
-    ExitUsage = 2,         // bad arguments, unreadable input or unwritable output
-    ExitNothingToCompile = 3,
-};
+namespace blinkcheck {
 
 // Runs the command line argv[1..argc-1]; results go to Out, messages to Err, "-" reads In.
 // Returns one of CliExit.

@@ -8,6 +8,7 @@
 
 #include "ChartPainter.h"
 #include "Errors.h"
+#include "ExitCodes.h"
 #include "JapaneseMessages.h"
 #include "Messages.h"
 #include "ShiftJis.h"
@@ -16,16 +17,7 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitPattern = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNothing = 3;
 constexpr std::size_t kMaxTitleBytes = 120;
-
-std::string DisplayName(const std::string& file)
-{
-    return file == "-" ? "<stdin>" : file;
-}
 
 // A progress bar on standard error, only when that is a terminal.
 class ProgressBar {
@@ -144,21 +136,21 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
                      "blinkcheck-cli: %s: the output's extension must be %s\n"
                      "(see blinkcheck-cli --help)\n",
                      c.Output.c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
-        return kExitUsage;
+        return ExitUsage;
     }
     Compiled p;
     const int start = c.StartLine - 1;
     try {
         p.Line = CompilePattern(lines, start, p.State);
     } catch (const PatternError& e) {
-        std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
                      ErrorMessage(e.Info()).c_str());
-        return kExitPattern;
+        return ExitPatternError;
     }
     if (p.Line < 0) {
         std::fprintf(err, "blinkcheck-cli: %s: no pattern to export at or after line %d\n",
-                     DisplayName(c.File).c_str(), c.StartLine);
-        return kExitNothing;
+                     ShownFileName(c.File).c_str(), c.StartLine);
+        return ExitNothingToCompile;
     }
     p.Title = TitleOf(lines, p.Line);
     ProgressBar bar(err);
@@ -167,14 +159,14 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
     } catch (const FileError& e) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-        return kExitUsage;
+        return ExitUsage;
     } catch (const Error& e) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
                      p.Line + 1, ErrorMessage(e.Info()).c_str());
-        return kExitPattern;
+        return ExitPatternError;
     }
-    return kExitDone;
+    return ExitDone;
 }
 
 int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
@@ -183,23 +175,23 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     const std::string extension = !c.Format.empty() ? c.Format : chart ? "svg" : "gif";
     const auto titles = ListPatterns(lines);
     if (titles.empty()) {
-        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", DisplayName(c.File).c_str());
-        return kExitNothing;
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", ShownFileName(c.File).c_str());
+        return ExitNothingToCompile;
     }
     std::error_code ec;
     std::filesystem::create_directories(c.Output, ec);
     if (ec || !std::filesystem::is_directory(c.Output)) {
         std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
                      ec ? ec.message().c_str() : "a file of that name is in the way");
-        return kExitUsage;
+        return ExitUsage;
     }
     ProgressBar bar(err);
-    int status = kExitDone;
+    int status = ExitDone;
     const auto report = [&](int line, const std::string& message) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", DisplayName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
                      line + 1, message.c_str());
-        status = kExitPattern;
+        status = ExitPatternError;
     };
     for (std::size_t i = 0; i < titles.size(); ++i) {
         bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
@@ -214,9 +206,9 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
             }
         } catch (const PatternError& e) {
             bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s: %s\n", DisplayName(c.File).c_str(),
+            std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
                          ErrorMessage(e.Info()).c_str());
-            status = kExitPattern;
+            status = ExitPatternError;
             continue;
         }
         const std::string path = (std::filesystem::path(c.Output) /
@@ -227,7 +219,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         } catch (const FileError& e) {
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-            return kExitUsage;
+            return ExitUsage;
         } catch (const Error& e) {
             report(p.Line, ErrorMessage(e.Info()));
         }

@@ -48,20 +48,28 @@ std::string Seconds(std::int64_t Milliseconds)
 std::string FileReason(const ErrorInfo& Info)
 {
     switch (Info.Problem) {
-    case FileProblem::System: return std::strerror(Info.Errno);
-    case FileProblem::Directory: return "it is a folder";
-    case FileProblem::CharDevice: return "it is a character device";
-    case FileProblem::BlockDevice: return "it is a block device";
-    case FileProblem::NamedPipe: return "it is a named pipe";
-    case FileProblem::Socket: return "it is a socket";
-    case FileProblem::NotRegular: return "it is not a regular file";
-    case FileProblem::TooLarge: {
-        const std::int64_t MiB = 1024 * 1024;
-        return "the file is larger than " + (Info.Limit >= MiB && Info.Limit % MiB == 0
-                                                 ? std::to_string(Info.Limit / MiB) + " MiB"
-                                                 : std::to_string(Info.Limit) + " bytes");
-    }
-    case FileProblem::ReadOnly: return "the file is marked read-only";
+        case FileProblem::System:
+            return std::strerror(Info.Errno);
+        case FileProblem::Directory:
+            return "it is a folder";
+        case FileProblem::CharDevice:
+            return "it is a character device";
+        case FileProblem::BlockDevice:
+            return "it is a block device";
+        case FileProblem::NamedPipe:
+            return "it is a named pipe";
+        case FileProblem::Socket:
+            return "it is a socket";
+        case FileProblem::NotRegular:
+            return "it is not a regular file";
+        case FileProblem::TooLarge: {
+            const std::int64_t MiB = 1024 * 1024;
+            return "the file is larger than " + (Info.Limit >= MiB && Info.Limit % MiB == 0
+                                                     ? std::to_string(Info.Limit / MiB) + " MiB"
+                                                     : std::to_string(Info.Limit) + " bytes");
+        }
+        case FileProblem::ReadOnly:
+            return "the file is marked read-only";
     }
     return "unknown problem";
 }
@@ -89,31 +97,35 @@ std::string EscapeControls(std::string_view Text)
 std::string ErrorProblem(const ErrorInfo& Info)
 {
     switch (Info.Kind) {
-    case ErrorKind::LampDigit:
-        return WithLineText(Info, "the character after \"*\" must be a digit (the lamp count)");
-    case ErrorKind::NumberTooLarge:
-        return WithLineText(Info, "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
-    case ErrorKind::TooManySteps:
-        return WithLineText(
-            Info, "the pattern would expand to more than " + std::to_string(Info.Limit) + " steps");
-    case ErrorKind::Unstorable: {
-        const std::string Problem = "the character " + CodePoint(Info.Value) +
-                                    " cannot be stored in a Shift-JIS (CP932) file";
-        return Info.LineText.empty() ? Problem : WithLineText(Info, Problem);
-    }
-    case ErrorKind::FileRead:
-        return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
-    case ErrorKind::FileWrite:
-        return "cannot write " + Quoted(Info.File) + ": " + FileReason(Info);
-    case ErrorKind::ExportEmpty: return "the pattern has no steps";
-    case ErrorKind::ExportNoLamps: return "the pattern has no lamps (lamp count 0)";
-    case ErrorKind::ExportTooLong:
-        return "one cycle would last " + Seconds(Info.Value) + ", longer than the limit of " +
-               Seconds(Info.Limit);
-    case ErrorKind::ExportFailed: return "export failed: " + Info.Text;
-    case ErrorKind::ChartTooLong:
-        return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
-               std::to_string(Info.Value);
+        case ErrorKind::LampDigit:
+            return WithLineText(Info, "the character after \"*\" must be a digit (the lamp count)");
+        case ErrorKind::NumberTooLarge:
+            return WithLineText(Info,
+                                "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
+        case ErrorKind::TooManySteps:
+            return WithLineText(Info, "the pattern would expand to more than " +
+                                          std::to_string(Info.Limit) + " steps");
+        case ErrorKind::Unstorable: {
+            const std::string Problem = "the character " + CodePoint(Info.Value) +
+                                        " cannot be stored in a Shift-JIS (CP932) file";
+            return Info.LineText.empty() ? Problem : WithLineText(Info, Problem);
+        }
+        case ErrorKind::FileRead:
+            return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
+        case ErrorKind::FileWrite:
+            return "cannot write " + Quoted(Info.File) + ": " + FileReason(Info);
+        case ErrorKind::ExportEmpty:
+            return "the pattern has no steps";
+        case ErrorKind::ExportNoLamps:
+            return "the pattern has no lamps (lamp count 0)";
+        case ErrorKind::ExportTooLong:
+            return "one cycle would last " + Seconds(Info.Value) + ", longer than the limit of " +
+                   Seconds(Info.Limit);
+        case ErrorKind::ExportFailed:
+            return "export failed: " + Info.Text;
+        case ErrorKind::ChartTooLong:
+            return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
+                   std::to_string(Info.Value);
     }
     return DescribeError(Info);
 }
@@ -140,6 +152,11 @@ std::string ErrorMessage(const ErrorInfo& Info)
         return "line " + std::to_string(Info.Line + 1) + ": " + ErrorProblem(Info);
     }
     return ErrorProblem(Info);
+}
+
+std::string ShownFileName(const std::string& File)
+{
+    return File == "-" ? "<stdin>" : File;
 }
 
 }  // namespace blinkcheck

@@ -25,6 +25,9 @@ std::string EscapeControls(std::string_view Text);
 // A chart header's count line: "4 circuits, 34 steps".
 std::string ChartCounts(int Circuits, std::size_t Steps);
 
+// FILE as messages name it: "<stdin>" for "-".
+std::string ShownFileName(const std::string& File);
+
 // Warnings about a pattern that compiles but plays nothing.
 // The title is the text's last line: the pattern has no body to compile.
 std::string NoBodyWarning();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Errors.h"
-#include "iMath.h"
+#include "NumberReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

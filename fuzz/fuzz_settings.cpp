@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
   libgif-dev libimagequant-dev libwebp-dev libpng-dev qt6-svg-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick
   dpkg-dev fakeroot file lintian appstream desktop-file-utils scdoc bash-completion

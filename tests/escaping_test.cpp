@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "iMath.h"
+#include "SettingText.h"
 
 namespace blinkcheck {
 namespace {

@@ -19,12 +19,12 @@
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
 #include "JapaneseMessages.h"
-#include "PaintBox.h"
-#include "PictureTray.h"
-#include "UBlink.h"
-#include "Unit1.h"
+#include "FrameTimer.h"
+#include "MainWindow.h"
+#include "PaintArea.h"
+#include "PictureBlender.h"
+#include "SettingsStore.h"
 #include "temp_folder.h"
-#include "uSetting.h"
 
 namespace blinkcheck {
 namespace {
@@ -187,7 +187,7 @@ protected:
         UseSettingsFile(Folder / "blinkcheck.sys");
         SetErrorReporter([this](QWidget*, const QString& text) { Reports.append(text); });
         SetFileDialogRunner([this](QWidget*, const FileDialogRequest&) { return Answer; });
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<MainWindow>();
         Form->show();
         EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
     }
@@ -195,7 +195,7 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        FinalizeBlink();
+        FinalizeMainWindow();
         FinalizeSettings();
         SetErrorReporter({});
         SetFileDialogRunner({});
@@ -203,16 +203,16 @@ protected:
     }
 
     TempFolder Folder;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
     std::optional<QString> Answer;
     QStringList Reports;
 };
 
 TEST_F(ExportWindowTest, LampRowPicturesAreTheOnesTheExporterIsBuiltWith)
 {
-    EXPECT_EQ(CopyImage(Form->BlendBMP1->BMP1().Pixels()), BuiltInLampPictures().Unlit);
-    EXPECT_EQ(CopyImage(Form->BlendBMP1->BMP2().Pixels()), BuiltInLampPictures().Lit);
-    EXPECT_EQ(Form->PaintBox1->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(CopyImage(Form->lampPictures->BMP1().Pixels()), BuiltInLampPictures().Unlit);
+    EXPECT_EQ(CopyImage(Form->lampPictures->BMP2().Pixels()), BuiltInLampPictures().Lit);
+    EXPECT_EQ(Form->lampView->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
@@ -226,7 +226,7 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     playing.RowWidth = 300;
     playing.Pictures = BuiltInLampPictures();
     Answer = QString::fromStdString(Folder / "row.webp");
-    TDataModule1 frameTimer(Form.get());
+    FrameTimer frameTimer(Form.get());
     const std::uint32_t lastStep = Playback().LastStepTick;
     SaveAnimation(Form.get(), playing);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(Folder / "row.webp"); }, 10000));

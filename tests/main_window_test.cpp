@@ -30,19 +30,19 @@
 #include <vector>
 
 #include "ChartWindow.h"
-#include "DropDownComboBox.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
-#include "Memo.h"
-#include "PaintBox.h"
+#include "FrameTimer.h"
+#include "MainWindow.h"
+#include "PaintArea.h"
+#include "PatternEditor.h"
 #include "PatternFile.h"
-#include "PictureTray.h"
-#include "UBlink.h"
-#include "Unit1.h"
+#include "PatternSelector.h"
+#include "PictureBlender.h"
+#include "SettingsStore.h"
 #include "default_text.h"
 #include "temp_folder.h"
-#include "uSetting.h"
 
 namespace blinkcheck {
 namespace {
@@ -90,9 +90,9 @@ protected:
     }
 
     // Creates and shows the window and waits until its first show has started the display.
-    TForm1& Start()
+    MainWindow& Start()
     {
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<MainWindow>();
         Form->show();
         EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
         return *Form;
@@ -102,11 +102,11 @@ protected:
     void Quit()
     {
         Form.reset();
-        FinalizeBlink();
+        FinalizeMainWindow();
         FinalizeSettings();
     }
 
-    TForm1& Restart()
+    MainWindow& Restart()
     {
         Quit();
         return Start();
@@ -120,7 +120,7 @@ protected:
 
     QString Path(const char* name) const { return QString::fromStdString(Folder / name); }
 
-    QTabBar* TabBar() const { return Form->PageControl1->findChild<QTabBar*>(); }
+    QTabBar* TabBar() const { return Form->tabs->findChild<QTabBar*>(); }
 
     // The user brings tab `index` to the front with a click on it.
     void ClickTab(int index)
@@ -131,15 +131,15 @@ protected:
     // The user opens the selector's list from the keyboard.
     void OpenSelector()
     {
-        QTest::keyClick(Form->ComboBox2, Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->ComboBox2->view()->isVisible(); }));
+        QTest::keyClick(Form->patternSelector, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->patternSelector->view()->isVisible(); }));
     }
 
     // The user opens the selector and picks entry `index` with the keyboard.
     void PickEntry(int index)
     {
         OpenSelector();
-        QAbstractItemView* list = Form->ComboBox2->view();
+        QAbstractItemView* list = Form->patternSelector->view();
         list->setCurrentIndex(list->model()->index(index, 0));
         QTest::keyClick(list, Qt::Key_Return);
     }
@@ -147,8 +147,8 @@ protected:
     QStringList SelectorTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < Form->ComboBox2->count(); ++i) {
-            texts.append(Form->ComboBox2->itemText(i));
+        for (int i = 0; i < Form->patternSelector->count(); ++i) {
+            texts.append(Form->patternSelector->itemText(i));
         }
         return texts;
     }
@@ -156,8 +156,8 @@ protected:
     QList<int> SelectorLines() const
     {
         QList<int> lines;
-        for (int i = 0; i < Form->ComboBox2->count(); ++i) {
-            lines.append(Form->ComboBox2->itemData(i).toInt());
+        for (int i = 0; i < Form->patternSelector->count(); ++i) {
+            lines.append(Form->patternSelector->itemData(i).toInt());
         }
         return lines;
     }
@@ -166,28 +166,28 @@ protected:
     QStringList Reports;
     std::deque<std::optional<QString>> Answers;
     std::vector<FileDialogRequest> Requests;
-    std::unique_ptr<TForm1> Form;
+    std::unique_ptr<MainWindow> Form;
 };
 
 TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
 
-    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
-    const MemoLines rows(*form.Memo1);
+    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
+    const EditorRows rows(*form.patternEditor);
     ASSERT_EQ(rows.Count(), static_cast<int>(testdata::DefaultTextLines.size()));
     for (int i = 0; i < rows.Count(); ++i) {
         EXPECT_EQ(rows.Line(i), testdata::DefaultTextLines[static_cast<std::size_t>(i)])
             << "row " << i;
     }
 
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
+    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
     EXPECT_EQ(SelectorTexts(),
               QStringList({QStringLiteral("4ミヅレカ標準"), QStringLiteral("4-２灯２滅"),
                            QStringLiteral("6-4灯2滅"), QStringLiteral("2ミヅレカ標準２回路")}));
     EXPECT_EQ(SelectorLines(), QList<int>({1, 17, 31, 47}));
-    EXPECT_EQ(form.ComboBox2->currentIndex(), 0);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("4ミヅレカ標準"));
+    EXPECT_EQ(form.patternSelector->currentIndex(), 0);
+    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
 
     EXPECT_EQ(Playback().LampCount, 4);
     ASSERT_EQ(Playback().Pattern.size(), 34u);
@@ -197,12 +197,12 @@ TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
 
 TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
 {
-    TForm1& form = Start();
-    form.Timer1Timer(&form);
+    MainWindow& form = Start();
+    form.OnFrameTick();
 
-    const QImage& row = form.PaintBox1->BackingImage();
+    const QImage& row = form.lampView->BackingImage();
     const QRgb window = form.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
-    const QImage unlit = form.BlendBMP1->BMP1().Image();
+    const QImage unlit = form.lampPictures->BMP1().Image();
     ASSERT_EQ(unlit.size(), QSize(68, 112));
     ASSERT_EQ(row.width(), 809);
     const int lampTop = 1;
@@ -222,16 +222,16 @@ TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PixelAt(row, c.x, c.y), c.expected);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox1->ShownFrames() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.lampView->ShownFrames() > 0; }, 2000));
 }
 
 TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
 {
-    TForm1& form = Start();
-    EXPECT_EQ(form.Disp->size(), TForm1::kDesignPageSize);
+    MainWindow& form = Start();
+    EXPECT_EQ(form.displayPage->size(), MainWindow::kDesignPageSize);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ミヅレカ　点滅器パターン確認"));
-    EXPECT_EQ(form.PageControl1->tabText(0), QStringLiteral("Disp"));
-    EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("設定"));
+    EXPECT_EQ(form.tabs->tabText(0), QStringLiteral("Disp"));
+    EXPECT_EQ(form.tabs->tabText(1), QStringLiteral("設定"));
 
     struct Case {
         const char* name;
@@ -239,11 +239,16 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
         bool visible;
     };
     const Case cases[] = {
-        {"TrackBar1", {0, 0, 809, 40}, true},    {"PaintBox1", {0, 40, 809, 154}, true},
-        {"BlendBMP1", {12, 48, 68, 112}, false}, {"ComboBox2", {3, 166, 155, 20}, true},
-        {"Label1", {182, 166, 60, 12}, true},    {"TrackBar2", {249, 164, 150, 23}, true},
-        {"Memo1", {15, 2, 289, 194}, true},      {"PaintBox2", {432, 9, 105, 105}, true},
-        {"Button1", {729, 8, 75, 25}, true},     {"Button2", {730, 49, 75, 25}, true},
+        {"speedSlider", {0, 0, 809, 40}, true},
+        {"lampView", {0, 40, 809, 154}, true},
+        {"lampPictures", {12, 48, 68, 112}, false},
+        {"patternSelector", {3, 166, 155, 20}, true},
+        {"afterglowLabel", {182, 166, 60, 12}, true},
+        {"afterglowSlider", {249, 164, 150, 23}, true},
+        {"patternEditor", {15, 2, 289, 194}, true},
+        {"editorPagePainter", {432, 9, 105, 105}, true},
+        {"saveButton", {729, 8, 75, 25}, true},
+        {"loadButton", {730, 49, 75, 25}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,18 +258,18 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
         EXPECT_EQ(control->isVisibleTo(control->parentWidget()), c.visible);
     }
 
-    // Memo1 and the lamp row follow the window; the controls at fixed places stay.
+    // patternEditor and the lamp row follow the window; the controls at fixed places stay.
     form.resize(form.size() + QSize(100, 50));
     ClickTab(1);
-    EXPECT_EQ(form.Memo1->geometry(), QRect(15, 2, 389, 244));
+    EXPECT_EQ(form.patternEditor->geometry(), QRect(15, 2, 389, 244));
     ClickTab(0);
-    EXPECT_EQ(form.PaintBox1->geometry(), QRect(0, 40, 909, 204));
-    EXPECT_EQ(form.ComboBox2->geometry(), QRect(3, 166, 155, 20));
+    EXPECT_EQ(form.lampView->geometry(), QRect(0, 40, 909, 204));
+    EXPECT_EQ(form.patternSelector->geometry(), QRect(3, 166, 155, 20));
 }
 
 TEST_F(MainWindowTest, ControlSettings)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     struct Bar {
         const char* name;
         QSlider* bar;
@@ -274,8 +279,8 @@ TEST_F(MainWindowTest, ControlSettings)
         QString hint;
     };
     const Bar bars[] = {
-        {"speed", form.TrackBar1, 1000, 300, 20, QStringLiteral("速度")},
-        {"afterglow", form.TrackBar2, 90, 50, 2, QStringLiteral("電球の残光具合の程度")},
+        {"speed", form.speedSlider, 1000, 300, 20, QStringLiteral("速度")},
+        {"afterglow", form.afterglowSlider, 90, 50, 2, QStringLiteral("電球の残光具合の程度")},
     };
     for (const Bar& b : bars) {
         SCOPED_TRACE(b.name);
@@ -288,27 +293,27 @@ TEST_F(MainWindowTest, ControlSettings)
         EXPECT_EQ(b.bar->tickPosition(), QSlider::TicksBelow);
         EXPECT_EQ(b.bar->toolTip(), b.hint);
     }
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("消灯時残光"));
-    EXPECT_EQ(form.Button1->text(), QStringLiteral("保存"));
-    EXPECT_EQ(form.Button2->text(), QStringLiteral("読込"));
-    EXPECT_TRUE(form.ComboBox2->isEditable());
-    EXPECT_EQ(form.ComboBox2->maxVisibleItems(), 8);
-    EXPECT_EQ(form.BlendBMP1->BlendRatio(), 0);
-    EXPECT_EQ(form.BlendBMP1->TransparentColor(), 0x00FF0000u);
-    EXPECT_FALSE(form.BlendBMP1->Transparent());
-    EXPECT_TRUE(form.BlendBMP1->CanBlend());
-    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form.afterglowLabel->text(), QStringLiteral("消灯時残光"));
+    EXPECT_EQ(form.saveButton->text(), QStringLiteral("保存"));
+    EXPECT_EQ(form.loadButton->text(), QStringLiteral("読込"));
+    EXPECT_TRUE(form.patternSelector->isEditable());
+    EXPECT_EQ(form.patternSelector->maxVisibleItems(), 8);
+    EXPECT_EQ(form.lampPictures->BlendRatio(), 0);
+    EXPECT_EQ(form.lampPictures->TransparentColor(), 0x00FF0000u);
+    EXPECT_FALSE(form.lampPictures->Transparent());
+    EXPECT_TRUE(form.lampPictures->CanBlend());
+    EXPECT_EQ(form.patternEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.patternEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
     // The Windows font names are drawn with the installed IPA fonts, 12 pixels high.
     EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(QFontInfo(form.Memo1->font()).family(), QStringLiteral("IPAGothic"));
-    EXPECT_EQ(QFontInfo(form.Memo1->font()).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(form.patternEditor->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(form.patternEditor->font()).pixelSize(), 12);
 }
 
 TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
@@ -322,19 +327,19 @@ TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
                 << (focus ? focus->objectName().toStdString() : "nothing");
         }
     };
-    walk(form.TrackBar1, {form.ComboBox2, form.TrackBar2});
+    walk(form.speedSlider, {form.patternSelector, form.afterglowSlider});
 
     ClickTab(1);
-    const QString text = form.Memo1->Text();
-    walk(form.Memo1, {form.Button1, form.Button2});
-    EXPECT_EQ(form.Memo1->Text(), text) << "TAB must not go into the text";
+    const QString text = form.patternEditor->Text();
+    walk(form.patternEditor, {form.saveButton, form.loadButton});
+    EXPECT_EQ(form.patternEditor->Text(), text) << "TAB must not go into the text";
 }
 
 TEST_F(MainWindowTest, RememberedFileThatNoLongerExistsLeavesDefaultText)
 {
     WriteSetting("SaveFileName", Folder / "gone.txt");
-    TForm1& form = Start();
-    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    MainWindow& form = Start();
+    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
     EXPECT_EQ(Playback().LampCount, 4);
     EXPECT_TRUE(Reports.isEmpty());
 }
@@ -345,38 +350,38 @@ TEST_F(MainWindowTest, RememberedFileTooLargeIsReportedAndDefaultTextStays)
     WriteBytes(big, "*1big\r\n");
     std::filesystem::resize_file(big, MaxPatternFileSize + 1);
     WriteSetting("SaveFileName", big);
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].contains(QString::fromStdString(big))) << Reports[0].toStdString();
-    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
+    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
     EXPECT_EQ(Playback().LampCount, 4) << "the display starts all the same";
 }
 
 TEST_F(MainWindowTest, EditingThenOpeningSelectorListsNewTitlesAndPickPlaysAtOnce)
 {
-    TForm1& form = Start();
-    form.Memo1->SetText(QStringLiteral("*3alpha\n1B\n\n*5ベータ\n10B\n100B\n"));
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("*3alpha\n1B\n\n*5ベータ\n10B\n100B\n"));
 
     OpenSelector();
     EXPECT_EQ(SelectorTexts(), QStringList({QStringLiteral("3alpha"), QStringLiteral("5ベータ")}));
     EXPECT_EQ(SelectorLines(), QList<int>({0, 3}));
-    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("4ミヅレカ標準"));
+    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
     EXPECT_EQ(Playback().LampCount, 4) << "opening the list compiles nothing";
-    form.ComboBox2->hidePopup();
+    form.patternSelector->hidePopup();
 
     PickEntry(1);
     EXPECT_EQ(Playback().LampCount, 5);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({2, 4}));
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("5ベータ"));
+    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("5ベータ"));
 }
 
 TEST_F(MainWindowTest, ListClosedWithoutPickLeavesNothingSelectedForTabSwitches)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     OpenSelector();
-    QTest::keyClick(form.ComboBox2->view(), Qt::Key_Escape);
-    form.Memo1->SetText(QStringLiteral("\n*1other\n1B"));
+    QTest::keyClick(form.patternSelector->view(), Qt::Key_Escape);
+    form.patternEditor->SetText(QStringLiteral("\n*1other\n1B"));
     ClickTab(1);
     ClickTab(0);
     EXPECT_EQ(Playback().LampCount, 4);
@@ -389,45 +394,45 @@ TEST_F(MainWindowTest, FocusedSelectorSelectsNothingUntilPicked)
 {
     struct Case {
         const char* name;
-        std::function<void(TForm1&)> afterClose;
+        std::function<void(MainWindow&)> afterClose;
     };
     const std::vector<Case> cases = {
-        {"list opened and closed", [](TForm1&) {}},
+        {"list opened and closed", [](MainWindow&) {}},
         {"TAB to the next control",
-         [](TForm1&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
-        {"settings tab brought to the front", [this](TForm1&) { ClickTab(1); }},
+         [](MainWindow&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+        {"settings tab brought to the front", [this](MainWindow&) { ClickTab(1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TForm1& form = Restart();
+        MainWindow& form = Restart();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         // The selector's text names the first title of the new text.
-        form.Memo1->SetText(QStringLiteral("*4ミヅレカ標準\n3"));
-        form.ComboBox2->setFocus();
+        form.patternEditor->SetText(QStringLiteral("*4ミヅレカ標準\n3"));
+        form.patternSelector->setFocus();
         OpenSelector();
-        EXPECT_EQ(form.ComboBox2->currentIndex(), -1) << "opening the list";
-        QTest::keyClick(form.ComboBox2->view(), Qt::Key_Escape);
+        EXPECT_EQ(form.patternSelector->currentIndex(), -1) << "opening the list";
+        QTest::keyClick(form.patternSelector->view(), Qt::Key_Escape);
         c.afterClose(form);
-        EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
+        EXPECT_EQ(form.patternSelector->currentIndex(), -1);
         EXPECT_EQ(Playback().Pattern.size(), 34u) << "nothing compiled";
     }
 }
 
 TEST_F(MainWindowTest, TypingInSelectorDropsItsSelection)
 {
-    TForm1& form = Start();
-    form.ComboBox2->lineEdit()->selectAll();
-    QTest::keyClicks(form.ComboBox2->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("x"));
+    MainWindow& form = Start();
+    form.patternSelector->lineEdit()->selectAll();
+    QTest::keyClicks(form.patternSelector->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("x"));
 }
 
 // Each way the user brings the other tab to the front compiles the selected entry again;
 // the text is changed before each switch so that every compile shows.
 TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     struct Case {
@@ -436,30 +441,31 @@ TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
         QWidget* front;
     };
     const std::vector<Case> cases = {
-        {"click on the settings tab", [this] { ClickTab(1); }, form.TabSheet1},
-        {"click on the display tab", [this] { ClickTab(0); }, form.Disp},
+        {"click on the settings tab", [this] { ClickTab(1); }, form.editorPage},
+        {"click on the display tab", [this] { ClickTab(0); }, form.displayPage},
         {"arrow key on the focused tab row",
          [this] {
              TabBar()->setFocus();
              QTest::keyClick(TabBar(), Qt::Key_Right);
          },
-         form.TabSheet1},
+         form.editorPage},
         {"Ctrl+Tab from the editor",
-         [&form] { QTest::keyClick(form.Memo1, Qt::Key_Tab, Qt::ControlModifier); }, form.Disp},
+         [&form] { QTest::keyClick(form.patternEditor, Qt::Key_Tab, Qt::ControlModifier); },
+         form.displayPage},
         {"Ctrl+Shift+Tab from a slider",
          [&form] {
-             QTest::keyClick(form.TrackBar1, Qt::Key_Backtab,
+             QTest::keyClick(form.speedSlider, Qt::Key_Backtab,
                              Qt::ControlModifier | Qt::ShiftModifier);
          },
-         form.TabSheet1},
+         form.editorPage},
     };
     int step = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The selected entry remembers the title on row 1.
-        form.Memo1->SetText(QStringLiteral("\n*4ミヅレカ標準\n%1").arg(step));
+        form.patternEditor->SetText(QStringLiteral("\n*4ミヅレカ標準\n%1").arg(step));
         c.action();
-        EXPECT_EQ(form.PageControl1->currentWidget(), c.front);
+        EXPECT_EQ(form.tabs->currentWidget(), c.front);
         EXPECT_EQ(Steps(Playback()), std::vector<int>({step}));
         ++step;
     }
@@ -467,18 +473,18 @@ TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
 
 TEST_F(MainWindowTest, TabSwitchFromCodeCompilesNothing)
 {
-    TForm1& form = Start();
-    form.Memo1->SetText(QStringLiteral("\n*2x\n3"));
-    form.SetActivePage(form.TabSheet1);
-    form.SetActivePage(form.Disp);
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("\n*2x\n3"));
+    form.SetActivePage(form.editorPage);
+    form.SetActivePage(form.displayPage);
     EXPECT_EQ(Playback().Pattern.size(), 34u);
 }
 
 TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ClickTab(1);
-    QTextCursor cursor = form.Memo1->document()->find(QStringLiteral("1110B"));
+    QTextCursor cursor = form.patternEditor->document()->find(QStringLiteral("1110B"));
     ASSERT_FALSE(cursor.isNull());
     cursor.insertText(QStringLiteral("0001B"));
     ClickTab(0);
@@ -491,32 +497,32 @@ TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
 // the edited rows put them.
 TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndices)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     QString library = QStringLiteral("; ") + QStringLiteral("long comment ").repeated(40);
     for (int i = 0; i < 200; ++i) {
         library += QStringLiteral("\n*8p%1\n%1\n; end of p%1").arg(i);
     }
-    form.Memo1->SetText(library);
+    form.patternEditor->SetText(library);
     PickEntry(150);
     const int titleRow = SelectorLines().at(150);
-    ASSERT_EQ(form.Memo1->DisplayRows().at(titleRow), QStringLiteral("*8p150"));
+    ASSERT_EQ(form.patternEditor->DisplayRows().at(titleRow), QStringLiteral("*8p150"));
     EXPECT_EQ(Steps(Playback()), std::vector<int>({150}));
 
     // The rows' titles as the selector must list them after a refresh.
     auto titleRows = [&form] {
         QList<int> rows;
-        const QStringList shown = form.Memo1->DisplayRows();
+        const QStringList shown = form.patternEditor->DisplayRows();
         for (int i = 0; i < shown.size(); ++i) {
             if (shown[i].startsWith(QLatin1Char('*'))) rows.append(i);
         }
         return rows;
     };
     ClickTab(1);
-    QTextCursor cursor(form.Memo1->document());
+    QTextCursor cursor(form.patternEditor->document());
     cursor.insertText(QStringLiteral("; a new first line\n"));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n*8late\n99"));
-    QTextCursor after = form.Memo1->document()->find(QStringLiteral("*8p190"));
+    QTextCursor after = form.patternEditor->document()->find(QStringLiteral("*8p190"));
     after.movePosition(QTextCursor::NextBlock);
     after.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     after.insertText(QStringLiteral("77"));
@@ -526,14 +532,14 @@ TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndi
     EXPECT_EQ(SelectorLines().at(150), titleRow);
 
     OpenSelector();
-    form.ComboBox2->hidePopup();
-    EXPECT_EQ(form.ComboBox2->count(), 201);
+    form.patternSelector->hidePopup();
+    EXPECT_EQ(form.patternSelector->count(), 201);
     EXPECT_EQ(SelectorLines(), titleRows());
     EXPECT_EQ(SelectorLines().at(150), titleRow + 1);
 
     // More text in the wrapped comment at the top adds rows before every title.
     ClickTab(1);
-    cursor.setPosition(form.Memo1->document()->findBlockByNumber(1).position() + 3);
+    cursor.setPosition(form.patternEditor->document()->findBlockByNumber(1).position() + 3);
     cursor.insertText(QStringLiteral("wider ").repeated(60));
     ClickTab(0);
     PickEntry(150);
@@ -550,17 +556,17 @@ TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndi
 TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 {
     RememberFile(Folder / "plain.txt", "just words\r\n1B\r\n");
-    TForm1& form = Start();
-    EXPECT_EQ(form.ComboBox2->count(), 0);
-    EXPECT_EQ(form.ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("ComboBox1"));
+    MainWindow& form = Start();
+    EXPECT_EQ(form.patternSelector->count(), 0);
+    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("ComboBox1"));
     EXPECT_TRUE(Playback().Pattern.empty());
     EXPECT_EQ(Playback().LampCount, 2);
     EXPECT_TRUE(Reports.isEmpty());
 
-    form.Timer1Timer(&form);
-    const QImage lamp = form.PaintBox1->BackingImage().copy(0, 1, 68, 112);
-    EXPECT_EQ(lamp, form.BlendBMP1->BMP1().Image()) << "the first lamp shows the unlit bulb";
+    form.OnFrameTick();
+    const QImage lamp = form.lampView->BackingImage().copy(0, 1, 68, 112);
+    EXPECT_EQ(lamp, form.lampPictures->BMP1().Image()) << "the first lamp shows the unlit bulb";
 }
 
 // A comment wider than the editor wraps; its continuation row is read as a line of its own.
@@ -568,7 +574,7 @@ TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 // below the visible part count as well.
 TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     QString filler;
     for (int i = 0; i < 200; ++i) {
         filler += QStringLiteral("filler\n");
@@ -577,13 +583,13 @@ TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
     for (int width = 1; width < 300; ++width) {
         text = filler + QStringLiteral("*2wrap\n1B\n;") + QString(width, QLatin1Char('c')) +
                QStringLiteral(" 3B");
-        form.Memo1->SetText(text);
-        if (form.Memo1->DisplayRows().size() == 204) {
+        form.patternEditor->SetText(text);
+        if (form.patternEditor->DisplayRows().size() == 204) {
             break;
         }
     }
-    ASSERT_EQ(form.Memo1->DisplayRows().size(), 204);
-    EXPECT_EQ(form.Memo1->DisplayRows().constLast(), QStringLiteral("3B"));
+    ASSERT_EQ(form.patternEditor->DisplayRows().size(), 204);
+    EXPECT_EQ(form.patternEditor->DisplayRows().constLast(), QStringLiteral("3B"));
 
     PickEntry(0);
     EXPECT_EQ(SelectorLines(), QList<int>({200}));
@@ -597,24 +603,24 @@ TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
 // The rows the compiler reads are the rows the editor lays out on screen.
 TEST_F(MainWindowTest, DisplayRowsMatchWhatTheEditorShows)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ClickTab(1);
-    form.Memo1->SetText(QStringLiteral("short\n") + QString(400, QChar(u'あ')) +
-                        QStringLiteral("\n") + QStringLiteral("word ").repeated(60));
+    form.patternEditor->SetText(QStringLiteral("short\n") + QString(400, QChar(u'あ')) +
+                                QStringLiteral("\n") + QStringLiteral("word ").repeated(60));
     QApplication::processEvents();
     int shown = 0;
-    for (QTextBlock block = form.Memo1->document()->begin(); block.isValid();
+    for (QTextBlock block = form.patternEditor->document()->begin(); block.isValid();
          block = block.next()) {
-        form.Memo1->document()->documentLayout()->blockBoundingRect(block);
+        form.patternEditor->document()->documentLayout()->blockBoundingRect(block);
         shown += block.layout()->lineCount();
     }
     EXPECT_GT(shown, 3);
-    EXPECT_EQ(form.Memo1->DisplayRows().size(), shown);
+    EXPECT_EQ(form.patternEditor->DisplayRows().size(), shown);
 }
 
 TEST_F(MainWindowTest, DisplayRowsLeaveOutOnlyAnEmptyLastRow)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     struct Case {
         const char* name;
         QString text;
@@ -633,25 +639,25 @@ TEST_F(MainWindowTest, DisplayRowsLeaveOutOnlyAnEmptyLastRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.Memo1->SetText(c.text);
-        EXPECT_EQ(form.Memo1->DisplayRows(), c.rows);
-        EXPECT_EQ(form.Memo1->Text(), c.text);
+        form.patternEditor->SetText(c.text);
+        EXPECT_EQ(form.patternEditor->DisplayRows(), c.rows);
+        EXPECT_EQ(form.patternEditor->Text(), c.text);
     }
 }
 
 TEST_F(MainWindowTest, LineBreaksTypedOrPastedAreRealLineBreaks)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ClickTab(1);
-    form.Memo1->SetText(QString());
-    form.Memo1->setFocus();
-    QTest::keyClicks(form.Memo1, QStringLiteral("1B"));
-    QTest::keyClick(form.Memo1, Qt::Key_Return, Qt::ShiftModifier);
+    form.patternEditor->SetText(QString());
+    form.patternEditor->setFocus();
+    QTest::keyClicks(form.patternEditor, QStringLiteral("1B"));
+    QTest::keyClick(form.patternEditor, Qt::Key_Return, Qt::ShiftModifier);
     QGuiApplication::clipboard()->setText(QStringLiteral("2B") + QChar(QChar::LineSeparator) +
                                           QStringLiteral("3B"));
-    form.Memo1->paste();
-    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("1B\n2B\n3B"));
-    EXPECT_EQ(form.Memo1->document()->blockCount(), 3);
+    form.patternEditor->paste();
+    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("1B\n2B\n3B"));
+    EXPECT_EQ(form.patternEditor->document()->blockCount(), 3);
 }
 
 TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMended)
@@ -659,12 +665,12 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
     RememberFile(Folder / "bad.txt",
                  "\r\n*A\x83"
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
         << Reports[0].toStdString();
     EXPECT_TRUE(Reports[0].contains(QStringLiteral("「*Aテスト」"))) << Reports[0].toStdString();
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp);
+    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
     EXPECT_TRUE(Playback().Pattern.empty());
     EXPECT_EQ(Playback().LampCount, 2);
 
@@ -674,7 +680,7 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
     EXPECT_EQ(Reports.size(), 3);
 
     ClickTab(1);
-    form.Memo1->SetText(QStringLiteral("\n*3テスト\n1B"));
+    form.patternEditor->SetText(QStringLiteral("\n*3テスト\n1B"));
     ClickTab(0);
     EXPECT_EQ(Reports.size(), 4) << "the switch to the settings tab still reported";
     EXPECT_EQ(Playback().LampCount, 3);
@@ -685,12 +691,12 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
 // exports take that one, named without its circuit digit, and say so.
 TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     const aByte standard = Playback().Pattern;
-    form.Memo1->SetText(TForm1::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
+    form.patternEditor->SetText(MainWindow::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
     PickEntry(4);
     ASSERT_EQ(Reports.size(), 1);
-    ASSERT_EQ(form.ComboBox2->currentText(), QStringLiteral("X bad"));
+    ASSERT_EQ(form.patternSelector->currentText(), QStringLiteral("X bad"));
 
     const PlayingPattern playing = form.PlayingNow();
     EXPECT_EQ(playing.Title, QStringLiteral("ミヅレカ標準"));
@@ -720,7 +726,7 @@ TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
 {
     RememberFile(Folder / "loop.txt", "*4 loop\r\nLOOP 123456789H\r\n1B\r\nEND\r\n");
-    TForm1& form = Start();
+    MainWindow& form = Start();
     ASSERT_EQ(Reports.size(), 1);
     try {
         form.PlayingNow();
@@ -734,11 +740,11 @@ TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
 
 TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     const QString text = QStringLiteral("*2テスト\n01B\n10B");
-    form.Memo1->SetText(text);
+    form.patternEditor->SetText(text);
     Answers.push_back(Path("mine"));
-    form.Button1Click();
+    form.OnSaveClicked();
 
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Kind, FileDialogRequest::Mode::Save);
@@ -747,24 +753,24 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
               QStringList({QStringLiteral("パターンファイル (*.txt)"),
                            QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(Requests[0].DefaultExt, QStringLiteral("txt"));
-    EXPECT_EQ(form.SaveDialog1.FileName, Path("mine.txt"));
+    EXPECT_EQ(form.saveDialog.FileName, Path("mine.txt"));
     EXPECT_EQ(ReadBytes(Folder / "mine.txt"),
               "*2\x83"
               "e\x83X\x83g\r\n01B\r\n10B");
     EXPECT_EQ(ReadSetting("SaveFileName"), Folder / "mine.txt");
     EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
 
-    TForm1& again = Restart();
-    EXPECT_EQ(again.Memo1->Text(), text);
-    EXPECT_EQ(again.SaveDialog1.FileName, QString()) << "a new run offers no name yet";
+    MainWindow& again = Restart();
+    EXPECT_EQ(again.patternEditor->Text(), text);
+    EXPECT_EQ(again.saveDialog.FileName, QString()) << "a new run offers no name yet";
     EXPECT_EQ(Playback().LampCount, 2);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
 
     // Both dialogs open in the remembered file's folder, captioned with their action.
     Answers.push_back(std::nullopt);
-    again.Button1Click();
+    again.OnSaveClicked();
     Answers.push_back(std::nullopt);
-    again.Button2Click();
+    again.OnLoadClicked();
     ASSERT_EQ(Requests.size(), 3u);
     for (const FileDialogRequest& request : {Requests[1], Requests[2]}) {
         EXPECT_EQ(request.Folder, QFileInfo(Path("mine.txt")).absolutePath());
@@ -775,48 +781,48 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
 
 TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     Answers.push_back(Path("first.txt"));
-    form.Button1Click();
+    form.OnSaveClicked();
     WriteBytes(Folder / "other.txt", "*1a\r1B\n2B\r\n");
     Answers.push_back(Path("other.txt"));
-    form.Button2Click();
+    form.OnLoadClicked();
     Answers.push_back(std::nullopt);
-    form.Button1Click();
+    form.OnSaveClicked();
 
     ASSERT_EQ(Requests.size(), 3u);
     EXPECT_EQ(Requests[1].Kind, FileDialogRequest::Mode::Open);
     EXPECT_EQ(Requests[1].FileName, Path("first.txt"));
     EXPECT_EQ(Requests[1].Filter, Requests[0].Filter);
     EXPECT_EQ(Requests[2].FileName, Path("first.txt")) << "loading does not change the name";
-    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("*1a\n1B\n2B\n"));
+    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1a\n1B\n2B\n"));
     EXPECT_EQ(Playback().LampCount, 4) << "loading compiles nothing";
 }
 
 TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 {
-    TForm1& form = Start();
-    form.Memo1->SetText(QStringLiteral("*1saved"));
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("*1saved"));
     Answers.push_back(Path("saved.txt"));
-    form.Button1Click();
+    form.OnSaveClicked();
     WriteBytes(Folder / "loaded.txt", "*1loaded");
     Answers.push_back(Path("loaded.txt"));
-    form.Button2Click();
-    EXPECT_EQ(form.Memo1->Text(), QStringLiteral("*1loaded"));
+    form.OnLoadClicked();
+    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1loaded"));
 
-    TForm1& again = Restart();
-    EXPECT_EQ(again.Memo1->Text(), QStringLiteral("*1saved"));
+    MainWindow& again = Restart();
+    EXPECT_EQ(again.patternEditor->Text(), QStringLiteral("*1saved"));
 }
 
 TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     Answers = {std::nullopt, std::nullopt};
-    form.Button1Click();
-    form.Button2Click();
+    form.OnSaveClicked();
+    form.OnLoadClicked();
     EXPECT_EQ(Requests.size(), 2u);
-    EXPECT_EQ(form.Memo1->Text(), TForm1::DefaultPatternText());
-    EXPECT_EQ(form.SaveDialog1.FileName, QString());
+    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
+    EXPECT_EQ(form.saveDialog.FileName, QString());
     EXPECT_EQ(ReadSetting("SaveFileName"), "");
     EXPECT_FALSE(SettingsDirty());
     EXPECT_TRUE(Reports.isEmpty());
@@ -824,11 +830,11 @@ TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
 
 TEST_F(MainWindowTest, SavingOverExistingFileReplacesIt)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     WriteBytes(Folder / "old.txt", "older and longer content\r\n");
-    form.Memo1->SetText(QStringLiteral("*1new"));
+    form.patternEditor->SetText(QStringLiteral("*1new"));
     Answers.push_back(Path("old.txt"));
-    form.Button1Click();
+    form.OnSaveClicked();
     EXPECT_EQ(ReadBytes(Folder / "old.txt"), "*1new");
     EXPECT_TRUE(Reports.isEmpty());
 }
@@ -860,22 +866,22 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
          QStringLiteral("保存できませんでした。\n「") + Path("nowhere/x.txt") +
              QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
     };
-    TForm1& form = Start();
+    MainWindow& form = Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reports.clear();
-        form.Memo1->SetText(c.memoText);
+        form.patternEditor->SetText(c.memoText);
         Answers.push_back(c.answer);
         if (c.saving) {
-            form.Button1Click();
+            form.OnSaveClicked();
         } else {
-            form.Button2Click();
+            form.OnLoadClicked();
         }
         ASSERT_EQ(Reports.size(), 1);
         EXPECT_TRUE(Reports[0].contains(c.reportHas)) << Reports[0].toStdString();
         EXPECT_TRUE(Reports[0].contains(c.reportSays)) << Reports[0].toStdString();
-        EXPECT_EQ(form.Memo1->MarkedLine(), c.markedLine);
-        EXPECT_EQ(form.Memo1->Text(), c.memoText);
+        EXPECT_EQ(form.patternEditor->MarkedLine(), c.markedLine);
+        EXPECT_EQ(form.patternEditor->Text(), c.memoText);
         EXPECT_FALSE(FileExists(QFile::encodeName(c.answer).toStdString()));
         EXPECT_EQ(ReadSetting("SaveFileName"), "");
     }
@@ -884,7 +890,7 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
 TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
 {
     SetErrorReporter({});
-    TForm1& form = Start();
+    MainWindow& form = Start();
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -899,9 +905,9 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->accept();
     });
-    form.Memo1->SetText(QStringLiteral("\n*xテスト\n1B"));
-    form.ComboBox2->setCurrentIndex(0);
-    form.ComboBox2Click();
+    form.patternEditor->SetText(QStringLiteral("\n*xテスト\n1B"));
+    form.patternSelector->setCurrentIndex(0);
+    form.OnPatternPicked();
     EXPECT_TRUE(answered);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(title, form.windowTitle());
@@ -912,15 +918,15 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
 
 TEST_F(MainWindowTest, FrameTimerDrivesTheWindowEvery22Milliseconds)
 {
-    TForm1& form = Start();
-    TDataModule1 module(&form);
-    EXPECT_EQ(module.Timer1->interval(), 22);
-    EXPECT_EQ(module.Timer1->timerType(), Qt::PreciseTimer);
-    EXPECT_TRUE(module.Timer1->isActive());
+    MainWindow& form = Start();
+    FrameTimer module(&form);
+    EXPECT_EQ(module.timer->interval(), 22);
+    EXPECT_EQ(module.timer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(module.timer->isActive());
     const std::uint32_t before = Playback().LastStepTick;
-    form.TrackBar1->setValue(0);  // a step on every tick
+    form.speedSlider->setValue(0);  // a step on every tick
     EXPECT_TRUE(QTest::qWaitFor([&] { return Playback().LastStepTick != before; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox1->ShownFrames() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.lampView->ShownFrames() > 0; }, 2000));
 }
 
 TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
@@ -947,9 +953,9 @@ TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
 }
 
 // The line of the editor marked after a failed compile: its paragraph, or -1.
-int MarkedParagraph(const TMemo& memo)
+int MarkedParagraph(const PatternEditor& editor)
 {
-    const QList<QTextEdit::ExtraSelection> marks = memo.extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = editor.extraSelections();
     if (marks.isEmpty()) return -1;
     // One mark per row of the line, each as wide as the editor.
     const int paragraph = marks[0].cursor.block().blockNumber();
@@ -962,79 +968,83 @@ int MarkedParagraph(const TMemo& memo)
 
 TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     QString text = QStringLiteral("*2good\n1B\n");
     for (int i = 0; i < 200; ++i) text += QStringLiteral("; filler\n");
     text += QStringLiteral("*Xbad\n1B");  // line 203
-    form.Memo1->SetText(text);
+    form.patternEditor->SetText(text);
 
     PickEntry(1);
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("203 行目"))) << Reports[0].toStdString();
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.Disp) << "the tab stays";
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202);
-    EXPECT_EQ(form.Memo1->textCursor().blockNumber(), 202);
-    EXPECT_EQ(form.Memo1->textCursor().positionInBlock(), 0);
+    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage) << "the tab stays";
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
+    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 202);
+    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), 0);
 
     ClickTab(1);
     EXPECT_EQ(Reports.size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return form.Memo1->viewport()->rect().contains(form.Memo1->cursorRect());
+        return form.patternEditor->viewport()->rect().contains(form.patternEditor->cursorRect());
     })) << "the marked line is in view on the settings tab";
 
-    form.Memo1->setFocus();
-    QTest::keyClick(form.Memo1, Qt::Key_End);
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202) << "moving the cursor keeps the mark";
-    QTest::keyClicks(form.Memo1, QStringLiteral(" "));
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), -1) << "an edit clears the mark";
-    EXPECT_EQ(form.Memo1->MarkedLine(), -1);
+    form.patternEditor->setFocus();
+    QTest::keyClick(form.patternEditor, Qt::Key_End);
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202) << "moving the cursor keeps the mark";
+    QTest::keyClicks(form.patternEditor, QStringLiteral(" "));
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), -1) << "an edit clears the mark";
+    EXPECT_EQ(form.patternEditor->MarkedLine(), -1);
 
     ClickTab(0);  // compiles the bad title again
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), 202);
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
     PickEntry(0);
     EXPECT_EQ(Reports.size(), 3);
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), -1) << "a compile that succeeds clears the mark";
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), -1)
+        << "a compile that succeeds clears the mark";
 }
 
 // The compiler reads wrapped rows; the message and the mark name the file's line.
 TEST_F(MainWindowTest, ErrorOnWrappedContinuationRowNamesTheFileLine)
 {
-    TForm1& form = Start();
+    MainWindow& form = Start();
     // A comment that wraps so that its second row begins with "*": a title to the compiler.
     int titleRow = -1;
     QString comment;
     for (int width = 1; width < 300 && titleRow < 0; ++width) {
         comment = QStringLiteral(";") + QString(width, QLatin1Char('c')) + QStringLiteral(" *Xbad");
-        form.Memo1->SetText(QStringLiteral("*2good\n1B\n") + comment + QStringLiteral("\n1B"));
-        titleRow = static_cast<int>(form.Memo1->DisplayRows().indexOf(QStringLiteral("*Xbad")));
+        form.patternEditor->SetText(QStringLiteral("*2good\n1B\n") + comment +
+                                    QStringLiteral("\n1B"));
+        titleRow =
+            static_cast<int>(form.patternEditor->DisplayRows().indexOf(QStringLiteral("*Xbad")));
     }
     ASSERT_EQ(titleRow, 3);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(2).Paragraph, 2);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Paragraph, 2);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Segment, 1);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(4).Paragraph, 3);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(4).Segment, 0);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(5).Paragraph, -1);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(-1).Paragraph, -1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).Paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Segment, 1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).Paragraph, 3);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).Segment, 0);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(5).Paragraph, -1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(-1).Paragraph, -1);
 
     PickEntry(1);
     ASSERT_EQ(Reports.size(), 1);
     EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
         << Reports[0].toStdString();
-    EXPECT_EQ(MarkedParagraph(*form.Memo1), 2);
-    EXPECT_EQ(form.Memo1->extraSelections().size(), 2) << "both rows of the line are marked";
-    EXPECT_EQ(form.Memo1->textCursor().blockNumber(), 2);
-    EXPECT_EQ(form.Memo1->textCursor().positionInBlock(), comment.indexOf(QLatin1Char('*')))
+    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 2);
+    EXPECT_EQ(form.patternEditor->extraSelections().size(), 2)
+        << "both rows of the line are marked";
+    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 2);
+    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), comment.indexOf(QLatin1Char('*')))
         << "the cursor starts the failing row";
 }
 
 TEST_F(MainWindowTest, RowPlaceLeavesOutTheEmptyRowAfterAFinalLineBreak)
 {
-    TForm1& form = Start();
-    form.Memo1->SetText(QStringLiteral("a\n\nb\n"));
-    EXPECT_EQ(form.Memo1->RowPlaceOf(1).Paragraph, 1);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(2).Paragraph, 2);
-    EXPECT_EQ(form.Memo1->RowPlaceOf(3).Paragraph, -1);
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("a\n\nb\n"));
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(1).Paragraph, 1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).Paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Paragraph, -1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Errors.h"
-#include "iMath.h"
+#include "NumberReader.h"
 
 namespace blinkcheck {
 namespace {

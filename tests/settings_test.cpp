@@ -18,7 +18,7 @@
 
 #include "SafeFile.h"
 #include "temp_folder.h"
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 namespace blinkcheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "PictureTray.h"
+#include "PictureBlender.h"
 
 #include <QFile>
 #include <QPainter>
@@ -67,18 +67,18 @@ ConstBitmap24View PixelsOf(const QImage& image)
                              static_cast<std::ptrdiff_t>(image.bytesPerLine()), image.constBits()};
 }
 
-ConstBitmap24View TPicture::Pixels() const
+ConstBitmap24View Picture::Pixels() const
 {
     return PixelBits() == 24 ? PixelsOf(image_) : ConstBitmap24View{};
 }
 
-void TPicture::SetGraphicTransparent(bool on)
+void Picture::SetGraphicTransparent(bool on)
 {
     graphicTransparent_ = on;
     Changed();
 }
 
-Color TPicture::TransparentColor() const
+Color Picture::TransparentColor() const
 {
     if (fixedTransparentColor_) {
         return transparentColor_;
@@ -91,14 +91,14 @@ Color TPicture::TransparentColor() const
            static_cast<Color>(qBlue(p)) << 16;
 }
 
-void TPicture::SetTransparentColor(Color color)
+void Picture::SetTransparentColor(Color color)
 {
     transparentColor_ = color;
     fixedTransparentColor_ = true;
     Changed();
 }
 
-bool TPicture::LoadFromFile(const QString& fileName, QString* error)
+bool Picture::LoadFromFile(const QString& fileName, QString* error)
 {
     const auto fail = [&](const QString& why) {
         if (error != nullptr) {
@@ -128,7 +128,7 @@ bool TPicture::LoadFromFile(const QString& fileName, QString* error)
     return true;
 }
 
-void TPicture::SetBitmap(const QImage& image, int pixelBits)
+void Picture::SetBitmap(const QImage& image, int pixelBits)
 {
     // Qt reads a 24-bit BMP as a 32-bit image; converting back to blue-green-red bytes loses
     // nothing, and only a true 24-bit bitmap is kept this way.
@@ -139,7 +139,7 @@ void TPicture::SetBitmap(const QImage& image, int pixelBits)
     Changed();
 }
 
-void TPicture::SetGraphic(const QImage& image)
+void Picture::SetGraphic(const QImage& image)
 {
     image_ = image;
     bitmap_ = false;
@@ -148,7 +148,7 @@ void TPicture::SetGraphic(const QImage& image)
     Changed();
 }
 
-void TPicture::Assign(const TPicture& other)
+void Picture::Assign(const Picture& other)
 {
     if (&other == this) {
         Changed();
@@ -163,7 +163,7 @@ void TPicture::Assign(const TPicture& other)
     Changed();
 }
 
-void TPicture::Clear()
+void Picture::Clear()
 {
     image_ = QImage();
     bitmap_ = false;
@@ -173,14 +173,14 @@ void TPicture::Clear()
     Changed();
 }
 
-void TPicture::Changed()
+void Picture::Changed()
 {
     if (OnChange) {
         OnChange();
     }
 }
 
-TBlendBMP::TBlendBMP(QWidget* parent) : QWidget(parent)
+PictureBlender::PictureBlender(QWidget* parent) : QWidget(parent)
 {
     bmp1_.OnChange = [this] { PicturesChanged(); };
     bmp2_.OnChange = [this] { PicturesChanged(); };
@@ -188,38 +188,38 @@ TBlendBMP::TBlendBMP(QWidget* parent) : QWidget(parent)
     SetBlendRatio(50);
 }
 
-TBlendBMP::~TBlendBMP()
+PictureBlender::~PictureBlender()
 {
     // The pictures go with the control; nothing may call back into a half-destroyed widget.
     bmp1_.OnChange = nullptr;
     bmp2_.OnChange = nullptr;
 }
 
-void TBlendBMP::SetBlendRatio(std::int32_t ratio)
+void PictureBlender::SetBlendRatio(std::int32_t ratio)
 {
     blendRatio_ = ratio;
     update();
 }
 
-void TBlendBMP::SetBMP1(const TPicture& picture)
+void PictureBlender::SetBMP1(const Picture& picture)
 {
     bmp1_.Assign(picture);
     update();
 }
 
-void TBlendBMP::SetBMP2(const TPicture& picture)
+void PictureBlender::SetBMP2(const Picture& picture)
 {
     bmp2_.Assign(picture);
     update();
 }
 
-void TBlendBMP::SetTransparentColor(Color color)
+void PictureBlender::SetTransparentColor(Color color)
 {
     transparentColor_ = color;
     update();
 }
 
-void TBlendBMP::SetTransparent(bool on)
+void PictureBlender::SetTransparent(bool on)
 {
     if (on != transparent_) {
         transparent_ = on;
@@ -227,7 +227,7 @@ void TBlendBMP::SetTransparent(bool on)
     }
 }
 
-void TBlendBMP::SetAutoSize(bool on)
+void PictureBlender::SetAutoSize(bool on)
 {
     if (on != autoSize_) {
         autoSize_ = on;
@@ -235,7 +235,7 @@ void TBlendBMP::SetAutoSize(bool on)
     }
 }
 
-void TBlendBMP::SetAlign(TAlign align)
+void PictureBlender::SetAlign(TAlign align)
 {
     if (align != align_) {
         align_ = align;
@@ -243,32 +243,32 @@ void TBlendBMP::SetAlign(TAlign align)
     }
 }
 
-void TBlendBMP::SetDesigning(bool on)
+void PictureBlender::SetDesigning(bool on)
 {
     designing_ = on;
     update();
 }
 
-bool TBlendBMP::CanBlend() const
+bool PictureBlender::CanBlend() const
 {
     return blinkcheck::CanBlend(bmp1_.Pixels(), bmp2_.Pixels());
 }
 
-void TBlendBMP::BlendInto(Bitmap24View target) const
+void PictureBlender::BlendInto(Bitmap24View target) const
 {
     if (CanBlend()) {
         BlendToBitmap(target, blendRatio_, bmp1_.Pixels(), bmp2_.Pixels());
     }
 }
 
-void TBlendBMP::BlendInto(QImage& target) const
+void PictureBlender::BlendInto(QImage& target) const
 {
     if (CanBlend() && target.format() == QImage::Format_BGR888) {
         BlendInto(PixelsOf(target));
     }
 }
 
-bool TBlendBMP::CanAutoSize(int& newWidth, int& newHeight) const
+bool PictureBlender::CanAutoSize(int& newWidth, int& newHeight) const
 {
     if (designing_ && (bmp1_.Width() <= 0 || bmp1_.Height() <= 0)) {
         return true;
@@ -282,7 +282,7 @@ bool TBlendBMP::CanAutoSize(int& newWidth, int& newHeight) const
     return true;
 }
 
-void TBlendBMP::AdjustSize()
+void PictureBlender::AdjustSize()
 {
     if (!autoSize_) {
         return;
@@ -294,13 +294,13 @@ void TBlendBMP::AdjustSize()
     }
 }
 
-void TBlendBMP::ApplyOpacity(const TPicture& picture)
+void PictureBlender::ApplyOpacity(const Picture& picture)
 {
     opaque_ =
         !(picture.GraphicTransparent() || picture.Width() < width() || picture.Height() < height());
 }
 
-void TBlendBMP::PicturesChanged()
+void PictureBlender::PicturesChanged()
 {
     if (autoSize_ && bmp1_.Width() > 0 && bmp1_.Height() > 0) {
         setGeometry(x(), y(), bmp1_.Width(), bmp1_.Height());
@@ -321,12 +321,12 @@ void TBlendBMP::PicturesChanged()
     emit picturesChanged();
 }
 
-QString TBlendBMP::MismatchMessage()
+QString PictureBlender::MismatchMessage()
 {
     return QStringLiteral("BMP1,BMP2に同じサイズの24色BMPを設定して下さい");
 }
 
-void TBlendBMP::paintEvent(QPaintEvent* /*event*/)
+void PictureBlender::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     if (designing_) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "PictureTray.h"
+#include "PictureBlender.h"
 
 namespace blinkcheck {
 namespace {
@@ -83,9 +83,9 @@ protected:
     }
 
     // A 2 x 2 24-bit picture: top row red, white; bottom row `bottomLeft`, black.
-    TPicture Bitmap24(std::uint32_t bottomLeft = 0x0000FF)
+    Picture Bitmap24(std::uint32_t bottomLeft = 0x0000FF)
     {
-        TPicture picture;
+        Picture picture;
         EXPECT_TRUE(picture.LoadFromFile(
             Write("p24.bmp", BmpFile(2, 2, 24, {0xFF0000, 0xFFFFFF, bottomLeft, 0x000000}))));
         return picture;
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(PictureTrayTest, StartValues)
 {
-    TBlendBMP control;
+    PictureBlender control;
     EXPECT_EQ(control.BlendRatio(), 50);
     EXPECT_EQ(control.size(), QSize(105, 105));
     EXPECT_EQ(control.TransparentColor(), 0u);
@@ -135,7 +135,7 @@ TEST_F(PictureTrayTest, PictureContainerKnowsTheRealPixelFormat)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPicture picture;
+        Picture picture;
         QString error;
         ASSERT_TRUE(picture.LoadFromFile(c.file, &error)) << error.toStdString();
         EXPECT_EQ(picture.IsBitmap(), c.bitmap);
@@ -146,7 +146,7 @@ TEST_F(PictureTrayTest, PictureContainerKnowsTheRealPixelFormat)
 
 TEST_F(PictureTrayTest, TwentyFourBitPixelsAreTheFilesBytes)
 {
-    TPicture picture = Bitmap24(0x123456);
+    Picture picture = Bitmap24(0x123456);
     const ConstBitmap24View pixels = picture.Pixels();
     ASSERT_EQ(pixels.Width, 2);
     const std::uint8_t* bottomLeft = pixels.ScanLine(1);
@@ -179,7 +179,7 @@ TEST_F(PictureTrayTest, UnreadableFilesSayWhichFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPicture picture = Bitmap24();
+        Picture picture = Bitmap24();
         QString error;
         EXPECT_FALSE(picture.LoadFromFile(c.file, &error));
         EXPECT_TRUE(error.contains(c.file)) << error.toStdString();
@@ -189,7 +189,7 @@ TEST_F(PictureTrayTest, UnreadableFilesSayWhichFile)
 
 TEST_F(PictureTrayTest, LampPicturesBlendAndKeepTheirBlueBackground)
 {
-    TBlendBMP control;
+    PictureBlender control;
     control.SetAutoSize(true);
     ASSERT_TRUE(control.BMP1().LoadFromFile(":/lamps/lamp_off.bmp"));
     ASSERT_TRUE(control.BMP2().LoadFromFile(":/lamps/lamp_on.bmp"));
@@ -232,7 +232,7 @@ TEST_F(PictureTrayTest, BlendIntoNeedsTwoEqual24BitBitmaps)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBlendBMP control;
+        PictureBlender control;
         control.SetBMP1(Bitmap24());
         if (!c.second.isEmpty()) {
             ASSERT_TRUE(control.BMP2().LoadFromFile(c.second));
@@ -259,39 +259,39 @@ TEST_F(PictureTrayTest, TransparentColorRules)
 {
     const struct {
         const char* name;
-        std::function<void(TBlendBMP&)> actions;
+        std::function<void(PictureBlender&)> actions;
         Color expected;
     } cases[] = {
         {"a 24-bit BMP1 gives its bottom-left pixel",
-         [this](TBlendBMP& c) { c.SetBMP1(Bitmap24(0x123456)); }, 0x00563412},
+         [this](PictureBlender& c) { c.SetBMP1(Bitmap24(0x123456)); }, 0x00563412},
         {"a colour fixed on the bitmap wins, top byte cleared",
-         [this](TBlendBMP& c) {
-             TPicture p = Bitmap24(0x123456);
+         [this](PictureBlender& c) {
+             Picture p = Bitmap24(0x123456);
              p.SetTransparentColor(0x02ABCDEF);
              c.SetBMP1(p);
          },
          0x00ABCDEF},
         {"a stored colour after the picture overrides it",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetBMP1(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
          },
          0x00FF0000},
         {"the stored colour is kept as given, top byte too",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetBMP1(Bitmap24(0x123456));
              c.SetTransparentColor(0x80000005);
          },
          0x80000005},
         {"switching Transparent on takes the bitmap's colour again",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetBMP1(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
              c.SetTransparent(true);
          },
          0x00563412},
         {"switching it off again does too",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetBMP1(Bitmap24(0x123456));
              c.SetTransparent(true);
              c.SetTransparentColor(0x00FF0000);
@@ -299,14 +299,14 @@ TEST_F(PictureTrayTest, TransparentColorRules)
          },
          0x00563412},
         {"Transparent set to its current value changes nothing",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetBMP1(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
              c.SetTransparent(false);
          },
          0x00FF0000},
         {"a 32-bit BMP1 leaves the colour alone",
-         [this](TBlendBMP& c) {
+         [this](PictureBlender& c) {
              c.SetTransparentColor(0x00112233);
              ASSERT_TRUE(
                  c.BMP1().LoadFromFile(Write("g.bmp", BmpFile(2, 2, 32, {1, 2, 0x123456, 4}))));
@@ -314,11 +314,11 @@ TEST_F(PictureTrayTest, TransparentColorRules)
          },
          0x00112233},
         {"a 24-bit BMP2 alone leaves the colour alone",
-         [this](TBlendBMP& c) { c.SetBMP2(Bitmap24(0x123456)); }, 0},
+         [this](PictureBlender& c) { c.SetBMP2(Bitmap24(0x123456)); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBlendBMP control;
+        PictureBlender control;
         c.actions(control);
         EXPECT_EQ(control.TransparentColor(), c.expected);
     }
@@ -326,7 +326,7 @@ TEST_F(PictureTrayTest, TransparentColorRules)
 
 TEST_F(PictureTrayTest, AutoSizeAnswer)
 {
-    using A = TBlendBMP::TAlign;
+    using A = PictureBlender::TAlign;
     const struct {
         const char* name;
         A align;
@@ -346,7 +346,7 @@ TEST_F(PictureTrayTest, AutoSizeAnswer)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBlendBMP control;
+        PictureBlender control;
         control.SetAlign(c.align);
         control.SetDesigning(c.designing);
         if (c.withPicture) control.SetBMP1(Bitmap24());
@@ -358,7 +358,7 @@ TEST_F(PictureTrayTest, AutoSizeAnswer)
 
 TEST_F(PictureTrayTest, OpaqueOnlyWhenBMP1CoversTheControl)
 {
-    TBlendBMP control;
+    PictureBlender control;
     EXPECT_FALSE(control.Opaque());
     control.resize(2, 2);
     control.SetBMP1(Bitmap24());
@@ -388,17 +388,17 @@ TEST_F(PictureTrayTest, SettersRequestARepaint)
 {
     const struct {
         const char* name;
-        std::function<void(TBlendBMP&)> change;
+        std::function<void(PictureBlender&)> change;
     } cases[] = {
-        {"BlendRatio, even unchanged", [](TBlendBMP& c) { c.SetBlendRatio(c.BlendRatio()); }},
-        {"TransparentColor", [](TBlendBMP& c) { c.SetTransparentColor(5); }},
-        {"Transparent", [](TBlendBMP& c) { c.SetTransparent(true); }},
-        {"BMP1", [this](TBlendBMP& c) { c.SetBMP1(Bitmap24()); }},
-        {"BMP2 loaded in place", [this](TBlendBMP& c) { c.BMP2().Assign(Bitmap24()); }},
+        {"BlendRatio, even unchanged", [](PictureBlender& c) { c.SetBlendRatio(c.BlendRatio()); }},
+        {"TransparentColor", [](PictureBlender& c) { c.SetTransparentColor(5); }},
+        {"Transparent", [](PictureBlender& c) { c.SetTransparent(true); }},
+        {"BMP1", [this](PictureBlender& c) { c.SetBMP1(Bitmap24()); }},
+        {"BMP2 loaded in place", [this](PictureBlender& c) { c.BMP2().Assign(Bitmap24()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBlendBMP control;
+        PictureBlender control;
         control.show();
         QApplication::processEvents();
         PaintCounter counter;
@@ -411,16 +411,16 @@ TEST_F(PictureTrayTest, SettersRequestARepaint)
 
 TEST_F(PictureTrayTest, PicturesChangedIsSignalled)
 {
-    TBlendBMP control;
+    PictureBlender control;
     int emitted = 0;
-    QObject::connect(&control, &TBlendBMP::picturesChanged, [&emitted] { ++emitted; });
+    QObject::connect(&control, &PictureBlender::picturesChanged, [&emitted] { ++emitted; });
     control.BMP1().LoadFromFile(":/lamps/lamp_off.bmp");
     control.SetBMP2(control.BMP1());
     EXPECT_EQ(emitted, 2);
 }
 
 // What painting leaves on a green surface.
-QImage Painted(TBlendBMP& control)
+QImage Painted(PictureBlender& control)
 {
     QImage surface(control.size(), QImage::Format_ARGB32);
     surface.fill(qRgb(0, 255, 0));
@@ -443,7 +443,7 @@ TEST_F(PictureTrayTest, PaintDrawsTheMixLeavingOutTheKeyColour)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TBlendBMP control;
+        PictureBlender control;
         control.SetAutoSize(true);
         control.SetBMP1(Bitmap24(0x0000FF));
         control.SetBMP2(Bitmap24(0x0000FF));
@@ -459,9 +459,9 @@ TEST_F(PictureTrayTest, PaintDrawsTheMixLeavingOutTheKeyColour)
 
 TEST_F(PictureTrayTest, PaintShowsTheMessageWhenPicturesDoNotMatch)
 {
-    EXPECT_EQ(TBlendBMP::MismatchMessage(),
+    EXPECT_EQ(PictureBlender::MismatchMessage(),
               QString::fromUtf8("BMP1,BMP2に同じサイズの24色BMPを設定して下さい"));
-    TBlendBMP control;
+    PictureBlender control;
     control.resize(300, 40);
     control.SetBMP1(Bitmap24());
     const QImage surface = Painted(control);
@@ -482,7 +482,7 @@ TEST_F(PictureTrayTest, DashedOutlineOnlyWhileDesigned)
 {
     for (const bool designing : {false, true}) {
         SCOPED_TRACE(designing ? "designing" : "running");
-        TBlendBMP control;
+        PictureBlender control;
         control.resize(40, 40);
         control.SetBMP1(Bitmap24());
         control.SetBMP2(Bitmap24());

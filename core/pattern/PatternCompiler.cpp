@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "ShiftJis.h"
-#include "iMath.h"
+#include "NumberReader.h"
 
 namespace blinkcheck {
 

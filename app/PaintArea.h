@@ -1,5 +1,5 @@
 #pragma once
-// TPaintBox: a plain drawing area. With a backing image it shows what others drew into
+// PaintArea: a plain drawing area. With a backing image it shows what others drew into
 // that image; without one it draws nothing and only reports that it was painted.
 
 #include <QImage>
@@ -13,11 +13,11 @@ namespace blinkcheck {
 // QT_LOGGING_RULES="blinkcheck.frames.debug=true".
 Q_DECLARE_LOGGING_CATEGORY(lcFrames)
 
-class TPaintBox : public QWidget {
+class PaintArea : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPaintBox(QWidget* parent = nullptr);
+    explicit PaintArea(QWidget* parent = nullptr);
 
     // Called after each paint of the box.
     std::function<void()> OnPaint;

@@ -1,5 +1,3 @@
-#include "Memo.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PatternEditor.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -27,10 +26,10 @@ struct Row {
 
 // The rows by laying out every paragraph whole, as the editor lays out what it shows:
 // the reference the row index must agree with.
-std::vector<Row> FullLayoutRows(const TMemo& memo)
+std::vector<Row> FullLayoutRows(const PatternEditor& editor)
 {
     std::vector<Row> rows;
-    const QTextDocument* doc = memo.document();
+    const QTextDocument* doc = editor.document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         QTextLayout layout(text, doc->defaultFont());
@@ -38,7 +37,7 @@ std::vector<Row> FullLayoutRows(const TMemo& memo)
         layout.beginLayout();
         int segment = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(memo.RowWidth());
+            line.setLineWidth(editor.RowWidth());
             rows.push_back(
                 {text.mid(line.textStart(), line.textLength()), block.blockNumber(), segment++});
         }
@@ -51,18 +50,18 @@ std::vector<Row> FullLayoutRows(const TMemo& memo)
 }
 
 // Checks every way the editor gives its rows against the reference.
-void ExpectRowsAsFullLayout(const TMemo& memo)
+void ExpectRowsAsFullLayout(PatternEditor& editor)
 {
-    const std::vector<Row> expected = FullLayoutRows(memo);
-    const QStringList rows = memo.DisplayRows();
+    const std::vector<Row> expected = FullLayoutRows(editor);
+    const QStringList rows = editor.DisplayRows();
     ASSERT_EQ(rows.size(), static_cast<qsizetype>(expected.size()));
-    ASSERT_EQ(memo.RowCount(), static_cast<int>(expected.size()));
-    const MemoLines lines(memo);
+    ASSERT_EQ(editor.RowCount(), static_cast<int>(expected.size()));
+    const EditorRows lines(editor);
     ASSERT_EQ(lines.Count(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const int row = static_cast<int>(i);
         ASSERT_EQ(rows[row], expected[i].Text) << "row " << i;
-        const TMemo::RowPlace place = memo.RowPlaceOf(row);
+        const PatternEditor::RowPlace place = editor.RowPlaceOf(row);
         ASSERT_EQ(place.Paragraph, expected[i].Paragraph) << "row " << i;
         ASSERT_EQ(place.Segment, expected[i].Segment) << "row " << i;
     }
@@ -81,8 +80,8 @@ void ExpectRowsAsFullLayout(const TMemo& memo)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         expectLine(i);
     }
-    EXPECT_EQ(memo.RowPlaceOf(static_cast<int>(expected.size())).Paragraph, -1);
-    EXPECT_EQ(memo.RowPlaceOf(-1).Paragraph, -1);
+    EXPECT_EQ(editor.RowPlaceOf(static_cast<int>(expected.size())).Paragraph, -1);
+    EXPECT_EQ(editor.RowPlaceOf(-1).Paragraph, -1);
 }
 
 // Random pattern-like text: short lines, wrapped comments of words, words longer than a
@@ -153,21 +152,21 @@ QFont EditorFont(const char* family)
 }
 
 // At several widths and in the monospaced and the proportional Japanese font.
-TEST(MemoTest, RowIndexGivesTheRowsOfTheFullLayout)
+TEST(PatternEditorTest, RowIndexGivesTheRowsOfTheFullLayout)
 {
     for (const char* family : {"IPAGothic", "IPAPGothic"}) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(family) + " seed " + std::to_string(seed));
-            TMemo memo;
-            memo.setFont(EditorFont(family));
-            memo.resize(289, 194);
+            PatternEditor editor;
+            editor.setFont(EditorFont(family));
+            editor.resize(289, 194);
             RandomText random(seed);
-            memo.SetText(random.Text(60));
-            ExpectRowsAsFullLayout(memo);
+            editor.SetText(random.Text(60));
+            ExpectRowsAsFullLayout(editor);
             for (const int width : {60, 140, 517, 289}) {
                 SCOPED_TRACE("width " + std::to_string(width));
-                memo.resize(width, 194);
-                ExpectRowsAsFullLayout(memo);
+                editor.resize(width, 194);
+                ExpectRowsAsFullLayout(editor);
             }
         }
     }
@@ -175,15 +174,15 @@ TEST(MemoTest, RowIndexGivesTheRowsOfTheFullLayout)
 
 // Edits as typing, pasting and deleting make them: inside a paragraph, adding and
 // removing paragraphs, across paragraphs, at the very start and end.
-TEST(MemoTest, RowIndexFollowsEdits)
+TEST(PatternEditorTest, RowIndexFollowsEdits)
 {
-    TMemo memo;
-    memo.setFont(EditorFont("IPAGothic"));
-    memo.resize(289, 194);
+    PatternEditor editor;
+    editor.setFont(EditorFont("IPAGothic"));
+    editor.resize(289, 194);
     RandomText random(7);
-    memo.SetText(random.Text(80));
-    ExpectRowsAsFullLayout(memo);
-    QTextDocument* doc = memo.document();
+    editor.SetText(random.Text(80));
+    ExpectRowsAsFullLayout(editor);
+    QTextDocument* doc = editor.document();
     for (int edit = 0; edit < 60; ++edit) {
         SCOPED_TRACE("edit " + std::to_string(edit));
         QTextCursor cursor(doc);
@@ -209,50 +208,50 @@ TEST(MemoTest, RowIndexFollowsEdits)
                 cursor.insertText(random.Below(2) == 0 ? QStringLiteral("\n") : random.Word(40));
                 break;
         }
-        ExpectRowsAsFullLayout(memo);
-        memo.document()->undo();
-        ExpectRowsAsFullLayout(memo);
-        memo.document()->redo();
+        ExpectRowsAsFullLayout(editor);
+        editor.document()->undo();
+        ExpectRowsAsFullLayout(editor);
+        editor.document()->redo();
     }
-    ExpectRowsAsFullLayout(memo);
+    ExpectRowsAsFullLayout(editor);
 }
 
-TEST(MemoTest, EmptyLastRowIsLeftOutAfterEveryKindOfChange)
+TEST(PatternEditorTest, EmptyLastRowIsLeftOutAfterEveryKindOfChange)
 {
-    TMemo memo;
-    memo.setFont(EditorFont("IPAGothic"));
-    memo.resize(289, 194);
-    memo.SetText(QStringLiteral("*4a\n1B\n"));
-    EXPECT_EQ(memo.DisplayRows(), QStringList({QStringLiteral("*4a"), QStringLiteral("1B")}));
-    QTextCursor cursor(memo.document());
+    PatternEditor editor;
+    editor.setFont(EditorFont("IPAGothic"));
+    editor.resize(289, 194);
+    editor.SetText(QStringLiteral("*4a\n1B\n"));
+    EXPECT_EQ(editor.DisplayRows(), QStringList({QStringLiteral("*4a"), QStringLiteral("1B")}));
+    QTextCursor cursor(editor.document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("2B"));
-    EXPECT_EQ(memo.RowCount(), 3);
+    EXPECT_EQ(editor.RowCount(), 3);
     cursor.insertText(QStringLiteral("\n"));
-    EXPECT_EQ(memo.RowCount(), 3);
+    EXPECT_EQ(editor.RowCount(), 3);
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    EXPECT_EQ(memo.RowCount(), 0);
-    EXPECT_EQ(memo.RowPlaceOf(0).Paragraph, -1);
+    EXPECT_EQ(editor.RowCount(), 0);
+    EXPECT_EQ(editor.RowPlaceOf(0).Paragraph, -1);
 }
 
 // A word far longer than a row is laid out in time linear in its length; the full layout
 // would take minutes on it.
-TEST(MemoTest, LongWordRowsAreOneRowWideEach)
+TEST(PatternEditorTest, LongWordRowsAreOneRowWideEach)
 {
-    TMemo memo;
-    memo.setFont(EditorFont("IPAGothic"));
-    memo.resize(289, 194);
+    PatternEditor editor;
+    editor.setFont(EditorFont("IPAGothic"));
+    editor.resize(289, 194);
     const QString word(1000000, QLatin1Char('a'));
-    memo.SetText(QStringLiteral("*4x\n") + word + QStringLiteral("\n1B"));
-    const int rowChars = static_cast<int>(memo.RowText(1).size());
+    editor.SetText(QStringLiteral("*4x\n") + word + QStringLiteral("\n1B"));
+    const int rowChars = static_cast<int>(editor.RowText(1).size());
     ASSERT_GT(rowChars, 10);
     const int rows = (1000000 + rowChars - 1) / rowChars;
-    ASSERT_EQ(memo.RowCount(), rows + 2);
-    EXPECT_EQ(memo.RowText(rows), word.mid((rows - 1) * rowChars));
-    EXPECT_EQ(memo.RowText(rows + 1), QStringLiteral("1B"));
-    EXPECT_EQ(memo.RowPlaceOf(rows).Segment, rows - 1);
+    ASSERT_EQ(editor.RowCount(), rows + 2);
+    EXPECT_EQ(editor.RowText(rows), word.mid((rows - 1) * rowChars));
+    EXPECT_EQ(editor.RowText(rows + 1), QStringLiteral("1B"));
+    EXPECT_EQ(editor.RowPlaceOf(rows).Segment, rows - 1);
 }
 
 }  // namespace

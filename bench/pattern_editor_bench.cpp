@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "DropDownComboBox.h"
-#include "Memo.h"
+#include "MainWindow.h"
 #include "PatternCompiler.h"
+#include "PatternEditor.h"
+#include "PatternSelector.h"
 #include "ShiftJis.h"
-#include "UBlink.h"
 
 namespace blinkcheck {
 namespace {
@@ -42,11 +42,9 @@ QString Library(int lines)
     text.reserve(lines * 12);
     // Lines 1..9 of every pattern; line 0 is its title.
     static const QString body[] = {
-        QStringLiteral("LOOP 4"),        QStringLiteral("    1110B\t;"),
-        QStringLiteral("    1101B"),     QStringLiteral("    1011B"),
-        QStringLiteral("    0111B"),     QStringLiteral("END"),
-        QStringLiteral("   0000B\t;"),  QStringLiteral("   1111B\t;"),
-        QString(),
+        QStringLiteral("LOOP 4"),      QStringLiteral("    1110B\t;"), QStringLiteral("    1101B"),
+        QStringLiteral("    1011B"),   QStringLiteral("    0111B"),    QStringLiteral("END"),
+        QStringLiteral("   0000B\t;"), QStringLiteral("   1111B\t;"),  QString(),
     };
     for (int i = 0; i < lines; ++i) {
         text += i % 10 == 0 ? QStringLiteral("*4パターン%1 ; 標準").arg(i / 10) : body[i % 10 - 1];
@@ -56,14 +54,14 @@ QString Library(int lines)
 }
 
 // The window with the library loaded and the display started, its middle entry selected.
-std::unique_ptr<TForm1> WindowWith(int lines)
+std::unique_ptr<MainWindow> WindowWith(int lines)
 {
     EnsureApplication();
-    FinalizeBlink();  // a window made afterwards starts as at program start
-    auto form = std::make_unique<TForm1>();
-    form->Memo1->SetText(Library(lines));
-    form->PaintBox2Paint();
-    form->ComboBox2->setCurrentIndex(form->ComboBox2->count() / 2);
+    FinalizeMainWindow();  // a window made afterwards starts as at program start
+    auto form = std::make_unique<MainWindow>();
+    form->patternEditor->SetText(Library(lines));
+    form->OnEditorPageFirstPaint();
+    form->patternSelector->setCurrentIndex(form->patternSelector->count() / 2);
     return form;
 }
 
@@ -93,7 +91,7 @@ void BM_TabSwitch(benchmark::State& state)
 {
     const auto form = WindowWith(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        form->PageControl1Change();
+        form->OnTabChanged();
     }
     if (Playback().Pattern.size() != 18) state.SkipWithError("wrong step count");
 }
@@ -117,7 +115,7 @@ void TypeOrErase(QTextCursor& cursor, bool& typed)
 void BM_TabSwitchAfterTyping(benchmark::State& state)
 {
     const auto form = WindowWith(static_cast<int>(state.range(0)));
-    QTextDocument* document = form->Memo1->document();
+    QTextDocument* document = form->patternEditor->document();
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -126,7 +124,7 @@ void BM_TabSwitchAfterTyping(benchmark::State& state)
         TypeOrErase(cursor, typed);
         // Timed by hand: pausing the benchmark's own timer costs more than a tab switch.
         const auto start = std::chrono::steady_clock::now();
-        form->PageControl1Change();
+        form->OnTabChanged();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -138,7 +136,7 @@ BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes)->UseManualTime();
 void BM_Typing(benchmark::State& state)
 {
     const auto form = WindowWith(static_cast<int>(state.range(0)));
-    QTextDocument* document = form->Memo1->document();
+    QTextDocument* document = form->patternEditor->document();
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -155,9 +153,9 @@ void BM_OpenSelector(benchmark::State& state)
 {
     const auto form = WindowWith(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        form->ComboBox1DropDown();
+        form->OnSelectorOpening();
     }
-    if (form->ComboBox2->count() != state.range(0) / 10) state.SkipWithError("wrong count");
+    if (form->patternSelector->count() != state.range(0) / 10) state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_OpenSelector)->Apply(Sizes);
 
@@ -170,11 +168,11 @@ void BM_FirstListing(benchmark::State& state)
     const QString text = Library(lines);
     for (auto _ : state) {
         state.PauseTiming();
-        form->Memo1->SetText(text);
+        form->patternEditor->SetText(text);
         state.ResumeTiming();
-        form->ComboBox1DropDown();
+        form->OnSelectorOpening();
     }
-    if (form->ComboBox2->count() != lines / 10) state.SkipWithError("wrong count");
+    if (form->patternSelector->count() != lines / 10) state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_FirstListing)->Apply(Sizes);
 

@@ -1,4 +1,4 @@
-#include "UBlink.h"
+#include "MainWindow.h"
 
 #include <QByteArray>
 #include <QEvent>
@@ -14,19 +14,19 @@
 #include <string>
 #include <utility>
 
-#include "DropDownComboBox.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
-#include "Memo.h"
 #include "Messages.h"
-#include "PaintBox.h"
+#include "PaintArea.h"
 #include "PatternCompiler.h"
+#include "PatternEditor.h"
 #include "PatternFile.h"
-#include "PictureTray.h"
+#include "PatternSelector.h"
+#include "PictureBlender.h"
+#include "SettingsStore.h"
 #include "ShiftJis.h"
 #include "TickCount.h"
-#include "uSetting.h"
 
 namespace blinkcheck {
 
@@ -43,17 +43,17 @@ QString PatternFilter()
 }
 
 // Where the editor sits at design size: it keeps its distance to all four page edges.
-constexpr QRect kMemoDesignRect{15, 2, 289, 194};
+constexpr QRect kEditorDesignRect{15, 2, 289, 194};
 constexpr int kTrackBar1Height = 40;
 
 // The window's fonts by the names the layout gives them, drawn with the IPA fonts.
 const QString kWindowFontName = QStringLiteral("ＭＳ Ｐゴシック");
-const QString kMemoFontName = QStringLiteral("ＭＳ ゴシック");
+const QString kEditorFontName = QStringLiteral("ＭＳ ゴシック");
 
 void UseJapaneseFonts()
 {
     QFont::insertSubstitution(kWindowFontName, QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(kMemoFontName, QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(kEditorFontName, QStringLiteral("IPAGothic"));
 }
 
 QFont LayoutFont(const QString& family, QFont::StyleHint hint)
@@ -81,7 +81,7 @@ void Guarded(QWidget* parent, Body&& body)
 class TTabSheet : public QWidget {
 public:
     using QWidget::QWidget;
-    QSize sizeHint() const override { return TForm1::kDesignPageSize; }
+    QSize sizeHint() const override { return MainWindow::kDesignPageSize; }
 };
 
 QSlider* MakeTrackBar(QWidget* parent, const char* name, int max, int position, int pageStep,
@@ -125,24 +125,24 @@ bool FirstShowDone()
     return FirstShowDoneFlag;
 }
 
-void FinalizeBlink()
+void FinalizeMainWindow()
 {
     ClearPattern(PlaybackOfRun.Pattern);
     FirstShowDoneFlag = false;
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     qCDebug(lcFrames) << "creating the window";
     UseJapaneseFonts();
     CreateComponents();
-    FormCreate();
+    SetUpStart();
     qCDebug(lcFrames) << "window created";
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-QString TForm1::DefaultPatternText()
+QString MainWindow::DefaultPatternText()
 {
     return QStringLiteral(
         "\n"
@@ -211,25 +211,25 @@ QString TForm1::DefaultPatternText()
         "  00B");
 }
 
-void TForm1::CreateComponents()
+void MainWindow::CreateComponents()
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(Words(ja::WindowCaption()));
     setFont(LayoutFont(kWindowFontName, QFont::SansSerif));
     setBackgroundRole(QPalette::Window);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("tabs"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl1);
+    layout->addWidget(tabs);
 
     CreateDispPage();
     CreateSettingsPage();
 
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
         if (!pageChangeFromCode_) {
-            PageControl1Change();
+            OnTabChanged();
         }
     });
 
@@ -238,157 +238,158 @@ void TForm1::CreateComponents()
     AnchorControls();
 }
 
-void TForm1::CreateDispPage()
+void MainWindow::CreateDispPage()
 {
-    Disp = new TTabSheet;
-    Disp->setObjectName(QStringLiteral("Disp"));
-    Disp->setAutoFillBackground(true);
-    Disp->resize(kDesignPageSize);
-    PageControl1->addTab(Disp, QStringLiteral("Disp"));
+    displayPage = new TTabSheet;
+    displayPage->setObjectName(QStringLiteral("displayPage"));
+    displayPage->setAutoFillBackground(true);
+    displayPage->resize(kDesignPageSize);
+    tabs->addTab(displayPage, QStringLiteral("Disp"));
 
-    TrackBar1 =
-        MakeTrackBar(Disp, "TrackBar1", kSpeedMax, kSpeedDefault, 20, QStringLiteral("速度"));
+    speedSlider = MakeTrackBar(displayPage, "speedSlider", kSpeedMax, kSpeedDefault, 20,
+                               QStringLiteral("速度"));
 
     // Created before the controls that overlap its lower strip, so they stay on top.
-    PaintBox1 = new TPaintBox(Disp);
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->UseBackingImage();
-    PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PaintBox1, &QWidget::customContextMenuRequested, this, &TForm1::PaintBox1ContextPopup);
+    lampView = new PaintArea(displayPage);
+    lampView->setObjectName(QStringLiteral("lampView"));
+    lampView->UseBackingImage();
+    lampView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lampView, &QWidget::customContextMenuRequested, this, &MainWindow::OnLampRowMenu);
 
-    BlendBMP1 = new TBlendBMP(Disp);
-    BlendBMP1->setObjectName(QStringLiteral("BlendBMP1"));
-    BlendBMP1->setGeometry(12, 48, 68, 112);
+    lampPictures = new PictureBlender(displayPage);
+    lampPictures->setObjectName(QStringLiteral("lampPictures"));
+    lampPictures->setGeometry(12, 48, 68, 112);
     LoadLampPictures();
-    BlendBMP1->setVisible(false);
-    connect(BlendBMP1, &TBlendBMP::picturesChanged, this, [this] {
-        lampRow_.SetPictures(BlendBMP1->BMP1().Pixels(), BlendBMP1->BMP2().Pixels());
+    lampPictures->setVisible(false);
+    connect(lampPictures, &PictureBlender::picturesChanged, this, [this] {
+        lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
     });
-    lampRow_.SetPictures(BlendBMP1->BMP1().Pixels(), BlendBMP1->BMP2().Pixels());
+    lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
 
-    ComboBox2 = new TDropDownComboBox(Disp);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setGeometry(3, 166, 155, 20);
-    ComboBox2->setMaxVisibleItems(8);
-    ComboBox2->setEditText(QStringLiteral("ComboBox1"));
-    ComboBox2->OnDropDown = [this] { ComboBox1DropDown(); };
-    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Click);
+    patternSelector = new PatternSelector(displayPage);
+    patternSelector->setObjectName(QStringLiteral("patternSelector"));
+    patternSelector->setGeometry(3, 166, 155, 20);
+    patternSelector->setMaxVisibleItems(8);
+    patternSelector->setEditText(QStringLiteral("ComboBox1"));
+    patternSelector->OnOpening = [this] { OnSelectorOpening(); };
+    connect(patternSelector, &QComboBox::activated, this, &MainWindow::OnPatternPicked);
 
-    Label1 = new QLabel(QStringLiteral("消灯時残光"), Disp);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(182, 166, 60, 12);
+    afterglowLabel = new QLabel(QStringLiteral("消灯時残光"), displayPage);
+    afterglowLabel->setObjectName(QStringLiteral("afterglowLabel"));
+    afterglowLabel->setGeometry(182, 166, 60, 12);
 
-    TrackBar2 = MakeTrackBar(Disp, "TrackBar2", kAfterglowMax, kAfterglowDefault, 2,
-                             QStringLiteral("電球の残光具合の程度"));
-    TrackBar2->setGeometry(249, 164, 150, 23);
+    afterglowSlider = MakeTrackBar(displayPage, "afterglowSlider", kAfterglowMax, kAfterglowDefault,
+                                   2, QStringLiteral("電球の残光具合の程度"));
+    afterglowSlider->setGeometry(249, 164, 150, 23);
 
-    QWidget::setTabOrder(TrackBar1, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, TrackBar2);
-    Disp->installEventFilter(this);
+    QWidget::setTabOrder(speedSlider, patternSelector);
+    QWidget::setTabOrder(patternSelector, afterglowSlider);
+    displayPage->installEventFilter(this);
 }
 
-void TForm1::CreateSettingsPage()
+void MainWindow::CreateSettingsPage()
 {
-    TabSheet1 = new TTabSheet;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet1->setAutoFillBackground(true);
-    TabSheet1->resize(kDesignPageSize);
-    PageControl1->addTab(TabSheet1, QStringLiteral("設定"));
+    editorPage = new TTabSheet;
+    editorPage->setObjectName(QStringLiteral("editorPage"));
+    editorPage->setAutoFillBackground(true);
+    editorPage->resize(kDesignPageSize);
+    tabs->addTab(editorPage, QStringLiteral("設定"));
 
-    Memo1 = new TMemo(TabSheet1);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(LayoutFont(kMemoFontName, QFont::TypeWriter));
-    Memo1->SetText(DefaultPatternText());
+    patternEditor = new PatternEditor(editorPage);
+    patternEditor->setObjectName(QStringLiteral("patternEditor"));
+    patternEditor->setFont(LayoutFont(kEditorFontName, QFont::TypeWriter));
+    patternEditor->SetText(DefaultPatternText());
 
-    PaintBox2 = new TPaintBox(TabSheet1);
-    PaintBox2->setObjectName(QStringLiteral("PaintBox2"));
-    PaintBox2->setGeometry(432, 9, 105, 105);
-    PaintBox2->OnPaint = [this] {
+    editorPagePainter = new PaintArea(editorPage);
+    editorPagePainter->setObjectName(QStringLiteral("editorPagePainter"));
+    editorPagePainter->setGeometry(432, 9, 105, 105);
+    editorPagePainter->OnPaint = [this] {
         // Switching tabs or showing a report inside a paint event is unsafe, so the hook
         // runs as soon as the paint is over.
         if (!FirstShowDoneFlag && !firstShowQueued_) {
             firstShowQueued_ = true;
-            QMetaObject::invokeMethod(this, &TForm1::PaintBox2Paint, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &MainWindow::OnEditorPageFirstPaint,
+                                      Qt::QueuedConnection);
         }
     };
 
-    Button1 = MakeButton(TabSheet1, "Button1", QStringLiteral("保存"), {729, 8, 75, 25});
-    Button2 = MakeButton(TabSheet1, "Button2", QStringLiteral("読込"), {730, 49, 75, 25});
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    saveButton = MakeButton(editorPage, "saveButton", QStringLiteral("保存"), {729, 8, 75, 25});
+    loadButton = MakeButton(editorPage, "loadButton", QStringLiteral("読込"), {730, 49, 75, 25});
+    connect(saveButton, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
+    connect(loadButton, &QPushButton::clicked, this, &MainWindow::OnLoadClicked);
 
-    SaveDialog1.Filter = PatternFilter();
-    SaveDialog1.DefaultExt = QStringLiteral("txt");
-    SaveDialog1.Title = Words(ja::SavePatternTitle());
+    saveDialog.Filter = PatternFilter();
+    saveDialog.DefaultExt = QStringLiteral("txt");
+    saveDialog.Title = Words(ja::SavePatternTitle());
 
-    QWidget::setTabOrder(Memo1, Button1);
-    QWidget::setTabOrder(Button1, Button2);
-    TabSheet1->installEventFilter(this);
+    QWidget::setTabOrder(patternEditor, saveButton);
+    QWidget::setTabOrder(saveButton, loadButton);
+    editorPage->installEventFilter(this);
 }
 
-void TForm1::LoadLampPictures()
+void MainWindow::LoadLampPictures()
 {
     // The stored layout order: BlendRatio, BMP1, BMP2, TransparentColor, Transparent, AutoSize.
-    BlendBMP1->SetBlendRatio(0);
-    BlendBMP1->BMP1().LoadFromFile(QStringLiteral(":/lamps/lamp_off.bmp"));
-    BlendBMP1->BMP2().LoadFromFile(QStringLiteral(":/lamps/lamp_on.bmp"));
-    BlendBMP1->SetTransparentColor(0x00FF0000);  // pure blue, 0x00BBGGRR
-    BlendBMP1->SetTransparent(false);
-    BlendBMP1->SetAutoSize(true);
+    lampPictures->SetBlendRatio(0);
+    lampPictures->BMP1().LoadFromFile(QStringLiteral(":/lamps/lamp_off.bmp"));
+    lampPictures->BMP2().LoadFromFile(QStringLiteral(":/lamps/lamp_on.bmp"));
+    lampPictures->SetTransparentColor(0x00FF0000);  // pure blue, 0x00BBGGRR
+    lampPictures->SetTransparent(false);
+    lampPictures->SetAutoSize(true);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == Disp || watched == TabSheet1)) {
+    if (event->type() == QEvent::Resize && (watched == displayPage || watched == editorPage)) {
         AnchorControls();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The tab frame's size is known only once laid out: open with pages at design size.
     if (!sizedToDesign_) {
         sizedToDesign_ = true;
-        const QSize page = PageControl1->currentWidget()->size();
+        const QSize page = tabs->currentWidget()->size();
         if (page != kDesignPageSize) {
             resize(size() + (kDesignPageSize - page));
         }
     }
 }
 
-void TForm1::AnchorControls()
+void MainWindow::AnchorControls()
 {
     // Both pages share one geometry, but only the page in front is kept at the current size.
-    const QSize page = PageControl1->currentWidget()->size();
-    TrackBar1->setGeometry(0, 0, page.width(), kTrackBar1Height);
-    PaintBox1->setGeometry(0, kTrackBar1Height, page.width(),
-                           qMax(0, page.height() - kTrackBar1Height));
-    const int memoRight = kDesignPageSize.width() - kMemoDesignRect.right() - 1;
-    const int memoBottom = kDesignPageSize.height() - kMemoDesignRect.bottom() - 1;
-    Memo1->setGeometry(kMemoDesignRect.left(), kMemoDesignRect.top(),
-                       qMax(0, page.width() - kMemoDesignRect.left() - memoRight),
-                       qMax(0, page.height() - kMemoDesignRect.top() - memoBottom));
+    const QSize page = tabs->currentWidget()->size();
+    speedSlider->setGeometry(0, 0, page.width(), kTrackBar1Height);
+    lampView->setGeometry(0, kTrackBar1Height, page.width(),
+                          qMax(0, page.height() - kTrackBar1Height));
+    const int editorRight = kDesignPageSize.width() - kEditorDesignRect.right() - 1;
+    const int editorBottom = kDesignPageSize.height() - kEditorDesignRect.bottom() - 1;
+    patternEditor->setGeometry(kEditorDesignRect.left(), kEditorDesignRect.top(),
+                               qMax(0, page.width() - kEditorDesignRect.left() - editorRight),
+                               qMax(0, page.height() - kEditorDesignRect.top() - editorBottom));
 }
 
-void TForm1::SetActivePage(QWidget* page)
+void MainWindow::SetActivePage(QWidget* page)
 {
     pageChangeFromCode_ = true;
-    PageControl1->setCurrentWidget(page);
+    tabs->setCurrentWidget(page);
     pageChangeFromCode_ = false;
 }
 
-void TForm1::ListPatternsIntoSelector()
+void MainWindow::ListPatternsIntoSelector()
 {
     AnchorControls();
     // Rows unchanged since the last refresh list the same titles.
-    const std::uint64_t revision = Memo1->RowsRevision();
+    const std::uint64_t revision = patternEditor->RowsRevision();
     if (revision == listedRevision_) {
-        ComboBox2->SelectNone();
+        patternSelector->SelectNone();
         return;
     }
-    const std::vector<PatternTitle> titles = ListPatterns(MemoLines(*Memo1));
+    const std::vector<PatternTitle> titles = ListPatterns(EditorRows(*patternEditor));
     QStringList texts;
     QList<int> lines;
     texts.reserve(static_cast<qsizetype>(titles.size()));
@@ -397,61 +398,61 @@ void TForm1::ListPatternsIntoSelector()
         texts.append(QString::fromStdU16String(DecodeCp932(title.Title)));
         lines.append(title.Line);
     }
-    ComboBox2->ReplaceItems(texts, lines);
+    patternSelector->ReplaceItems(texts, lines);
     listedRevision_ = revision;
 }
 
-void TForm1::CompileFrom(int startIndex)
+void MainWindow::CompileFrom(int startIndex)
 {
     AnchorControls();
-    const MemoLines lines(*Memo1);
+    const EditorRows rows(*patternEditor);
     int titleLine = -1;
     try {
-        titleLine = blinkcheck::CompilePattern(lines, startIndex, Playback());
+        titleLine = blinkcheck::CompilePattern(rows, startIndex, Playback());
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
-        const TMemo::RowPlace place = Memo1->RowPlaceOf(error.Info().Line);
+        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().Line);
         failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
         if (place.Paragraph < 0) throw;
-        Memo1->MarkLine(place.Paragraph, place.Segment);
+        patternEditor->MarkLine(place.Paragraph, place.Segment);
         ErrorInfo info = error.Info();
         info.Line = place.Paragraph;
         failedCompile_ = std::make_unique<WrappedRowError>(info, place.Segment);
         throw WrappedRowError(std::move(info), place.Segment);
     }
-    Memo1->ClearMark();
+    patternEditor->ClearMark();
     if (titleLine >= 0) {
         failedCompile_.reset();
-        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(lines.Line(titleLine))));
+        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(rows.Line(titleLine))));
         playing_.Pattern = Playback().Pattern;
         playing_.LampCount = Playback().LampCount;
         playing_.Compiled = true;
     }
 }
 
-void TForm1::CompileSelectedEntry()
+void MainWindow::CompileSelectedEntry()
 {
-    const int entry = ComboBox2->ItemIndex();
+    const int entry = patternSelector->ItemIndex();
     if (entry >= 0) {
-        CompileFrom(ComboBox2->itemData(entry).toInt());
+        CompileFrom(patternSelector->itemData(entry).toInt());
     }
 }
 
-void TForm1::FormCreate()
+void MainWindow::SetUpStart()
 {
     Guarded(this, [this] {
         ResetPlayback(Playback(), GetTickCount());
-        SetActivePage(TabSheet1);
+        SetActivePage(editorPage);
         const std::string remembered = ReadSetting(kSaveFileNameKey);
         const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
         if (!name.isEmpty() && QFileInfo(name).isFile()) {
             RememberFolderOf(name);
-            Memo1->SetText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
+            patternEditor->SetText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
         }
     });
 }
 
-void TForm1::PaintBox2Paint()
+void MainWindow::OnEditorPageFirstPaint()
 {
     if (FirstShowDoneFlag) {
         return;
@@ -461,71 +462,71 @@ void TForm1::PaintBox2Paint()
         struct MarkDone {
             ~MarkDone() { FirstShowDoneFlag = true; }
         } markDone;
-        SetActivePage(Disp);
+        SetActivePage(displayPage);
         ListPatternsIntoSelector();
-        if (ComboBox2->count() > 0) {
-            ComboBox2->setCurrentIndex(0);
+        if (patternSelector->count() > 0) {
+            patternSelector->setCurrentIndex(0);
         }
         CompileFrom(0);
     });
     qCDebug(lcFrames) << "display started";
 }
 
-void TForm1::PageControl1Change()
+void MainWindow::OnTabChanged()
 {
     Guarded(this, [this] { CompileSelectedEntry(); });
 }
 
-void TForm1::ComboBox1DropDown()
+void MainWindow::OnSelectorOpening()
 {
     Guarded(this, [this] { ListPatternsIntoSelector(); });
 }
 
-void TForm1::ComboBox2Click()
+void MainWindow::OnPatternPicked()
 {
     Guarded(this, [this] { CompileSelectedEntry(); });
 }
 
-void TForm1::Button1Click()
+void MainWindow::OnSaveClicked()
 {
     Guarded(this, [this] {
-        if (!SaveDialog1.Execute(this)) {
+        if (!saveDialog.Execute(this)) {
             return;
         }
-        const std::string name = FileNameBytes(SaveDialog1.FileName);
+        const std::string name = FileNameBytes(saveDialog.FileName);
         try {
-            SavePatternFile(name, Memo1->Text().toStdU16String());
+            SavePatternFile(name, patternEditor->Text().toStdU16String());
         } catch (const PatternFileError& error) {
-            Memo1->MarkLine(error.Info().Line);
+            patternEditor->MarkLine(error.Info().Line);
             throw;
         }
         WriteSetting(kSaveFileNameKey, name);
     });
 }
 
-void TForm1::Button2Click()
+void MainWindow::OnLoadClicked()
 {
     Guarded(this, [this] {
-        TOpenDialog dialog;
-        dialog.FileName = SaveDialog1.FileName;
+        OpenDialog dialog;
+        dialog.FileName = saveDialog.FileName;
         dialog.Filter = PatternFilter();
         dialog.Title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
             const std::u16string text = LoadPatternFile(FileNameBytes(dialog.FileName));
-            Memo1->SetText(QString::fromStdU16String(text));
+            patternEditor->SetText(QString::fromStdU16String(text));
         }
     });
 }
 
-void TForm1::Timer1Timer(QObject* /*Sender*/)
+void MainWindow::OnFrameTick()
 {
     try {
-        const bool showing = Disp->isVisible();
-        LampTick(Playback(), TrackBar1->value(), TrackBar2->value(), GetTickCount(), showing);
+        const bool showing = displayPage->isVisible();
+        LampTick(Playback(), speedSlider->value(), afterglowSlider->value(), GetTickCount(),
+                 showing);
         if (showing) {
-            const PixelRect changed =
-                lampRow_.Draw(PixelsOf(PaintBox1->BackingImage()), Playback());
-            PaintBox1->BackingImageChanged(
+            const PixelRect changed = lampRow_.Draw(PixelsOf(lampView->BackingImage()), Playback());
+            lampView->BackingImageChanged(
                 QRect(changed.X, changed.Y, changed.Width, changed.Height));
         }
     } catch (const std::exception& error) {
@@ -538,7 +539,7 @@ void TForm1::Timer1Timer(QObject* /*Sender*/)
     }
 }
 
-PlayingPattern TForm1::PlayingNow() const
+PlayingPattern MainWindow::PlayingNow() const
 {
     // Nothing has played yet because the compile failed: its message, not a wrong reason.
     if (!playing_.Compiled && failedCompile_ != nullptr) {
@@ -548,17 +549,17 @@ PlayingPattern TForm1::PlayingNow() const
     playing.Title = playing_.Name;
     playing.Pattern = playing_.Pattern;
     playing.LampCount = playing_.Compiled ? playing_.LampCount : Playback().LampCount;
-    playing.Speed = TrackBar1->value();
-    playing.Afterglow = TrackBar2->value();
-    playing.RowWidth = PaintBox1->width();
-    playing.Pictures = {CopyImage(BlendBMP1->BMP1().Pixels()),
-                        CopyImage(BlendBMP1->BMP2().Pixels())};
+    playing.Speed = speedSlider->value();
+    playing.Afterglow = afterglowSlider->value();
+    playing.RowWidth = lampView->width();
+    playing.Pictures = {CopyImage(lampPictures->BMP1().Pixels()),
+                        CopyImage(lampPictures->BMP2().Pixels())};
     return playing;
 }
 
-void TForm1::PaintBox1ContextPopup(const QPoint& pos)
+void MainWindow::OnLampRowMenu(const QPoint& pos)
 {
-    ShowLampRowMenu(this, PaintBox1->mapToGlobal(pos), [this] { return PlayingNow(); });
+    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] { return PlayingNow(); });
 }
 
 }  // namespace blinkcheck

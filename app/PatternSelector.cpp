@@ -1,4 +1,4 @@
-#include "DropDownComboBox.h"
+#include "PatternSelector.h"
 
 #include <QAbstractItemView>
 #include <QAbstractListModel>
@@ -10,7 +10,7 @@
 namespace blinkcheck {
 
 // The entries as two lists, replaced in one reset: the text shows, the number is the data.
-class TDropDownComboBox::ItemModel : public QAbstractListModel {
+class PatternSelector::ItemModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
@@ -53,11 +53,11 @@ private:
     QList<int> data_;
 };
 
-TDropDownComboBox::TDropDownComboBox(QWidget* parent) : QComboBox(parent)
+PatternSelector::PatternSelector(QWidget* parent) : QComboBox(parent)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TDropDownComboBox::DropSelection);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &PatternSelector::DropSelection);
     items_ = new ItemModel(this);
     setModel(items_);
     // Rows of one height: the open list need not lay out every entry to place them.
@@ -66,7 +66,7 @@ TDropDownComboBox::TDropDownComboBox(QWidget* parent) : QComboBox(parent)
     }
 }
 
-void TDropDownComboBox::ReplaceItems(const QStringList& texts, const QList<int>& itemData)
+void PatternSelector::ReplaceItems(const QStringList& texts, const QList<int>& itemData)
 {
     const QString text = currentText();
     items_->Replace(texts, itemData);
@@ -74,17 +74,17 @@ void TDropDownComboBox::ReplaceItems(const QStringList& texts, const QList<int>&
     setEditText(text);
 }
 
-void TDropDownComboBox::SelectNone()
+void PatternSelector::SelectNone()
 {
     const QString text = currentText();
     setCurrentIndex(-1);
     setEditText(text);
 }
 
-void TDropDownComboBox::showPopup()
+void PatternSelector::showPopup()
 {
-    if (OnDropDown) {
-        OnDropDown();
+    if (OnOpening) {
+        OnOpening();
     }
     // The opening list takes the focus from the edit field, and Qt would then select and
     // activate the entry the edit text names: opening the list must pick nothing.
@@ -92,7 +92,7 @@ void TDropDownComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-void TDropDownComboBox::DropSelection()
+void PatternSelector::DropSelection()
 {
     // Typed text names no entry, even when it reads like one.
     if (currentIndex() < 0) {

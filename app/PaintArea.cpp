@@ -1,4 +1,4 @@
-#include "PaintBox.h"
+#include "PaintArea.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,16 +7,16 @@ namespace blinkcheck {
 
 Q_LOGGING_CATEGORY(lcFrames, "blinkcheck.frames", QtInfoMsg)
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
+PaintArea::PaintArea(QWidget* parent) : QWidget(parent) {}
 
-void TPaintBox::UseBackingImage()
+void PaintArea::UseBackingImage()
 {
     backed_ = true;
     // The image covers the whole box, so nothing needs to be painted beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage& TPaintBox::BackingImage()
+QImage& PaintArea::BackingImage()
 {
     if (backed_ && image_.size() != size()) {
         QImage fresh(size(), QImage::Format_BGR888);
@@ -30,7 +30,7 @@ QImage& TPaintBox::BackingImage()
     return image_;
 }
 
-void TPaintBox::BackingImageChanged(const QRect& rect)
+void PaintArea::BackingImageChanged(const QRect& rect)
 {
     if (rect.isEmpty()) {
         return;
@@ -39,7 +39,7 @@ void TPaintBox::BackingImageChanged(const QRect& rect)
     update(rect);
 }
 
-void TPaintBox::paintEvent(QPaintEvent* event)
+void PaintArea::paintEvent(QPaintEvent* event)
 {
     if (backed_) {
         QPainter painter(this);

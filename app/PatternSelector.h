@@ -1,5 +1,5 @@
 #pragma once
-// TDropDownComboBox: an editable selector that says when its list is about to open, so
+// PatternSelector: an editable selector that says when its list is about to open, so
 // the list can be filled afresh first.
 
 #include <QComboBox>
@@ -9,15 +9,15 @@
 
 namespace blinkcheck {
 
-class TDropDownComboBox : public QComboBox {
+class PatternSelector : public QComboBox {
     Q_OBJECT
 
 public:
     // Editable; typing in the edit field drops the selected entry and inserts nothing.
-    explicit TDropDownComboBox(QWidget* parent = nullptr);
+    explicit PatternSelector(QWidget* parent = nullptr);
 
     // Called just before the list opens, by mouse or keyboard.
-    std::function<void()> OnDropDown;
+    std::function<void()> OnOpening;
 
     // Index of the selected entry, -1 when none.
     int ItemIndex() const { return currentIndex(); }

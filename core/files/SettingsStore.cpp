@@ -1,4 +1,4 @@
-#include "uSetting.h"
+#include "SettingsStore.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,9 +9,10 @@
 #include <exception>
 #include <memory>
 
+#include "PathNames.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
-#include "iMath.h"
+#include "SettingText.h"
 
 namespace blinkcheck {
 
@@ -32,14 +33,6 @@ std::string ExecutablePath()
     if (N <= 0 || static_cast<std::size_t>(N) >= Buf.size()) return {};
     Buf.resize(static_cast<std::size_t>(N));
     return Buf;
-}
-
-std::string FolderOf(const std::string& Path)
-{
-    const auto Slash = Path.rfind('/');
-    if (Slash == std::string::npos) return ".";
-    if (Slash == 0) return "/";
-    return Path.substr(0, Slash);
 }
 
 bool Exists(const std::string& Path)

@@ -1,4 +1,4 @@
-#include "Memo.h"
+#include "PatternEditor.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -119,7 +119,7 @@ std::vector<int> WindowedRowStarts(const QString& text, const QFont& font,
 
 }  // namespace
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+PatternEditor::PatternEditor(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -127,24 +127,24 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     UpdateTabStops();
-    connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
+    connect(document(), &QTextDocument::contentsChange, this, &PatternEditor::OnContentsChange);
 }
 
-TMemo::~TMemo()
+PatternEditor::~PatternEditor()
 {
     // The document outlives this part of the editor; its last changes must not reach here.
     disconnect(document(), nullptr, this, nullptr);
 }
 
-QString TMemo::Text() const
+QString PatternEditor::Text() const
 {
     return WithPlainLineBreaks(document()->toRawText());
 }
 
-void TMemo::SetText(const QString& text)
+void PatternEditor::SetText(const QString& text)
 {
     // The whole index goes at once rather than paragraph by paragraph.
-    index_ = RowIndex();
+    basis_.Valid = false;
     // Qt keeps a text layout for every paragraph once it lays the document out at a new
     // width, so a hidden editor's viewport and Qt's layout take their width before the text.
     if (!isVisible()) {
@@ -156,12 +156,12 @@ void TMemo::SetText(const QString& text)
     setPlainText(text);
 }
 
-bool TMemo::LaidOutAtViewportWidth() const
+bool PatternEditor::LaidOutAtViewportWidth() const
 {
     return presetWidth_ > 0 && viewport()->width() == presetWidth_;
 }
 
-qreal TMemo::RowWidth() const
+qreal PatternEditor::RowWidth() const
 {
     // The viewport of a hidden editor is resized only when it is shown again, so the width
     // comes from the editor's own size, which follows the window at once.
@@ -171,7 +171,7 @@ qreal TMemo::RowWidth() const
     return qMax<qreal>(1.0, width() - chrome - 2 * document()->documentMargin());
 }
 
-QStringList TMemo::DisplayRows() const
+QStringList PatternEditor::DisplayRows()
 {
     QStringList rows;
     const int count = RowCount();
@@ -182,66 +182,66 @@ QStringList TMemo::DisplayRows() const
     return rows;
 }
 
-TMemo::RowPlace TMemo::RowPlaceOf(int row) const
+PatternEditor::RowPlace PatternEditor::RowPlaceOf(int row)
 {
     EnsureRowIndex();
     if (row < 0 || row >= RowCount()) {
         return {};
     }
-    const int paragraph = ParagraphOfRow(row);
-    return {paragraph, static_cast<int>(row - RowsBefore(paragraph))};
+    const int paragraph = rows_.ParagraphOfRow(row);
+    return {paragraph, static_cast<int>(row - rows_.RowsBefore(paragraph))};
 }
 
-int TMemo::RowCount() const
+int PatternEditor::RowCount()
 {
     EnsureRowIndex();
     // An empty last paragraph is the empty row after a final line break (or an empty text).
-    return static_cast<int>(index_.Total - (index_.EmptyLast ? 1 : 0));
+    return static_cast<int>(rows_.Total() - (emptyLast_ ? 1 : 0));
 }
 
-QString TMemo::RowText(int row) const
+QString PatternEditor::RowText(int row)
 {
     EnsureRowIndex();
     return IndexedRowText(row);
 }
 
-std::uint64_t TMemo::RowsRevision() const
+std::uint64_t PatternEditor::RowsRevision()
 {
     EnsureRowIndex();
     return revision_;
 }
 
-QString TMemo::IndexedRowText(int row) const
+QString PatternEditor::IndexedRowText(int row)
 {
     // Rows are mostly read in order: the next one is in the same paragraph or the next.
-    if (row == lastRow_ + 1 && lastRow_ >= 0) {
-        if (++lastSegment_ >= index_.Rows[static_cast<std::size_t>(lastParagraph_)]) {
-            ++lastParagraph_;
-            lastSegment_ = 0;
+    if (row == read_.Row + 1 && read_.Row >= 0) {
+        if (++read_.Segment >= rows_.RowsOf(read_.Paragraph)) {
+            ++read_.Paragraph;
+            read_.Segment = 0;
         }
-    } else if (row != lastRow_) {
-        lastParagraph_ = ParagraphOfRow(row);
-        lastSegment_ = static_cast<int>(row - RowsBefore(lastParagraph_));
+    } else if (row != read_.Row) {
+        read_.Paragraph = rows_.ParagraphOfRow(row);
+        read_.Segment = static_cast<int>(row - rows_.RowsBefore(read_.Paragraph));
     }
-    lastRow_ = row;
-    const int paragraph = lastParagraph_;
+    read_.Row = row;
+    const int paragraph = read_.Paragraph;
     const QTextBlock block = BlockNumbered(paragraph);
-    if (!lastBlockTextRead_) {
-        lastBlockText_ = block.text();
-        lastBlockTextRead_ = true;
+    if (!read_.BlockTextRead) {
+        read_.BlockText = block.text();
+        read_.BlockTextRead = true;
     }
-    if (index_.Rows[static_cast<std::size_t>(paragraph)] == 1) {
-        return lastBlockText_;
+    if (rows_.RowsOf(paragraph) == 1) {
+        return read_.BlockText;
     }
     const auto* starts = static_cast<const RowStarts*>(block.userData());
-    const auto segment = static_cast<std::size_t>(lastSegment_);
+    const auto segment = static_cast<std::size_t>(read_.Segment);
     const int from = starts->Starts[segment];
     const int to = segment + 1 < starts->Starts.size() ? starts->Starts[segment + 1]
-                                                       : static_cast<int>(lastBlockText_.size());
-    return lastBlockText_.mid(from, to - from);
+                                                       : static_cast<int>(read_.BlockText.size());
+    return read_.BlockText.mid(from, to - from);
 }
 
-std::string TMemo::EncodedRow(int row) const
+std::string PatternEditor::EncodedRow(int row)
 {
     // A compile of an unchanged text reads the rows of the same pattern again.
     const int cached = row - rowCacheFirst_;
@@ -259,85 +259,84 @@ std::string TMemo::EncodedRow(int row) const
     return bytes;
 }
 
-QTextBlock TMemo::BlockNumbered(int number) const
+QTextBlock PatternEditor::BlockNumbered(int number)
 {
-    if (number == lastBlockNumber_) {
-        return lastBlock_;
+    if (number == read_.BlockNumber) {
+        return read_.Block;
     }
-    lastBlock_ = number == lastBlockNumber_ + 1 && lastBlock_.isValid()
-                     ? lastBlock_.next()
-                     : document()->findBlockByNumber(number);
-    lastBlockNumber_ = number;
-    lastBlockTextRead_ = false;
-    return lastBlock_;
+    read_.Block = number == read_.BlockNumber + 1 && read_.Block.isValid()
+                      ? read_.Block.next()
+                      : document()->findBlockByNumber(number);
+    read_.BlockNumber = number;
+    read_.BlockTextRead = false;
+    return read_.Block;
 }
 
-void TMemo::EnsureRowIndex() const
+void PatternEditor::EnsureRowIndex()
 {
     // A new font or tab stop drops the index where it is set.
-    if (!index_.Valid || RowWidth() != index_.Width) {
+    if (!basis_.Valid || RowWidth() != basis_.Width) {
         RebuildRowIndex();
     }
 }
 
-void TMemo::RebuildRowIndex() const
+void PatternEditor::RebuildRowIndex()
 {
     const QTextDocument* doc = document();
-    index_ = RowIndex();
-    index_.Width = RowWidth();
-    index_.Font = doc->defaultFont();
-    index_.TabStop = doc->defaultTextOption().tabStopDistance();
-    const QFontMetricsF metrics(index_.Font);
+    basis_ = LayoutBasis();
+    basis_.Width = RowWidth();
+    basis_.Font = doc->defaultFont();
+    basis_.TabStop = doc->defaultTextOption().tabStopDistance();
+    const QFontMetricsF metrics(basis_.Font);
     for (char16_t c = 0x20; c < 0x7F; ++c) {
-        index_.AsciiBound = std::max(index_.AsciiBound, metrics.horizontalAdvance(QChar(c)));
+        basis_.AsciiBound = std::max(basis_.AsciiBound, metrics.horizontalAdvance(QChar(c)));
     }
-    index_.WideBound = std::max(index_.AsciiBound, QRawFont::fromFont(index_.Font).maxCharWidth());
-    index_.Covered.assign(0x10000, 0);
-    index_.Rows.reserve(static_cast<std::size_t>(doc->blockCount()));
+    basis_.WideBound = std::max(basis_.AsciiBound, QRawFont::fromFont(basis_.Font).maxCharWidth());
+    basis_.Covered.assign(0x10000, 0);
+    std::vector<std::int32_t> rows;
+    rows.reserve(static_cast<std::size_t>(doc->blockCount()));
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        index_.Rows.push_back(LayOutParagraph(block));
+        rows.push_back(LayOutParagraph(block));
     }
-    RebuildTree();
-    index_.EmptyLast = doc->lastBlock().length() <= 1;
-    index_.Valid = true;
+    rows_.Assign(std::move(rows));
+    emptyLast_ = doc->lastBlock().length() <= 1;
+    basis_.Valid = true;
     ForgetReads();
 }
 
-void TMemo::ForgetReads() const
+void PatternEditor::ForgetReads()
 {
     ++revision_;
-    lastBlockNumber_ = -1;
-    lastBlock_ = QTextBlock();
-    lastRow_ = -1;
+    read_ = ReadPosition();
     rowCache_.clear();
 }
 
-int TMemo::LayOutParagraph(const QTextBlock& block) const
+int PatternEditor::LayOutParagraph(const QTextBlock& block)
 {
     const QString text = block.text();
     // An upper bound of the text's width, from characters the editor's own font draws (a
     // character from a fallback font may be wider), decides most short lines at once.
-    const qreal limit = index_.Width - index_.WideBound;
+    const qreal limit = basis_.Width - basis_.WideBound;
     qreal bound = 0;
     bool fits = true;
     for (qsizetype i = 0; fits && i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c == u'\t') {
-            fits = index_.TabStop > 0;  // a TAB reaches at most the next tab stop
-            bound += index_.TabStop;
+            fits = basis_.TabStop > 0;  // a TAB reaches at most the next tab stop
+            bound += basis_.TabStop;
         } else if (c >= 0x20 && c < 0x7F) {
-            bound += index_.AsciiBound;
+            bound += basis_.AsciiBound;
         } else {
-            std::uint8_t& covered = index_.Covered[c];
+            std::uint8_t& covered = basis_.Covered[c];
             if (covered == 0) {
                 // Japanese text and Latin-1 of the editor's own font; anything else, and
                 // anything a fallback font draws, is laid out.
                 const bool japanese = (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3100) ||
                                       (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
-                covered = japanese && QRawFont::fromFont(index_.Font).supportsCharacter(c) ? 1 : 2;
+                covered = japanese && QRawFont::fromFont(basis_.Font).supportsCharacter(c) ? 1 : 2;
             }
             fits = covered == 1;
-            bound += index_.WideBound;
+            bound += basis_.WideBound;
         }
         fits = fits && bound <= limit;
     }
@@ -350,23 +349,23 @@ int TMemo::LayOutParagraph(const QTextBlock& block) const
     const QTextOption option = document()->defaultTextOption();
     std::vector<int> starts;
     if (text.size() <= kWholeLayoutLimit) {
-        starts = WholeLayoutRowStarts(text, index_.Font, option, index_.Width);
+        starts = WholeLayoutRowStarts(text, basis_.Font, option, basis_.Width);
     } else {
-        const int rowChars = std::max(1, static_cast<int>(index_.Width / index_.AsciiBound));
-        starts = WindowedRowStarts(text, index_.Font, option, index_.Width, rowChars);
+        const int rowChars = std::max(1, static_cast<int>(basis_.Width / basis_.AsciiBound));
+        starts = WindowedRowStarts(text, basis_.Font, option, basis_.Width, rowChars);
     }
     const int rows = static_cast<int>(starts.size());
     QTextBlock(block).setUserData(rows > 1 ? new RowStarts(std::move(starts)) : nullptr);
     return rows;
 }
 
-void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
+void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
     // Encoded rows stay cached while the edit leaves every row where it was.
     std::vector<std::string> cache = std::move(rowCache_);
     ForgetReads();
-    if (!index_.Valid) {
+    if (!basis_.Valid) {
         return;
     }
     // The paragraphs from the one holding `position` to the one holding the end of the
@@ -376,30 +375,26 @@ void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
     QTextBlock last = doc->findBlock(position + charsAdded);
     if (!first.isValid()) first = doc->lastBlock();
     if (!last.isValid()) last = doc->lastBlock();
-    index_.EmptyLast = doc->lastBlock().length() <= 1;
+    emptyLast_ = doc->lastBlock().length() <= 1;
     const int from = first.blockNumber();
     const int added = last.blockNumber() - from + 1;
-    const int removed = static_cast<int>(index_.Rows.size()) - (doc->blockCount() - added);
-    if (added > kEagerUpdateLimit || removed < 1 ||
-        from + removed > static_cast<int>(index_.Rows.size())) {
-        index_ = RowIndex();
+    const int removed = rows_.ParagraphCount() - (doc->blockCount() - added);
+    if (added > kEagerUpdateLimit || removed < 1 || from + removed > rows_.ParagraphCount()) {
+        basis_.Valid = false;
         return;
     }
-    const auto at = index_.Rows.begin() + from;
     if (added == removed) {
         QTextBlock block = first;
         bool moved = false;
         for (int i = 0; i < added; ++i, block = block.next()) {
             const int rows = LayOutParagraph(block);
-            const int delta = rows - index_.Rows[static_cast<std::size_t>(from + i)];
-            if (delta != 0) {
-                index_.Rows[static_cast<std::size_t>(from + i)] = rows;
-                AddToTree(from + i, delta);
+            if (rows != rows_.RowsOf(from + i)) {
+                rows_.Set(from + i, rows);
                 moved = true;
             }
         }
-        const auto edited =
-            static_cast<std::size_t>(std::max<std::int64_t>(0, RowsBefore(from) - rowCacheFirst_));
+        const auto edited = static_cast<std::size_t>(
+            std::max<std::int64_t>(0, rows_.RowsBefore(from) - rowCacheFirst_));
         if (!moved && edited > 0) {
             cache.resize(std::min(cache.size(), edited));
             rowCache_ = std::move(cache);
@@ -411,71 +406,19 @@ void TMemo::OnContentsChange(int position, int charsRemoved, int charsAdded)
          block = block.next()) {
         rows.push_back(LayOutParagraph(block));
     }
-    index_.Rows.erase(at, at + removed);
-    index_.Rows.insert(index_.Rows.begin() + from, rows.begin(), rows.end());
-    RebuildTree();
+    rows_.Replace(from, removed, rows);
 }
 
-void TMemo::RebuildTree() const
-{
-    // Linear build: each node passes its sum on to its parent.
-    std::vector<std::int32_t>& tree = index_.Tree;
-    tree = index_.Rows;
-    const std::size_t n = tree.size();
-    std::int64_t total = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        total += index_.Rows[i - 1];
-        const std::size_t parent = i + (i & (~i + 1));
-        if (parent <= n) {
-            tree[parent - 1] += tree[i - 1];
-        }
-    }
-    index_.Total = total;
-}
-
-void TMemo::AddToTree(int paragraph, int delta) const
-{
-    std::vector<std::int32_t>& tree = index_.Tree;
-    for (std::size_t i = static_cast<std::size_t>(paragraph) + 1; i <= tree.size();
-         i += i & (~i + 1)) {
-        tree[i - 1] += delta;
-    }
-    index_.Total += delta;
-}
-
-std::int64_t TMemo::RowsBefore(int paragraph) const
-{
-    std::int64_t sum = 0;
-    for (auto i = static_cast<std::size_t>(paragraph); i > 0; i &= i - 1) {
-        sum += index_.Tree[i - 1];
-    }
-    return sum;
-}
-
-int TMemo::ParagraphOfRow(std::int64_t row) const
-{
-    // Descends the tree to the last paragraph whose preceding rows are at most `row`.
-    const std::size_t n = index_.Tree.size();
-    std::size_t position = 0;
-    for (std::size_t step = std::bit_floor(n); step > 0; step >>= 1) {
-        if (position + step <= n && index_.Tree[position + step - 1] <= row) {
-            position += step;
-            row -= index_.Tree[position - 1];
-        }
-    }
-    return static_cast<int>(position);
-}
-
-void TMemo::UpdateTabStops()
+void PatternEditor::UpdateTabStops()
 {
     const qreal distance = 8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
     if (distance != tabStopDistance()) {
         setTabStopDistance(distance);
-        index_.Valid = false;
+        basis_.Valid = false;
     }
 }
 
-void TMemo::keyPressEvent(QKeyEvent* event)
+void PatternEditor::keyPressEvent(QKeyEvent* event)
 {
     // Shift+Enter would start a row inside the line; every line break is a real one here.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -489,7 +432,7 @@ void TMemo::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void TMemo::resizeEvent(QResizeEvent* event)
+void PatternEditor::resizeEvent(QResizeEvent* event)
 {
     if (event->oldSize().width() != event->size().width() && LaidOutAtViewportWidth()) {
         // The text went in at this very width: Qt's relayout would change nothing.
@@ -503,7 +446,7 @@ void TMemo::resizeEvent(QResizeEvent* event)
     chromeWidth_ = width() - viewport()->width();
 }
 
-void TMemo::insertFromMimeData(const QMimeData* source)
+void PatternEditor::insertFromMimeData(const QMimeData* source)
 {
     if (source != nullptr && source->hasText()) {
         textCursor().insertText(WithPlainLineBreaks(source->text()));
@@ -513,44 +456,44 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QPlainTextEdit::insertFromMimeData(source);
 }
 
-void TMemo::changeEvent(QEvent* event)
+void PatternEditor::changeEvent(QEvent* event)
 {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         UpdateTabStops();
-        index_.Valid = false;
+        basis_.Valid = false;
     }
 }
 
-MemoLines::MemoLines(const TMemo& memo) : Memo(memo), Rows(memo.RowCount()) {}
+EditorRows::EditorRows(PatternEditor& editor) : editor_(editor), rows_(editor.RowCount()) {}
 
-int MemoLines::Count() const
+int EditorRows::Count() const
 {
-    return Rows;
+    return rows_;
 }
 
-std::string MemoLines::Line(int Index) const
+std::string EditorRows::Line(int Index) const
 {
-    if (Index < 0 || Index >= Rows) {
-        throw std::out_of_range("MemoLines::Line");
+    if (Index < 0 || Index >= rows_) {
+        throw std::out_of_range("EditorRows::Line");
     }
-    return Memo.EncodedRow(Index);
+    return editor_.EncodedRow(Index);
 }
 
-std::vector<int> TMemo::ParagraphRowStarts(int paragraph) const
+std::vector<int> PatternEditor::ParagraphRowStarts(int paragraph)
 {
     EnsureRowIndex();
     const QTextBlock block = BlockNumbered(paragraph);
-    if (index_.Rows[static_cast<std::size_t>(paragraph)] == 1) return {0};
+    if (rows_.RowsOf(paragraph) == 1) return {0};
     return static_cast<const RowStarts*>(block.userData())->Starts;
 }
 
-void TMemo::MarkLine(int paragraph, int segment)
+void PatternEditor::MarkLine(int paragraph, int segment)
 {
     const QTextBlock block = document()->findBlockByNumber(paragraph);
     if (!block.isValid()) return;
     if (markedLine_ < 0) {
-        connect(document(), &QTextDocument::contentsChanged, this, &TMemo::ClearMark,
+        connect(document(), &QTextDocument::contentsChanged, this, &PatternEditor::ClearMark,
                 Qt::UniqueConnection);
     }
     markedLine_ = paragraph;
@@ -578,15 +521,15 @@ void TMemo::MarkLine(int paragraph, int segment)
     if (isVisible()) centerCursor();
 }
 
-void TMemo::ClearMark()
+void PatternEditor::ClearMark()
 {
     if (markedLine_ < 0) return;
     markedLine_ = -1;
-    disconnect(document(), &QTextDocument::contentsChanged, this, &TMemo::ClearMark);
+    disconnect(document(), &QTextDocument::contentsChanged, this, &PatternEditor::ClearMark);
     setExtraSelections({});
 }
 
-void TMemo::showEvent(QShowEvent* event)
+void PatternEditor::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
     if (presetWidth_ > 0 && viewport()->width() != presetWidth_) {

@@ -1,34 +1,13 @@
-#include <cctype>
-
 #include "AnimationEncoders.h"
+#include "PathNames.h"
 #include "SafeFile.h"
 
 namespace blinkcheck {
 
-namespace {
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail)
-{
-    if (text.size() < tail.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[text.size() - tail.size() + i]);
-        if (std::tolower(c) != tail[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<ImageFormat> ImageFormatOf(std::string_view path)
 {
     for (const ImageFormat f : {ImageFormat::Gif, ImageFormat::Webp, ImageFormat::Png}) {
-        const std::string_view extension = ExtensionOf(f);
-        if (EndsWithNoCase(path, extension) && path.size() > extension.size() &&
-            path[path.size() - extension.size() - 1] == '.') {
+        if (HasExtension(path, ExtensionOf(f))) {
             return f;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// TMemo: the pattern text editor. Its lines, as the pattern compiler reads them, are its
+// PatternEditor: the pattern text editor. Its lines, as the pattern compiler reads them, are its
 // display rows: a line wider than the editor counts once per row it wraps into.
 
 #include <QFont>
@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "DisplayRowIndex.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
 
-class TMemo : public QPlainTextEdit {
+class PatternEditor : public QPlainTextEdit {
     Q_OBJECT
 
 public:
     // Wraps at word boundaries (inside a word longer than a row), always shows the vertical
     // scroll bar, never scrolls sideways; TAB moves the focus instead of inserting a TAB.
-    explicit TMemo(QWidget* parent = nullptr);
-    ~TMemo() override;
+    explicit PatternEditor(QWidget* parent = nullptr);
+    ~PatternEditor() override;
 
     // The whole text with '\n' between lines, as it is saved.
     QString Text() const;
@@ -32,7 +33,10 @@ public:
     // The text broken into the rows the editor shows at its current width, also while it
     // is hidden, with an empty last row (after a final line break, or of an empty text)
     // left out.
-    QStringList DisplayRows() const;
+    //
+    // The row readers below bring the row index up to the editor's width and font first
+    // and remember what they read, so they are not const.
+    QStringList DisplayRows();
 
     // Where display row `row` stands: its paragraph (0-based block number = file line - 1)
     // and which wrapped row of that paragraph it is (0 = the paragraph's first row).
@@ -41,16 +45,18 @@ public:
         int Paragraph = -1;
         int Segment = 0;
     };
-    RowPlace RowPlaceOf(int row) const;
+    RowPlace RowPlaceOf(int row);
 
     // The number of display rows (as DisplayRows().size()) and the text of row `row`
     // (0 <= row < RowCount()), read from the row index without laying out the whole text.
-    int RowCount() const;
-    QString RowText(int row) const;
+    int RowCount();
+    QString RowText(int row);
+    // The same in CP932 (a character CP932 cannot store reads as '?').
+    std::string EncodedRow(int row);
 
     // Changes whenever a display row may have changed (an edit, a new width or font), so
     // what was computed from the rows can be kept while it stays the same.
-    std::uint64_t RowsRevision() const;
+    std::uint64_t RowsRevision();
 
     // The width in pixels a row may fill at the editor's current size.
     qreal RowWidth() const;
@@ -58,71 +64,6 @@ public:
     // Tab stops every eight spaces of the current font.
     void UpdateTabStops();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    // Row breaks of every paragraph at one width: a paragraph's row count here, the row
-    // starts of a wrapped one in its block's user data.
-    struct RowIndex {
-        bool Valid = false;
-        qreal Width = 0;
-        QFont Font;
-        qreal TabStop = 0;
-        std::vector<std::int32_t> Rows;     // rows per paragraph
-        std::vector<std::int32_t> Tree;     // Fenwick tree over Rows
-        std::int64_t Total = 0;             // all rows, the empty last one included
-        bool EmptyLast = false;             // the last paragraph is empty
-        qreal AsciiBound = 0;               // widest printable ASCII character
-        qreal WideBound = 0;                // widest character of the font
-        std::vector<std::uint8_t> Covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
-    };
-
-    friend class MemoLines;
-
-    // Brings the index up to the current width and font, rebuilding it if they changed.
-    void EnsureRowIndex() const;
-    // RowText on an index known to be up to date.
-    QString IndexedRowText(int row) const;
-    // The same in CP932.
-    std::string EncodedRow(int row) const;
-    // Forgets what was read from the rows; they may have changed.
-    void ForgetReads() const;
-    void RebuildRowIndex() const;
-    // Updates the paragraphs an edit touched.
-    void OnContentsChange(int position, int charsRemoved, int charsAdded);
-    // Row count of `block` at the index's width; stores its row starts when it wraps.
-    int LayOutParagraph(const QTextBlock& block) const;
-    void RebuildTree() const;
-    void AddToTree(int paragraph, int delta) const;
-    // Rows of paragraphs 0..paragraph-1.
-    std::int64_t RowsBefore(int paragraph) const;
-    // The paragraph holding row `row` (0 <= row < Total).
-    int ParagraphOfRow(std::int64_t row) const;
-    // The block numbered `number`, found from the one read last when it is near.
-    QTextBlock BlockNumbered(int number) const;
-
-    int chromeWidth_ = -1;  // frame and scroll bar beside the text, once laid out
-    int presetWidth_ = -1;  // the text width given to Qt's layout while hidden, until shown
-    // Qt's layout already stands at the viewport's width, set before the text went in.
-    bool LaidOutAtViewportWidth() const;
-    mutable RowIndex index_;
-    mutable std::uint64_t revision_ = 1;
-    mutable QTextBlock lastBlock_;  // the block read last, and its number and text
-    mutable int lastBlockNumber_ = -1;
-    mutable QString lastBlockText_;
-    mutable bool lastBlockTextRead_ = false;
-    mutable int lastRow_ = -1;  // the row read last, its paragraph and segment
-    mutable int lastParagraph_ = 0;
-    mutable int lastSegment_ = 0;
-    mutable std::vector<std::string> rowCache_;  // encoded rows from rowCacheFirst_ on
-    mutable int rowCacheFirst_ = 0;
-    int markedLine_ = -1;
-
-public:
     // Marks paragraph `paragraph` (a failing line) with a light red background across the
     // editor's width and puts the cursor at the start of its wrapped row `segment`, in view
     // whenever the editor shows. The mark stays until the text changes or ClearMark.
@@ -132,24 +73,76 @@ public:
     int MarkedLine() const { return markedLine_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the row breaks were computed at; the index is rebuilt when any of it changes.
+    struct LayoutBasis {
+        bool Valid = false;
+        qreal Width = 0;
+        QFont Font;
+        qreal TabStop = 0;
+        qreal AsciiBound = 0;               // widest printable ASCII character
+        qreal WideBound = 0;                // widest character of the font
+        std::vector<std::uint8_t> Covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
+    };
+
+    // Where the rows were read last: reading them in order costs no search.
+    struct ReadPosition {
+        QTextBlock Block;  // the block read last, and its number and text
+        int BlockNumber = -1;
+        QString BlockText;
+        bool BlockTextRead = false;
+        int Row = -1;  // the row read last, its paragraph and segment
+        int Paragraph = 0;
+        int Segment = 0;
+    };
+
+    // Brings the index up to the current width and font, rebuilding it if they changed.
+    void EnsureRowIndex();
+    // RowText on an index known to be up to date.
+    QString IndexedRowText(int row);
+    // Forgets what was read from the rows; they may have changed.
+    void ForgetReads();
+    void RebuildRowIndex();
+    // Updates the paragraphs an edit touched.
+    void OnContentsChange(int position, int charsRemoved, int charsAdded);
+    // Row count of `block` at the index's width; stores its row starts when it wraps.
+    int LayOutParagraph(const QTextBlock& block);
+    // The block numbered `number`, found from the one read last when it is near.
+    QTextBlock BlockNumbered(int number);
     // Where each row of paragraph `paragraph` starts, as a position in its text.
-    std::vector<int> ParagraphRowStarts(int paragraph) const;
+    std::vector<int> ParagraphRowStarts(int paragraph);
+    // Qt's layout already stands at the viewport's width, set before the text went in.
+    bool LaidOutAtViewportWidth() const;
+
+    LayoutBasis basis_;
+    DisplayRowIndex rows_;    // rows per paragraph, valid with basis_
+    bool emptyLast_ = false;  // the last paragraph is empty
+    std::uint64_t revision_ = 1;
+    ReadPosition read_;
+    std::vector<std::string> rowCache_;  // encoded rows from rowCacheFirst_ on
+    int rowCacheFirst_ = 0;
+    int chromeWidth_ = -1;  // frame and scroll bar beside the text, once laid out
+    int presetWidth_ = -1;  // the text width given to Qt's layout while hidden, until shown
+    int markedLine_ = -1;
 };
 
 // An editor's display rows as CP932 lines (a character CP932 cannot store reads as '?'),
 // each encoded when it is read. Valid while the editor's text and width stay as they are.
-class MemoLines : public LineSource {
+class EditorRows : public LineSource {
 public:
-    explicit MemoLines(const TMemo& memo);
+    explicit EditorRows(PatternEditor& editor);
     int Count() const override;
     std::string Line(int Index) const override;
 
 private:
-    const TMemo& Memo;
-    int Rows;
+    PatternEditor& editor_;
+    int rows_;
 };
 
 }  // namespace blinkcheck

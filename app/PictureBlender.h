@@ -1,5 +1,5 @@
 #pragma once
-// TBlendBMP: a control that shows a mix of two pictures of equal size in a chosen proportion,
+// PictureBlender: a control that shows a mix of two pictures of equal size in a chosen proportion,
 // and renders that mix into a bitmap for others to draw (the lamp row uses it that way).
 
 #include <QImage>
@@ -19,7 +19,7 @@ ConstBitmap24View PixelsOf(const QImage& image);
 
 // A picture container that knows what it holds: nothing, a bitmap with its real bits per pixel
 // (a 24-bit one kept as Format_BGR888, byte for byte as in the file), or another graphic.
-class TPicture {
+class Picture {
 public:
     // Called after every change of the content or of the bitmap's transparent colour.
     std::function<void()> OnChange;
@@ -58,7 +58,7 @@ public:
     // Holds `image` as a graphic that is not a bitmap (it never blends).
     void SetGraphic(const QImage& image);
     // Copies content, kind, bit count and transparency settings of `other`.
-    void Assign(const TPicture& other);
+    void Assign(const Picture& other);
     void Clear();
 
 private:
@@ -72,7 +72,7 @@ private:
     Color transparentColor_ = 0;
 };
 
-class TBlendBMP : public QWidget {
+class PictureBlender : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int BlendRatio READ BlendRatio WRITE SetBlendRatio)
     Q_PROPERTY(uint TransparentColor READ TransparentColor WRITE SetTransparentColor)
@@ -85,8 +85,8 @@ public:
 
     // Starts 105 x 105 with BlendRatio 50, empty pictures, TransparentColor 0, Transparent and
     // AutoSize off.
-    explicit TBlendBMP(QWidget* parent = nullptr);
-    ~TBlendBMP() override;
+    explicit PictureBlender(QWidget* parent = nullptr);
+    ~PictureBlender() override;
 
     // Share of BMP1 in the mix, in percent (BMP2 gets the rest). Not range-checked; writing it
     // requests a repaint even when unchanged.
@@ -95,12 +95,12 @@ public:
 
     // The two pictures, owned. Changing them in place (LoadFromFile, SetBitmap, ...) runs
     // PicturesChanged; SetBMP1/SetBMP2 copy a picture in and request a repaint.
-    TPicture& BMP1() { return bmp1_; }
-    const TPicture& BMP1() const { return bmp1_; }
-    void SetBMP1(const TPicture& picture);
-    TPicture& BMP2() { return bmp2_; }
-    const TPicture& BMP2() const { return bmp2_; }
-    void SetBMP2(const TPicture& picture);
+    Picture& BMP1() { return bmp1_; }
+    const Picture& BMP1() const { return bmp1_; }
+    void SetBMP1(const Picture& picture);
+    Picture& BMP2() { return bmp2_; }
+    const Picture& BMP2() const { return bmp2_; }
+    void SetBMP2(const Picture& picture);
 
     // In painting with Transparent on, BMP1 pixels of this colour (compared in all 32 bits)
     // are left out. Stored as given and a repaint requested.
@@ -161,11 +161,11 @@ protected:
 
 private:
     void AdjustSize();
-    void ApplyOpacity(const TPicture& picture);
+    void ApplyOpacity(const Picture& picture);
 
     std::int32_t blendRatio_ = 50;
-    TPicture bmp1_;
-    TPicture bmp2_;
+    Picture bmp1_;
+    Picture bmp2_;
     Color transparentColor_ = 0;
     bool transparent_ = false;
     bool painting_ = false;

@@ -1,8 +1,8 @@
 #pragma once
-// TForm1: the flasher pattern checker's window. The display tab plays the selected pattern
+// MainWindow: the flasher pattern checker's window. The display tab plays the selected pattern
 // on a row of bulbs; the settings tab holds the pattern text and the file commands. The
 // handlers tie the editor, the selector and the tabs to the pattern compiler; the frame
-// timer drives the animation through Timer1Timer.
+// timer drives the animation through OnFrameTick.
 
 #include <QPoint>
 #include <QSize>
@@ -24,10 +24,10 @@ class QTabWidget;
 
 namespace blinkcheck {
 
-class TBlendBMP;
-class TDropDownComboBox;
-class TMemo;
-class TPaintBox;
+class PictureBlender;
+class PatternSelector;
+class PatternEditor;
+class PaintArea;
 
 // The playback state of the run, shared by the compiler and the animation tick.
 PlaybackState& Playback();
@@ -37,65 +37,66 @@ bool FirstShowDone();
 
 // Program end, after the window is gone: empties the compiled pattern and clears
 // FirstShowDone, so a window made afterwards starts as at program start.
-void FinalizeBlink();
+void FinalizeMainWindow();
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // Size of a tab page at the window's design size.
     static constexpr QSize kDesignPageSize{809, 194};
 
-    // Builds the controls and runs FormCreate: playback start values, the settings tab in
-    // front, and the pattern file saved last loaded into the editor.
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    // Builds the controls and sets up the start: playback start values, the settings tab
+    // in front, and the pattern file saved last loaded into the editor.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The editor's text at creation: four sample patterns, 64 lines.
     static QString DefaultPatternText();
 
     // One frame: takes the next step when the step period has passed and, while the display
-    // tab is showing, draws the lamp row. `Sender` is ignored. Never throws.
-    void Timer1Timer(QObject* Sender);
+    // tab is showing, draws the lamp row. Never throws.
+    void OnFrameTick();
 
     // Event handlers. Each shows an error that reaches it in the error report and returns.
-    void FormCreate();
-    void PaintBox2Paint();
-    void PageControl1Change();
-    void ComboBox1DropDown();
-    void ComboBox2Click();
-    void Button1Click();
-    void Button2Click();
-    // The lamp row's context menu (save the animation, timing chart) at `pos` in PaintBox1.
-    void PaintBox1ContextPopup(const QPoint& pos);
+    void OnEditorPageFirstPaint();
+    void OnTabChanged();
+    void OnSelectorOpening();
+    void OnPatternPicked();
+    void OnSaveClicked();
+    void OnLoadClicked();
+    // The lamp row's context menu (save the animation, timing chart) at `pos` in lampView.
+    void OnLampRowMenu(const QPoint& pos);
 
     // What the lamp row's exports work on: the pattern that compiled last, which is the one
     // playing. Throws the failed compile's error when none has compiled since the start.
     PlayingPattern PlayingNow() const;
 
-    // Makes `page` the active tab, as code does: PageControl1Change does not run.
+    // Makes `page` the active tab, as code does: OnTabChanged does not run.
     void SetActivePage(QWidget* page);
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* Disp = nullptr;
-    QSlider* TrackBar1 = nullptr;
-    TPaintBox* PaintBox1 = nullptr;
-    TBlendBMP* BlendBMP1 = nullptr;
-    TDropDownComboBox* ComboBox2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QSlider* TrackBar2 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    TMemo* Memo1 = nullptr;
-    TPaintBox* PaintBox2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    TSaveDialog SaveDialog1;
+    QTabWidget* tabs = nullptr;
+    QWidget* displayPage = nullptr;
+    QSlider* speedSlider = nullptr;
+    PaintArea* lampView = nullptr;
+    PictureBlender* lampPictures = nullptr;
+    PatternSelector* patternSelector = nullptr;
+    QLabel* afterglowLabel = nullptr;
+    QSlider* afterglowSlider = nullptr;
+    QWidget* editorPage = nullptr;
+    PatternEditor* patternEditor = nullptr;
+    PaintArea* editorPagePainter = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* loadButton = nullptr;
+    SaveDialog saveDialog;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The start of the run, after the controls exist; errors go to the error report.
+    void SetUpStart();
     void CreateComponents();
     void CreateDispPage();
     void CreateSettingsPage();

@@ -1,4 +1,4 @@
-#include "iMath.h"
+#include "NumberReader.h"
 
 #include <utility>
 
@@ -8,8 +8,6 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -17,17 +15,6 @@ bool IsDigit(char c)
 bool IsBinDigit(char c)
 {
     return c == '0' || c == '1';
-}
-bool IsHexDigit(char c)
-{
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-int HexValue(char c)
-{
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return c - 'a' + 10;
 }
 
 // One call's reading state: the text, the caller's position and the character in hand.
@@ -166,6 +153,18 @@ bool ReadPrefixed(Reader& r, std::int32_t& value)
 
 }  // namespace
 
+bool IsHexDigit(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int HexValue(char c)
+{
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return c - 'a' + 10;
+}
+
 bool ReadNumber(std::string_view Text, std::int32_t& Pos, std::int32_t& Value)
 {
     if (Pos < 1) return false;
@@ -176,87 +175,6 @@ bool ReadNumber(std::string_view Text, std::int32_t& Pos, std::int32_t& Value)
         return true;
     }
     return false;
-}
-
-std::string ByteToHex(std::uint8_t B)
-{
-    return {HexDigits[B >> 4], HexDigits[B & 0x0F]};
-}
-
-std::string EscapeText(std::string_view S)
-{
-    std::string out;
-    out.reserve(S.size() + S.size() / 4);
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(S[i]);
-        if (b == '\t') {
-            out += "\\t";
-        } else if (b == '\r' && i + 1 < S.size() && S[i + 1] == '\n') {
-            out += "\\n";
-            ++i;
-        } else if (b == '\\') {
-            out += "\\\\";
-        } else if (b < 32 || b == '"' || b == '\'' || b == ',' || b == '=') {
-            out += "\\x";
-            out += ByteToHex(b);
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out;
-}
-
-std::string UnescapeText(std::string_view S)
-{
-    std::string out;
-    out.reserve(S.size());
-    std::size_t p = 0;
-    while (p < S.size()) {
-        if (S[p] != '\\') {
-            out += S[p++];
-            continue;
-        }
-        // A backslash as the last byte stands before an implied zero byte.
-        const char c = p + 1 < S.size() ? S[p + 1] : '\0';
-        p += 2;
-        switch (c) {
-            case 'a':
-                out += '\a';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += "\r\n";
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'v':
-                out += '\v';
-                break;
-            case 'x':
-                if (p + 1 < S.size() && IsHexDigit(S[p]) && IsHexDigit(S[p + 1])) {
-                    out += static_cast<char>(HexValue(S[p]) * 16 + HexValue(S[p + 1]));
-                    p += 2;
-                } else if (p + 1 == S.size() && IsHexDigit(S[p])) {
-                    out += static_cast<char>(HexValue(S[p]));
-                    p += 1;
-                }
-                // Otherwise "\x" gives nothing and what follows is read as plain text.
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-    return out;
 }
 
 }  // namespace blinkcheck

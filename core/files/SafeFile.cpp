@@ -13,6 +13,7 @@
 #include <random>
 
 #include "Errors.h"
+#include "PathNames.h"
 
 namespace blinkcheck {
 
@@ -90,14 +91,6 @@ int WriteAllAt(int Fd, std::string_view Bytes, off_t Offset)
         Left -= static_cast<std::size_t>(N);
     }
     return 0;
-}
-
-std::string FolderOf(const std::string& Path)
-{
-    const auto Slash = Path.rfind('/');
-    if (Slash == std::string::npos) return ".";
-    if (Slash == 0) return "/";
-    return Path.substr(0, Slash);
 }
 
 // Why the existing file St (at Path) is marked read-only, as an errno; 0 when it is not.

@@ -1,0 +1,17 @@
+#pragma once
+// Small questions about a path's text, answered without touching the file system.
+
+#include <string>
+#include <string_view>
+
+namespace blinkcheck {
+
+// The folder part of Path: "." for a bare name, "/" for a name in the root folder.
+std::string FolderOf(const std::string& Path);
+
+// Whether Path ends in "." + Extension, the extension compared without regard to the case
+// of ASCII letters (Extension given in lower case). A name that is only the extension
+// (".gif") has none.
+bool HasExtension(std::string_view Path, std::string_view Extension);
+
+}  // namespace blinkcheck
