@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "SettingsStore.h"
 
@@ -20,6 +21,12 @@ constexpr int kExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler's only way into the event loop: one byte per signal, the signal's number.
 int SignalPipe[2] = {-1, -1};
 
+// Which of kExitSignals got our handler; set before any handler is installed.
+bool Installed[std::size(kExitSignals)] = {};
+
+// 128 + the signal's number once one asked the program to end; 0 before.
+int RequestedStatus = 0;
+
 void FinalizeSettingsAtExit()
 {
     FinalizeSettings();
@@ -30,7 +37,10 @@ void RestoreDefaultActions()
     struct sigaction Default {};
     Default.sa_handler = SIG_DFL;
     sigemptyset(&Default.sa_mask);
-    for (const int Signal : kExitSignals) sigaction(Signal, &Default, nullptr);
+    // one ignored from the start (nohup) stays ignored through the shutdown
+    for (std::size_t I = 0; I < std::size(kExitSignals); ++I) {
+        if (Installed[I]) sigaction(kExitSignals[I], &Default, nullptr);
+    }
 }
 
 // Async-signal-safe: passes the signal on and lets a second one end the program at once.
@@ -64,23 +74,30 @@ void CloseWindowsOnSignals()
             return;
         }
         notifier->setEnabled(false);
+        RequestedStatus = 128 + signal;
         // Modal dialogs close first, so their handlers return; then the main window.
         QApplication::closeAllWindows();
-        QCoreApplication::exit(128 + signal);
+        QCoreApplication::exit(RequestedStatus);
     });
 
     struct sigaction action {};
     action.sa_handler = OnExitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kExitSignals) {
+    for (std::size_t i = 0; i < std::size(kExitSignals); ++i) {
         // A signal ignored from the start stays ignored (nohup, a background job).
         struct sigaction old {};
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+        if (sigaction(kExitSignals[i], nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
             continue;
         }
-        sigaction(signal, &action, nullptr);
+        Installed[i] = true;
+        if (sigaction(kExitSignals[i], &action, nullptr) != 0) Installed[i] = false;
     }
+}
+
+int ExitRequested()
+{
+    return RequestedStatus;
 }
 
 }  // namespace blinkcheck

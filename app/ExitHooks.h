@@ -16,4 +16,10 @@ void SaveSettingsAtExit();
 // the QApplication exists.
 void CloseWindowsOnSignals();
 
+// 128 + the number of the termination signal that asked the program to end, or 0.
+// A signal taken in a dialog's event loop before the main one runs (a start-up error
+// box) ends that loop, which cannot pass the request on: main checks this before it
+// runs its own loop.
+int ExitRequested();
+
 }  // namespace blinkcheck

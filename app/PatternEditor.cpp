@@ -39,6 +39,10 @@ constexpr int kWindowMargin = 32;
 constexpr int kWindowContext = 128;
 // An edit touching more paragraphs than this drops the index; the next read rebuilds it.
 constexpr int kEagerUpdateLimit = 4096;
+// A run of this many characters with no break between them (a minified log, a binary file
+// read as text) makes Qt's word wrap slow: it scans the rest of the run again for each of
+// its rows. A text holding one wraps anywhere instead, which Qt lays out in linear time.
+constexpr int kLongRunLimit = 1000;
 // Encoded rows kept from the last reads: more than a pattern usually has.
 constexpr std::size_t kRowCacheSize = 512;
 
@@ -117,6 +121,26 @@ std::vector<int> WindowedRowStarts(const QString& text, const QFont& font,
     return starts;
 }
 
+// Whether `text` holds a run of kLongRunLimit characters without a space. Japanese text
+// breaks between its characters, so only characters below the CJK ranges count.
+bool HasLongUnbrokenRun(QStringView text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c.unicode() >= 0x2E80) {
+            run = 0;
+        } else if (++run >= kLongRunLimit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasSurrogates(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
 }  // namespace
 
 PatternEditor::PatternEditor(QWidget* parent) : QPlainTextEdit(parent)
@@ -153,7 +177,23 @@ void PatternEditor::SetText(const QString& text)
         QPlainTextEdit::resizeEvent(&relayout);
         presetWidth_ = viewport()->width();
     }
+    WrapAnywhere(HasLongUnbrokenRun(text));
     setPlainText(text);
+}
+
+void PatternEditor::WrapAnywhere(bool anywhere)
+{
+    const auto mode =
+        anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode) {
+        setWordWrapMode(mode);
+        basis_.Valid = false;
+    }
+}
+
+bool PatternEditor::WrapsAnywhere() const
+{
+    return wordWrapMode() == QTextOption::WrapAnywhere;
 }
 
 bool PatternEditor::LaidOutAtViewportWidth() const
@@ -348,7 +388,10 @@ int PatternEditor::LayOutParagraph(const QTextBlock& block)
     }
     const QTextOption option = document()->defaultTextOption();
     std::vector<int> starts;
-    if (text.size() <= kWholeLayoutLimit) {
+    // Qt splits a paragraph's text into items of 4,096 units, and where a character beyond
+    // the BMP meets such a boundary the breaks depend on where the item started, which a
+    // window cannot know: such a paragraph is laid out whole.
+    if (text.size() <= kWholeLayoutLimit || HasSurrogates(text)) {
         starts = WholeLayoutRowStarts(text, basis_.Font, option, basis_.Width);
     } else {
         const int rowChars = std::max(1, static_cast<int>(basis_.Width / basis_.AsciiBound));
@@ -365,9 +408,6 @@ void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAd
     // Encoded rows stay cached while the edit leaves every row where it was.
     std::vector<std::string> cache = std::move(rowCache_);
     ForgetReads();
-    if (!basis_.Valid) {
-        return;
-    }
     // The paragraphs from the one holding `position` to the one holding the end of the
     // added text are new; they replace as many old ones as the block count says.
     const QTextDocument* doc = document();
@@ -375,6 +415,20 @@ void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAd
     QTextBlock last = doc->findBlock(position + charsAdded);
     if (!first.isValid()) first = doc->lastBlock();
     if (!last.isValid()) last = doc->lastBlock();
+    if (!WrapsAnywhere()) {
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            if (HasLongUnbrokenRun(block.text())) {
+                // Not inside Qt's own change notice: the new mode lays the text out afresh.
+                QMetaObject::invokeMethod(
+                    this, [this] { WrapAnywhere(true); }, Qt::QueuedConnection);
+                break;
+            }
+            if (block == last) break;
+        }
+    }
+    if (!basis_.Valid) {
+        return;
+    }
     emptyLast_ = doc->lastBlock().length() <= 1;
     const int from = first.blockNumber();
     const int added = last.blockNumber() - from + 1;

@@ -61,6 +61,11 @@ public:
     // The width in pixels a row may fill at the editor's current size.
     qreal RowWidth() const;
 
+    // Whether rows break anywhere rather than at word boundaries: so while the text holds a
+    // long run of characters without a space, which word wrap lays out too slowly. A load
+    // (SetText) decides afresh; an edit that adds such a run switches to it.
+    bool WrapsAnywhere() const;
+
     // Tab stops every eight spaces of the current font.
     void UpdateTabStops();
 
@@ -102,6 +107,7 @@ private:
         int Segment = 0;
     };
 
+    void WrapAnywhere(bool anywhere);
     // Brings the index up to the current width and font, rebuilding it if they changed.
     void EnsureRowIndex();
     // RowText on an index known to be up to date.

@@ -50,7 +50,10 @@ int main(int argc, char* argv[])
         auto frameTimer = std::make_unique<blinkcheck::FrameTimer>(form.get());
         form->show();
         blinkcheck::RunTestHooks(*form);
-        result = QApplication::exec();
+        result = blinkcheck::ExitRequested();
+        if (result == 0) {
+            result = QApplication::exec();
+        }
 
         // Newest first: the timer stops before the window goes.
         frameTimer.reset();

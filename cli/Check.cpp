@@ -108,6 +108,7 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
         }
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
+        const int zeroLine = ZeroByteLine(bytes);
         CheckPatterns(ByteLines(std::move(bytes)), [&](const PatternCheck& c) {
             ++tally.Patterns;
             if (c.Fault != nullptr) ++tally.Failing;
@@ -117,6 +118,21 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
                 WriteText(shown, c, out);
             }
         });
+        if (zeroLine >= 0) {
+            // The text ends at a zero byte: the patterns after it would pass unseen.
+            ErrorInfo zero;
+            zero.Kind = ErrorKind::ZeroByte;
+            zero.Line = zeroLine;
+            PatternCheck c;
+            c.TitleLine = zeroLine;
+            c.Fault = &zero;
+            ++tally.Failing;
+            if (json) {
+                WriteJson(shown, c, first, out);
+            } else {
+                WriteText(shown, c, out);
+            }
+        }
         if (out.size() >= 1 << 16) {
             writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
             out.clear();

@@ -95,9 +95,10 @@ struct Options {
     std::vector<std::string> ExportFlags;  // their options as given, to refuse elsewhere
 };
 
+// message may quote the command line's words as they were given; they are escaped here.
 [[noreturn]] void UsageError(const std::string& message)
 {
-    throw CliFailure{ExitUsage, message + "\n(see blinkcheck-cli --help)"};
+    throw CliFailure{ExitUsage, EscapeControls(message) + "\n(see blinkcheck-cli --help)"};
 }
 
 int ParseStartLine(std::string_view text)
@@ -298,10 +299,11 @@ std::string ReadInput(const std::string& file, std::FILE* in)
         }
     }
     if (std::ferror(in) != 0) {
-        throw CliFailure{ExitUsage, ShownFileName(file) + ": cannot read: " + std::strerror(errno)};
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) +
+                                        ": cannot read: " + std::strerror(errno)};
     }
     if (tooLarge) {
-        throw CliFailure{ExitUsage, ShownFileName(file) + ": larger than " +
+        throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) + ": larger than " +
                                         std::to_string(MaxPatternFileSize) + " bytes"};
     }
     return bytes;
@@ -418,17 +420,18 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError, ShownFileName(o.File) + ": " + ErrorMessage(e.Info())};
+        throw CliFailure{ExitPatternError,
+                         EscapeControls(ShownFileName(o.File)) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
             if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) + ": line " +
-                                                           std::to_string(t.Line + 1) + ": " +
-                                                           NoBodyWarning()};
+                throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
+                                                           ": line " + std::to_string(t.Line + 1) +
+                                                           ": " + NoBodyWarning()};
             }
         }
-        throw CliFailure{ExitNothingToCompile, ShownFileName(o.File) +
+        throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
                                                    ": no pattern title at or after line " +
                                                    std::to_string(o.StartLine)};
     }

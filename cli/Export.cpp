@@ -1,5 +1,6 @@
 #include "Export.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include "ExitCodes.h"
 #include "JapaneseMessages.h"
 #include "Messages.h"
+#include "SafeFile.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -72,7 +74,15 @@ void EnsureGuiApplication()
             std::fprintf(stderr, "blinkcheck-cli: %s\n", text.toLocal8Bit().constData());
         }
     });
+    // Qt's threads start with the termination signals blocked, so those reach the main
+    // thread, which holds them back while it rewrites a file in place.
+    sigset_t ending;
+    sigset_t old;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    const bool blocked = ::pthread_sigmask(SIG_BLOCK, &ending, &old) == 0;
     static std::unique_ptr<QGuiApplication> app = std::make_unique<QGuiApplication>(argc, argv);
+    if (blocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 struct Compiled {
@@ -135,7 +145,8 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         std::fprintf(err,
                      "blinkcheck-cli: %s: the output's extension must be %s\n"
                      "(see blinkcheck-cli --help)\n",
-                     c.Output.c_str(), chart ? ".svg or .png" : ".gif, .webp or .png");
+                     EscapeControls(c.Output).c_str(),
+                     chart ? ".svg or .png" : ".gif, .webp or .png");
         return ExitUsage;
     }
     Compiled p;
@@ -143,13 +154,13 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
     try {
         p.Line = CompilePattern(lines, start, p.State);
     } catch (const PatternError& e) {
-        std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: %s\n", EscapeControls(ShownFileName(c.File)).c_str(),
                      ErrorMessage(e.Info()).c_str());
         return ExitPatternError;
     }
     if (p.Line < 0) {
         std::fprintf(err, "blinkcheck-cli: %s: no pattern to export at or after line %d\n",
-                     ShownFileName(c.File).c_str(), c.StartLine);
+                     EscapeControls(ShownFileName(c.File)).c_str(), c.StartLine);
         return ExitNothingToCompile;
     }
     p.Title = TitleOf(lines, p.Line);
@@ -162,8 +173,9 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         return ExitUsage;
     } catch (const Error& e) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
-                     p.Line + 1, ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
+                     EscapeControls(ShownFileName(c.File)).c_str(), p.Line + 1,
+                     ErrorMessage(e.Info()).c_str());
         return ExitPatternError;
     }
     return ExitDone;
@@ -175,13 +187,15 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     const std::string extension = !c.Format.empty() ? c.Format : chart ? "svg" : "gif";
     const auto titles = ListPatterns(lines);
     if (titles.empty()) {
-        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", ShownFileName(c.File).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n",
+                     EscapeControls(ShownFileName(c.File)).c_str());
         return ExitNothingToCompile;
     }
     std::error_code ec;
     std::filesystem::create_directories(c.Output, ec);
     if (ec || !std::filesystem::is_directory(c.Output)) {
-        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n", c.Output.c_str(),
+        std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n",
+                     EscapeControls(c.Output).c_str(),
                      ec ? ec.message().c_str() : "a file of that name is in the way");
         return ExitUsage;
     }
@@ -189,8 +203,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     int status = ExitDone;
     const auto report = [&](int line, const std::string& message) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", ShownFileName(c.File).c_str(),
-                     line + 1, message.c_str());
+        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
+                     EscapeControls(ShownFileName(c.File)).c_str(), line + 1, message.c_str());
         status = ExitPatternError;
     };
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -206,7 +220,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
             }
         } catch (const PatternError& e) {
             bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s: %s\n", ShownFileName(c.File).c_str(),
+            std::fprintf(err, "blinkcheck-cli: %s: %s\n",
+                         EscapeControls(ShownFileName(c.File)).c_str(),
                          ErrorMessage(e.Info()).c_str());
             status = ExitPatternError;
             continue;
@@ -215,8 +230,15 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                                   ExportFileName(static_cast<int>(i) + 1, p.Title, extension))
                                      .string();
         try {
+            // Every name in OUT is ours to write; a link there was planted, never followed.
+            const RefuseLinks noLinks;
             ExportOne(c, p, path, nullptr);
         } catch (const FileError& e) {
+            if (e.Info().Problem != FileProblem::System) {
+                // this name is taken by something else: the other patterns still go
+                report(p.Line, ErrorMessage(e.Info()));
+                continue;
+            }
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return ExitUsage;

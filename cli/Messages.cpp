@@ -30,7 +30,8 @@ std::string CodePoint(std::int64_t Value)
 bool IsPatternKind(ErrorKind Kind)
 {
     return Kind == ErrorKind::LampDigit || Kind == ErrorKind::NumberTooLarge ||
-           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable;
+           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable ||
+           Kind == ErrorKind::ZeroByte;
 }
 
 // Milliseconds as seconds, to the millisecond where they are not whole: "600 s", "0.25 s".
@@ -70,6 +71,14 @@ std::string FileReason(const ErrorInfo& Info)
         }
         case FileProblem::ReadOnly:
             return "the file is marked read-only";
+        case FileProblem::ForeignLink:
+            return "it is a symbolic link of another user in a shared folder, not followed";
+        case FileProblem::ForeignFile:
+            return "it belongs to another user and lies in a shared folder, so it is not written";
+        case FileProblem::Link:
+            return "it is a symbolic link, not followed here";
+        case FileProblem::Locked:
+            return "another program holds a lock on it; try again later";
     }
     return "unknown problem";
 }
@@ -126,6 +135,8 @@ std::string ErrorProblem(const ErrorInfo& Info)
         case ErrorKind::ChartTooLong:
             return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
                    std::to_string(Info.Value);
+        case ErrorKind::ZeroByte:
+            return "a zero byte (NUL) ends the text here; the lines after it are not read";
     }
     return DescribeError(Info);
 }

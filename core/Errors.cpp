@@ -21,6 +21,7 @@ const char* KindName(ErrorKind Kind)
     case ErrorKind::ExportTooLong: return "ExportTooLong";
     case ErrorKind::ExportFailed: return "ExportFailed";
     case ErrorKind::ChartTooLong: return "ChartTooLong";
+    case ErrorKind::ZeroByte: return "ZeroByte";
     }
     return "Error";
 }
@@ -37,6 +38,10 @@ const char* ProblemName(FileProblem Problem)
     case FileProblem::NotRegular: return "not a regular file";
     case FileProblem::TooLarge: return "too large";
     case FileProblem::ReadOnly: return "marked read-only";
+    case FileProblem::ForeignLink: return "another user's link in a shared folder";
+    case FileProblem::ForeignFile: return "another user's file in a shared folder";
+    case FileProblem::Link: return "a symbolic link";
+    case FileProblem::Locked: return "locked by another program";
     }
     return "?";
 }

@@ -27,6 +27,8 @@ enum class ErrorKind {
     ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
     ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
     ChartTooLong,   // a chart of Value steps, over the Limit a chart draws
+    // In a pattern file read by the command line.
+    ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
 };
 
 // Why a file could not be read or written.
@@ -40,6 +42,11 @@ enum class FileProblem {
     NotRegular,   // it is some other kind of file that is not a regular file
     TooLarge,     // it is larger than Limit bytes
     ReadOnly,     // it is marked read-only (no write permission bit)
+    ForeignLink,  // a symbolic link of another user in a shared folder (sticky, world-
+                  // writable) whose owner is not the folder's: never followed
+    ForeignFile,  // a file of another user in such a folder: never written
+    Link,         // a symbolic link where none may be followed
+    Locked,       // another program holds its lock for longer than a save waits
 };
 
 struct ErrorInfo {

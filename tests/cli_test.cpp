@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +311,59 @@ TEST_F(CliTest, BackgroundAndWholeLampsChangeOnlyWhatTheySay)
     EXPECT_EQ(ReadFile(Dir / "blue2.png"), ReadFile(Dir / "blue.png"));
 }
 
+TEST_F(CliTest, AllNeverWritesThroughANamePlantedInOut)
+{
+    WriteFile("four.txt", "*4 a\r\n1\r\n*4 b\r\n1\r\n*4 c\r\n1\r\n*4 d\r\n1\r\n");
+    WriteFile("victim.txt", "keep");
+    fs::create_directories(Dir / "out" / "002-b.svg");
+    fs::create_symlink("../victim.txt", Dir / "out" / "001-a.svg");
+    ASSERT_EQ(::mkfifo((Dir / "out" / "003-c.svg").c_str(), 0600), 0);
+
+    const RunResult r = Run("chart four.txt --all -o out");
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    for (const char* line : {"four.txt: line 1: ", "four.txt: line 3: ", "four.txt: line 5: "}) {
+        EXPECT_NE(r.Err.find(line), std::string::npos) << line << "\n" << r.Err;
+    }
+    EXPECT_NE(r.Err.find("symbolic link"), std::string::npos) << r.Err;
+    EXPECT_EQ(ReadFile(Dir / "victim.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(Dir / "out" / "001-a.svg"));
+    EXPECT_TRUE(fs::is_fifo(Dir / "out" / "003-c.svg"));
+    EXPECT_EQ(ReadFile(Dir / "out" / "004-d.svg").substr(0, 5), "<?xml") << "the run goes on";
+}
+
+// A long render stopped by SIGTERM once its temporary file exists leaves none behind.
+TEST_F(CliTest, TerminationSignalRemovesTheTemporaryFile)
+{
+    WriteFile("long.txt", "*4 long\r\nLOOP 200\r\n1010B\r\n0101B\r\nEND\r\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(Dir.c_str()) != 0) ::_exit(127);
+        std::freopen("/dev/null", "w", stderr);
+        ::execl(BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli", "blinkcheck-cli", "render",
+                "long.txt", "-o", "long.gif", "--speed", "1000", nullptr);
+        ::_exit(127);
+    }
+    const auto temporaryFiles = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(Dir)) {
+            if (e.path().filename().string().starts_with(".bc")) names.insert(e.path().filename());
+        }
+        return names;
+    };
+    bool seen = false;
+    int raw = 0;
+    while (!seen && ::waitpid(child, &raw, WNOHANG) == 0) {
+        seen = !temporaryFiles().empty();
+        if (!seen) ::usleep(200);
+    }
+    ASSERT_TRUE(seen) << "the render ended before its temporary file was seen";
+    ::kill(child, SIGTERM);
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGTERM) << raw;
+    EXPECT_EQ(temporaryFiles(), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(Dir / "long.gif"));
+}
+
 TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
 {
     fs::create_directories(Dir / "taken.gif");
@@ -395,6 +451,11 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
              "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
              "\"*Z\"\n",
          "11 patterns, 4 with errors\n"},
+        // the text ends at the zero byte: the bad pattern after it must not pass unseen
+        {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n1\r\n", 25), 1,
+         "<stdin>:3: error: a zero byte (NUL) ends the text here; the lines after it are not "
+         "read\n",
+         "1 pattern, 1 with errors\n"},
         {"standard input", "check -", "*4\n1\n*\n1\n", 1,
          "<stdin>:3: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*\"\n",
@@ -459,6 +520,7 @@ TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
 TEST_F(CliTest, ControlCharactersFromTheFileAreEscaped)
 {
     WriteFile("esc.txt", "*2 \x1B]0;owned\x07\x7F\r\n1\r\n*\x1B[2J\r\n1\r\n");
+    WriteFile("\x1B[2J.txt", "*X\r\n1\r\n");
     const struct {
         const char* Name;
         std::string Args;
@@ -470,6 +532,12 @@ TEST_F(CliTest, ControlCharactersFromTheFileAreEscaped)
         {"C comment", "compile esc.txt --format c", true, "/* 2 \\x1B]0;owned\\x07\\x7F (line 1)"},
         {"compile error", "compile esc.txt --start 2", false, "\"*\\x1B[2J\""},
         {"check error", "check esc.txt", true, "esc.txt:3: error: "},
+        {"file name in a render error", "render '\x1B[2J.txt' -o r.gif", false,
+         "\\x1B[2J.txt: line 1: "},
+        {"file name in a compile error", "compile '\x1B[2J.txt'", false, "\\x1B[2J.txt: line 1: "},
+        {"output name in a chart error", "chart esc.txt -o '\x1B[2J.gif'", false,
+         "\\x1B[2J.gif: the output's extension"},
+        {"usage error", "titles esc.txt '--\x1B[2J'", false, "unknown option \"--\\x1B[2J\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

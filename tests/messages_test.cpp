@@ -160,6 +160,31 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          0,
          {"に保存できませんでした", "読み取り専用に設定されています"},
          {"marked read-only"}},
+        {"another user's link in a shared folder",
+         FileInfo(ErrorKind::FileWrite, FileProblem::ForeignLink),
+         0,
+         {"に保存できませんでした", "ほかのユーザーのシンボリックリンク"},
+         {"cannot write", "symbolic link of another user in a shared folder"}},
+        {"another user's file in a shared folder",
+         FileInfo(ErrorKind::FileWrite, FileProblem::ForeignFile),
+         0,
+         {"ほかのユーザーのファイル"},
+         {"belongs to another user"}},
+        {"a link where none is followed",
+         FileInfo(ErrorKind::FileWrite, FileProblem::Link),
+         0,
+         {"シンボリックリンクです"},
+         {"symbolic link, not followed"}},
+        {"held by another program's lock",
+         FileInfo(ErrorKind::FileWrite, FileProblem::Locked),
+         0,
+         {"使用中（ロック中）"},
+         {"holds a lock on it"}},
+        {"a zero byte ends the text",
+         AtLine(ErrorKind::ZeroByte, 2, ""),
+         0,
+         {"3 行目に、値が 0 のバイトがあります"},
+         {"line 3: a zero byte (NUL) ends the text"}},
         {"export of an empty pattern",
          AtLine(ErrorKind::ExportEmpty, -1, ""),
          0,
@@ -286,7 +311,7 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
         info.File = kind == ErrorKind::Unstorable ? "" : "/tmp/userfile.txt";
         infos.push_back(info);
     }
-    for (int problem = 0; problem <= static_cast<int>(FileProblem::ReadOnly); ++problem) {
+    for (int problem = 0; problem <= static_cast<int>(FileProblem::Locked); ++problem) {
         for (const ErrorKind kind : {ErrorKind::FileRead, ErrorKind::FileWrite}) {
             infos.push_back(FileInfo(kind, static_cast<FileProblem>(problem), EACCES, 1 << 24));
         }

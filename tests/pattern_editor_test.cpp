@@ -85,7 +85,9 @@ void ExpectRowsAsFullLayout(PatternEditor& editor)
 }
 
 // Random pattern-like text: short lines, wrapped comments of words, words longer than a
-// row (some beyond the length that is laid out window by window), Japanese, TABs.
+// row (some beyond the length that is laid out window by window), Japanese, TABs, and
+// characters beyond the BMP (flags, emoji, rare kanji) in lines long enough to cross
+// the 4,096-unit boundaries where Qt splits a paragraph's text into items.
 class RandomText {
 public:
     explicit RandomText(unsigned seed) : random_(seed) {}
@@ -96,10 +98,17 @@ public:
     {
         static const QString letters = QStringLiteral("abcxyzABC0189*;-,.");
         static const QString japanese = QStringLiteral("あいうカタナ漢字標準灯滅、。ー１２");
-        const bool wide = Below(4) == 0;
+        static const QStringList astral = {QStringLiteral("🇯🇵"), QStringLiteral("🇺🇸"),
+                                           QStringLiteral("💡"), QStringLiteral("𠮷"),
+                                           QStringLiteral("🔆")};
+        const int kind = Below(8);
         QString word;
         for (int i = 0; i < length; ++i) {
-            const QString& from = wide ? japanese : letters;
+            if (kind == 0) {
+                word += astral.at(Below(static_cast<int>(astral.size())));
+                continue;
+            }
+            const QString& from = kind < 3 ? japanese : letters;
             word += from.at(Below(static_cast<int>(from.size())));
         }
         return word;
@@ -252,6 +261,33 @@ TEST(PatternEditorTest, LongWordRowsAreOneRowWideEach)
     EXPECT_EQ(editor.RowText(rows), word.mid((rows - 1) * rowChars));
     EXPECT_EQ(editor.RowText(rows + 1), QStringLiteral("1B"));
     EXPECT_EQ(editor.RowPlaceOf(rows).Segment, rows - 1);
+}
+
+// A run too long for word wrap (a minified log opened by mistake) makes the whole text wrap
+// anywhere, for a load and for an edit; the next load of an ordinary text wraps at words
+// again. The rows stay those the editor shows.
+TEST(PatternEditorTest, LongRunsWrapAnywhere)
+{
+    PatternEditor editor;
+    editor.setFont(EditorFont("IPAGothic"));
+    editor.resize(289, 194);
+    const QString ordinary =
+        QStringLiteral("*4 ミヅレカ\n1110B ; a comment of several words to wrap\n");
+    editor.SetText(ordinary);
+    EXPECT_FALSE(editor.WrapsAnywhere());
+
+    editor.SetText(ordinary + QString(5000, QLatin1Char('x')) + QStringLiteral(" words after it"));
+    EXPECT_TRUE(editor.WrapsAnywhere());
+    ExpectRowsAsFullLayout(editor);
+
+    editor.SetText(ordinary);
+    EXPECT_FALSE(editor.WrapsAnywhere());
+    QTextCursor cursor(editor.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString(3000, QLatin1Char('y')));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor.WrapsAnywhere());
+    ExpectRowsAsFullLayout(editor);
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ TEST(PatternFileTest, LoadedBytesBecomeEditorText)
         {"CR CR LF is two breaks", "a\r\r\nb", u"a\n\nb"},
         {"LF CR is two breaks", "a\n\rb", u"a\n\nb"},
         {"final break is kept", "END\r\n", u"END\n"},
-        {"zero byte ends the text", std::string("a\r\nb\0c\r\n", 8), u"a\nb"},
-        {"zero byte first", std::string("\0abc", 4), u""},
+        {"zero byte and what follows are kept", std::string("a\r\nb\0c\r\n", 8),
+         std::u16string(u"a\nb\0c\n", 6)},
+        {"zero byte first", std::string("\0abc", 4), std::u16string(u"\0abc", 4)},
         {"kanji with backslash second byte", "\x95\x5C\r\n", u"\u8868\n"},
         {"lead byte before CR LF keeps the break", "\x81\r\nx", u"\xDC81\nx"},
         {"invalid byte kept as its escape",
@@ -125,8 +126,8 @@ TEST(PatternFileTest, SaveWithUnstorableCharacterNamesFileAndLineAndKeepsTheOldF
     }
 }
 
-// Any bytes without a zero byte, with CR LF line breaks, including lead bytes
-// right before a break and bytes that are no character.
+// Any bytes, zero bytes too, with CR LF line breaks, including lead bytes right
+// before a break and bytes that are no character.
 std::string RandomPatternFile(std::mt19937& Rng)
 {
     std::string Bytes;
@@ -139,7 +140,7 @@ std::string RandomPatternFile(std::mt19937& Rng)
             unsigned char B;
             do {
                 B = static_cast<unsigned char>(Rng());
-            } while (B == 0 || B == '\r' || B == '\n');
+            } while (B == '\r' || B == '\n');
             Bytes.push_back(static_cast<char>(B));
         }
     }
@@ -175,7 +176,7 @@ TEST(PatternFileTest, LoadsAFileOfExactlyTheLimit)
     const std::string Path = Dir / "limit.txt";
     WriteBytes(Path, "");
     ASSERT_EQ(::truncate(Path.c_str(), static_cast<off_t>(MaxPatternFileSize)), 0);
-    EXPECT_EQ(LoadPatternFile(Path), u"");  // all zero bytes: the first ends the text
+    EXPECT_EQ(LoadPatternFile(Path), std::u16string(MaxPatternFileSize, u'\0'));
 }
 
 TEST(PatternFileTest, FileErrorsNameTheFile)

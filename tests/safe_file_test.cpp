@@ -3,6 +3,8 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -274,6 +276,26 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
         {"new file with a 255-byte name",
          [&](const std::string& F) { return F + "/" + Name255; },
          {Name255}, std::nullopt, SaveMethod::Replace, false},
+        {"new file in a shared folder, saved by another user",
+         [](const std::string& F) {
+             ::mkdir((F + "/shared").c_str(), 0777);
+             ::chmod((F + "/shared").c_str(), 01777);
+             return F + "/shared/chase.gif";
+         },
+         {"shared/chase.gif"}, std::nullopt, SaveMethod::Replace, true},
+        {"link in a shared folder of the folder's owner, to our file: followed",
+         [](const std::string& F) {
+             if (!PermissionsIgnored()) return std::string();
+             WriteBytes(F + "/mine.txt", "old");
+             ::mkdir((F + "/shared").c_str(), 0777);
+             ::chmod((F + "/shared").c_str(), 01777);
+             ::symlink((F + "/mine.txt").c_str(), (F + "/shared/chase.gif").c_str());
+             if (::chown((F + "/shared").c_str(), OtherUser, OtherUser) != 0 ||
+                 ::lchown((F + "/shared/chase.gif").c_str(), OtherUser, OtherUser) != 0)
+                 return std::string();
+             return F + "/shared/chase.gif";
+         },
+         {"mine.txt", "shared/chase.gif"}, std::nullopt, SaveMethod::Replace, false},
         {"character device",
          [](const std::string& F) {
              // /dev/null's numbers, made in the test's own folder
@@ -310,6 +332,33 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
          },
          {},
          FileProblem::Directory, SaveMethod::Replace, false},
+        // planted by another user: following it would write our file where they chose
+        {"another user's link in a shared folder, to our file",
+         [](const std::string& F) {
+             if (!PermissionsIgnored()) return std::string();
+             WriteBytes(F + "/mine.txt", "old");
+             ::mkdir((F + "/shared").c_str(), 0777);
+             ::chmod((F + "/shared").c_str(), 01777);
+             ::symlink((F + "/mine.txt").c_str(), (F + "/shared/chase.gif").c_str());
+             if (::lchown((F + "/shared/chase.gif").c_str(), OtherUser, OtherUser) != 0)
+                 return std::string();
+             return F + "/shared/chase.gif";
+         },
+         {},
+         FileProblem::ForeignLink, SaveMethod::Replace, false},
+        {"another user's file in a shared folder, even writable",
+         [](const std::string& F) {
+             if (!PermissionsIgnored()) return std::string();
+             ::mkdir((F + "/shared").c_str(), 0777);
+             ::chmod((F + "/shared").c_str(), 01777);
+             WriteBytes(F + "/shared/chase.gif", "old");
+             ::chmod((F + "/shared/chase.gif").c_str(), 0666);
+             if (::chown((F + "/shared/chase.gif").c_str(), OtherUser, OtherUser) != 0)
+                 return std::string();
+             return F + "/shared/chase.gif";
+         },
+         {},
+         FileProblem::ForeignFile, SaveMethod::Replace, false},
     };
     const std::string New = "new";
     int Index = 0;
@@ -326,6 +375,7 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
         const struct stat LinkBefore = LinkStat(Path);
         const struct stat Before = FileStat(Path);
         const std::set<std::string> NamesBefore = AllNames(F);
+        const std::string OldContent = S_ISREG(Before.st_mode) ? ReadBytes(Path) : "";
         if (!C.Refused) {
             EXPECT_EQ(ChooseSaveMethod(Path), C.Method);
         }
@@ -345,6 +395,9 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
             EXPECT_EQ(LinkAfter.st_ino, LinkBefore.st_ino) << "never replaced";
             EXPECT_EQ(After.st_mode, Before.st_mode);
             EXPECT_EQ(After.st_rdev, Before.st_rdev);
+            if (S_ISREG(Before.st_mode)) {
+                EXPECT_EQ(ReadBytes(Path), OldContent);
+            }
             EXPECT_EQ(AllNames(F), NamesBefore);
             continue;
         }
@@ -362,7 +415,8 @@ TEST(SafeFileTest, EachKindOfTargetIsSavedTheSafestWayItAllows)
                 EXPECT_EQ(After.st_ino, Before.st_ino);
             }
         } else {
-            EXPECT_EQ(After.st_uid, ::geteuid());
+            EXPECT_EQ(After.st_uid,
+                      C.AsOtherUser && PermissionsIgnored() ? OtherUser : ::geteuid());
             EXPECT_EQ(After.st_nlink, 1u);
         }
         std::set<std::string> Expected = NamesBefore;
@@ -399,6 +453,11 @@ TEST(SafeFileTest, FailedSaveLeavesTheOldFileWhole)
     WriteBytes(Dir / "readonly.txt", "old");
     ::chmod((Dir / "readonly.txt").c_str(), 0444);
     ASSERT_EQ(::symlink("loop", (Dir / "loop").c_str()), 0);
+    // another program's lock on a file rewritten in place (it has two links)
+    WriteBytes(Dir / "held.txt", "old");
+    ::link((Dir / "held.txt").c_str(), (Dir / "held2.txt").c_str());
+    const int Held = ::open((Dir / "held.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
     struct Case {
         const char* Name;
         std::string Path;
@@ -413,6 +472,8 @@ TEST(SafeFileTest, FailedSaveLeavesTheOldFileWhole)
          true},
         {"file without write bits, even for root", Dir / "readonly.txt", "marked read-only", false},
         {"link to itself", Dir / "loop", "Too many levels of symbolic links", false},
+        {"a lock held for longer than a save waits", Dir / "held.txt", "locked by another program",
+         false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -426,9 +487,11 @@ TEST(SafeFileTest, FailedSaveLeavesTheOldFileWhole)
             EXPECT_EQ(ReadBytes(C.Path), Old);
         }
     }
+    ::close(Held);
     ::chmod((Dir / "locked").c_str(), 0700);
-    EXPECT_EQ(AllNames(Dir.path()), (std::set<std::string>{"plain", "folder", "locked",
-                                                           "locked/a.txt", "readonly.txt", "loop"}));
+    EXPECT_EQ(AllNames(Dir.path()),
+              (std::set<std::string>{"plain", "folder", "locked", "locked/a.txt", "readonly.txt",
+                                     "loop", "held.txt", "held2.txt"}));
 }
 
 TEST(SafeFileTest, FileWithoutWriteBitsIsReadOnlyForEveryone)
@@ -480,10 +543,57 @@ TEST(SafeFileTest, FileSizeLimitMidwayLeavesTheOldFileWholeAndNoTemporaryFile)
             ASSERT_TRUE(Limit.active());
             ExpectFileError([&] { SaveFile(Path, std::string(10000, 'n')); }, Path,
                             "File too large");
+            ExpectFileError(
+                [&] {
+                    SaveFileStreamed(Path, [](ByteSink& Sink) {
+                        for (int I = 0; I < 100; ++I) Sink.Write(std::string(100, 'n').data(), 100);
+                    });
+                },
+                Path, "File too large");
         }
         EXPECT_EQ(ReadBytes(Path), "old content");
         EXPECT_EQ(Dir.names(), Names);
     }
+}
+
+TEST(SafeFileTest, StreamedSaveWritesEveryPieceOrNothingWhenItsProducerThrows)
+{
+    // pieces of every size around the sink's buffer, so both of its paths are taken
+    std::string Whole;
+    for (std::size_t Size : {1u, 70000u, 3u, 65536u, 65535u, 200000u})
+        Whole += std::string(Size, static_cast<char>('a' + Whole.size() % 26));
+    const auto Produce = [&](bool Cancel) {
+        return [&Whole, Cancel](ByteSink& Sink) {
+            std::size_t At = 0;
+            for (std::size_t Size : {1u, 70000u, 3u, 65536u, 65535u, 200000u}) {
+                Sink.Write(Whole.data() + At, Size);
+                At += Size;
+                if (Cancel && At > 100000) throw std::runtime_error("cancelled");
+            }
+        };
+    };
+    for (const auto& C : DiskCases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dir;
+        const std::string Path = Dir / "a.txt";
+        WriteBytes(Path, "old content");
+        if (C.HardLinked) ::link(Path.c_str(), (Dir / "b.txt").c_str());
+        const std::set<std::string> Names = Dir.names();
+
+        EXPECT_THROW(SaveFileStreamed(Path, Produce(true)), std::runtime_error);
+        EXPECT_EQ(ReadBytes(Path), "old content");
+        EXPECT_EQ(Dir.names(), Names);
+
+        SaveFileStreamed(Path, Produce(false));
+        EXPECT_TRUE(ReadBytes(Path) == Whole) << "the streamed content, whole";
+        if (C.HardLinked) {
+            EXPECT_TRUE(ReadBytes(Dir / "b.txt") == Whole) << "rewritten in place";
+        }
+        EXPECT_EQ(Dir.names(), Names);
+    }
+    TempFolder Dir;
+    EXPECT_THROW(SaveFileStreamed(Dir / "new.txt", Produce(true)), std::runtime_error);
+    EXPECT_TRUE(Dir.names().empty()) << "a new file that was cancelled does not appear";
 }
 
 // A small tmpfs mounted in a temporary folder, unmounted on the way out.
@@ -506,6 +616,25 @@ private:
     std::string Where_;
     bool Mounted_ = false;
 };
+
+TEST(SafeFileTest, BindMountedFileThatCannotBeRenamedOverIsRewrittenInPlace)
+{
+    TempFolder Dir;
+    const std::string Path = Dir / "a.txt";
+    WriteBytes(Path, "old");
+    WriteBytes(Dir / "mounted", "old");
+    if (::mount((Dir / "mounted").c_str(), Path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts are not allowed here";
+    struct Unmount {
+        std::string Where;
+        ~Unmount() { ::umount2(Where.c_str(), MNT_DETACH); }
+    } Unmounted{Path};
+    SaveFile(Path, "new");
+    EXPECT_EQ(ReadBytes(Dir / "mounted"), "new");
+    SaveFileStreamed(Path, [](ByteSink& Sink) { Sink.Write("streamed", 8); });
+    EXPECT_EQ(ReadBytes(Dir / "mounted"), "streamed");
+    EXPECT_EQ(Dir.names(), (std::set<std::string>{"a.txt", "mounted"})) << "no temporary file";
+}
 
 TEST(SafeFileTest, FullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {

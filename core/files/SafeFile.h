@@ -3,8 +3,11 @@
 // plain write would.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "ByteSink.h"
 
 namespace blinkcheck {
 
@@ -21,7 +24,10 @@ enum class SaveMethod {
 };
 
 // Decides how a save to Path would be written, without writing anything. Symbolic
-// links are followed to their end (a dangling one names the file to create). A
+// links are followed to their end (a dangling one names the file to create), as the
+// kernel's protected_symlinks allows: in a shared folder (sticky and world-writable,
+// as /tmp) a link that belongs to neither us nor the folder's owner is refused
+// (ForeignLink), and a file there of such a user is never written (ForeignFile). A
 // missing file, or a regular one with one link, owned by us, in a folder we may
 // write, is replaced; any other existing regular file is rewritten in place, so its
 // owner, links and folder stay as they are. Throws FileError naming Path for a
@@ -34,9 +40,33 @@ SaveMethod ChooseSaveMethod(const std::string& Path);
 // either the old content or the new one at every moment, and the file keeps its
 // permission bits. Rewritten in place, the new size is reserved before a byte
 // changes, so a full disk fails with the old content whole; an advisory lock
-// (flock) keeps concurrent saves and ReadFileBytes from seeing a mix. On failure
-// nothing is left behind and FileError names Path and the reason.
+// (flock) keeps concurrent saves and ReadFileBytes from seeing a mix; one held by
+// another program for over about two seconds fails the save (Locked). A bind-mounted
+// file, which cannot be renamed over, is rewritten in place. On failure nothing is
+// left behind and FileError names Path and the reason.
 void SaveFile(const std::string& Path, std::string_view Bytes);
+
+// Saves what Produce writes to its sink, with SaveFile's guarantees, holding no more
+// than a small buffer in memory: the output goes to a temporary file as it comes (for
+// an in-place rewrite an unlinked one, copied in afterwards under the lock and the
+// reservation). When Produce throws (a failure, a cancel), nothing is left behind, the
+// target is untouched, and the exception goes on to the caller.
+void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce);
+
+// Removes the temporary files of the saves in progress, so that a program ended by a
+// signal leaves none behind. Async-signal-safe: for a handler that then calls _exit.
+void RemoveTemporaryFiles() noexcept;
+
+// While one lives, saves on this thread refuse a symbolic link at the path they are
+// given (FileProblem::Link) instead of following it: for names in a folder the program
+// fills itself, where a link can only have been planted.
+class RefuseLinks {
+public:
+    RefuseLinks();
+    ~RefuseLinks();
+    RefuseLinks(const RefuseLinks&) = delete;
+    RefuseLinks& operator=(const RefuseLinks&) = delete;
+};
 
 // True when a file exists at Path and is marked read-only: it has no write
 // permission bit at all, or we may not write it. Root is no exception, so that

@@ -34,8 +34,6 @@ PatternFileError::PatternFileError(std::string FileName, std::size_t Line, char3
 
 std::u16string PatternTextFromBytes(std::string_view Bytes)
 {
-    if (const auto Zero = Bytes.find('\0'); Zero != std::string_view::npos)
-        Bytes = Bytes.substr(0, Zero);
     // CR and LF are never part of a double-byte character, so the breaks are
     // safe to find after decoding.
     const std::u16string Decoded = DecodeCp932(Bytes);

@@ -32,8 +32,9 @@ private:
     char32_t CodePoint_;
 };
 
-// File bytes to editor text: stops at the first zero byte, decodes CP932 without
-// loss, and turns CR LF, a lone CR and a lone LF each into one u'\n'.
+// File bytes to editor text: decodes CP932 without loss, zero bytes and what follows
+// them included (the editor holds them, so a save writes them back), and turns CR LF,
+// a lone CR and a lone LF each into one u'\n'.
 std::u16string PatternTextFromBytes(std::string_view Bytes);
 
 // Editor text to file bytes: CP932, each u'\n' written as CR LF (so a final CR LF

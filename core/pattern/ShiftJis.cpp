@@ -284,6 +284,18 @@ std::string Cp932ToUtf8(std::string_view Bytes)
     return Utf16ToUtf8(Decode(Bytes, false));
 }
 
+int ZeroByteLine(std::string_view Bytes)
+{
+    const auto Zero = Bytes.find('\0');
+    if (Zero == std::string_view::npos) return -1;
+    int Line = 0;
+    for (std::size_t I = 0; I < Zero; ++I) {
+        if (Bytes[I] == '\n' || (Bytes[I] == '\r' && (I + 1 >= Zero || Bytes[I + 1] != '\n')))
+            ++Line;
+    }
+    return Line;
+}
+
 std::string Utf16ToUtf8(std::u16string_view Text)
 {
     std::string Out;

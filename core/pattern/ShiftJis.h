@@ -71,6 +71,10 @@ void ForEachLine(std::string_view Bytes, OnLine&& onLine)
     }
 }
 
+// The 0-based index of the line (as ForEachLine counts them) holding the first zero
+// byte of Bytes, where ForEachLine stops; -1 when there is none.
+int ZeroByteLine(std::string_view Bytes);
+
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view Text);
 

@@ -369,6 +369,17 @@ std::string FileProblemText(const ErrorInfo& Info)
         }
         case FileProblem::ReadOnly:
             return "このファイルは読み取り専用に設定されています。";
+        case FileProblem::ForeignLink:
+            return "これは共有フォルダーにある、ほかのユーザーのシンボリックリンクです。\n"
+                   "安全のため、リンク先には書き込みません。";
+        case FileProblem::ForeignFile:
+            return "これは共有フォルダーにある、ほかのユーザーのファイルです。\n"
+                   "安全のため、書き込みません。";
+        case FileProblem::Link:
+            return "これはシンボリックリンクです。ここではリンク先に書き込みません。";
+        case FileProblem::Locked:
+            return "ほかのプログラムがこのファイルを使用中（ロック中）です。\n"
+                   "しばらくしてから、もう一度やり直してください。";
     }
     return SystemErrorText(Info.Errno);
 }
@@ -411,6 +422,10 @@ std::string Sentences(const ErrorInfo& Info, int WrapRow)
                 "タイミングチャートに描けるのは %1 ステップまでです。\n"
                 "このパターンは %2 ステップあります。パターンを短くしてください。",
                 {NumberText(Info.Limit), NumberText(Info.Value)});
+        case ErrorKind::ZeroByte:
+            return Fill("%1に、値が 0 のバイトがあります。\n"
+                        "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",
+                        {LinePlace(Info.Line, WrapRow)});
         case ErrorKind::ExportFailed: {
             const std::string Format = FormatOf(Info.Text);
             return (Format.empty() ? std::string("画像を作れませんでした。\n")

@@ -1,0 +1,15 @@
+#pragma once
+// Where an encoder writes its output, a piece at a time.
+
+#include <cstddef>
+
+namespace blinkcheck {
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Appends Size bytes at Data. Throws on failure (FileError for a write error).
+    virtual void Write(const void* Data, std::size_t Size) = 0;
+};
+
+}  // namespace blinkcheck
