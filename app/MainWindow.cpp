@@ -6,9 +6,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -112,6 +116,39 @@ std::string FileNameBytes(const QString& name)
 {
     return QFile::encodeName(name).toStdString();
 }
+
+// A text longer than this goes into the editor a piece at a time (each ends at a line break
+// where there is one), so the window shows and answers while Qt takes in a large file.
+constexpr qsizetype kLoadPieceChars = 256 * 1024;
+
+// Where the piece of `text` that starts at `from` ends.
+qsizetype LoadPieceEnd(const QString& text, qsizetype from)
+{
+    qsizetype end = from + kLoadPieceChars;
+    if (end >= text.size()) return text.size();
+    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+    if (lineEnd >= from) return lineEnd + 1;
+    return text.at(end - 1).isHighSurrogate() ? end + 1 : end;
+}
+
+// Thrown when a compile reads past the rows loaded so far: the pattern may go on.
+struct TextStillLoading {};
+
+// The editor's rows while a text is still coming in: one row more than there is, which
+// throws TextStillLoading when the compiler reads it.
+class LoadedRows : public LineSource {
+public:
+    explicit LoadedRows(PatternEditor& editor) : rows_(editor) {}
+    int Count() const override { return rows_.Count() + 1; }
+    std::string Line(int index) const override
+    {
+        if (index == rows_.Count()) throw TextStillLoading();
+        return rows_.Line(index);
+    }
+
+private:
+    EditorRows rows_;
+};
 
 }  // namespace
 
@@ -226,6 +263,19 @@ void MainWindow::CreateComponents()
 
     CreateDispPage();
     CreateSettingsPage();
+
+    // A large file's progress, in the free corner of the tab bar.
+    loadProgress = new QProgressBar(this);
+    loadProgress->setObjectName(QStringLiteral("loadProgress"));
+    loadProgress->setFormat(QStringLiteral("読み込み中 %p%"));
+    loadProgress->setAccessibleName(QStringLiteral("読み込みの進み具合"));
+    loadProgress->setFixedWidth(160);
+    loadProgress->hide();
+    tabs->setCornerWidget(loadProgress, Qt::TopRightCorner);
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this,
+            [this] { Guarded(this, [this] { OnLoadPiece(); }); });
 
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         if (!pageChangeFromCode_) {
@@ -405,10 +455,26 @@ void MainWindow::ListPatternsIntoSelector()
 void MainWindow::CompileFrom(int startIndex)
 {
     AnchorControls();
-    const EditorRows rows(*patternEditor);
     int titleLine = -1;
+    std::string titleText;  // the compiled pattern's title line
     try {
-        titleLine = blinkcheck::CompilePattern(rows, startIndex, Playback());
+        if (Loading()) {
+            // Compiled on what has come in, unless the pattern may go on past it.
+            try {
+                PlaybackState compiled = Playback();
+                const LoadedRows loaded(*patternEditor);
+                titleLine = blinkcheck::CompilePattern(loaded, startIndex, compiled);
+                if (titleLine >= 0) titleText = loaded.Line(titleLine);
+                Playback() = std::move(compiled);
+            } catch (const TextStillLoading&) {
+                deferredCompile_ = startIndex;
+                return;
+            }
+        } else {
+            const EditorRows rows(*patternEditor);
+            titleLine = blinkcheck::CompilePattern(rows, startIndex, Playback());
+            if (titleLine >= 0) titleText = rows.Line(titleLine);
+        }
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
         const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().Line);
@@ -423,7 +489,7 @@ void MainWindow::CompileFrom(int startIndex)
     patternEditor->ClearMark();
     if (titleLine >= 0) {
         failedCompile_.reset();
-        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(rows.Line(titleLine))));
+        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(titleText)));
         playing_.Pattern = Playback().Pattern;
         playing_.LampCount = Playback().LampCount;
         playing_.Compiled = true;
@@ -447,9 +513,63 @@ void MainWindow::SetUpStart()
         const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
         if (!name.isEmpty() && QFileInfo(name).isFile()) {
             RememberFolderOf(name);
-            patternEditor->SetText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
+            LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
         }
     });
+}
+
+void MainWindow::LoadText(QString text)
+{
+    loadTimer_->stop();
+    pendingText_.clear();
+    deferredCompile_ = -1;
+    const qsizetype first = LoadPieceEnd(text, 0);
+    patternEditor->SetText(first == text.size() ? text : text.left(first));
+    if (first < text.size()) {
+        pendingText_ = std::move(text);
+        pendingFrom_ = first;
+        patternEditor->setUndoRedoEnabled(false);
+        ShowLoading(true);
+        loadTimer_->start();
+    }
+}
+
+bool MainWindow::Loading() const
+{
+    return !pendingText_.isEmpty();
+}
+
+void MainWindow::ShowLoading(bool loading)
+{
+    // Nothing may change or save a text that is only partly in the editor.
+    patternEditor->setReadOnly(loading);
+    saveButton->setEnabled(!loading);
+    loadButton->setEnabled(!loading);
+    loadProgress->setVisible(loading);
+    if (loading) {
+        loadProgress->setValue(static_cast<int>(pendingFrom_ * 100 / pendingText_.size()));
+    }
+}
+
+void MainWindow::OnLoadPiece()
+{
+    const qsizetype end = LoadPieceEnd(pendingText_, pendingFrom_);
+    QTextCursor cursor(patternEditor->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringView(pendingText_).mid(pendingFrom_, end - pendingFrom_).toString());
+    pendingFrom_ = end;
+    if (pendingFrom_ < pendingText_.size()) {
+        loadProgress->setValue(static_cast<int>(pendingFrom_ * 100 / pendingText_.size()));
+        return;
+    }
+    loadTimer_->stop();
+    pendingText_ = QString();
+    patternEditor->setUndoRedoEnabled(true);
+    ShowLoading(false);
+    if (deferredCompile_ >= 0) {
+        const int startIndex = std::exchange(deferredCompile_, -1);
+        Guarded(this, [this, startIndex] { CompileFrom(startIndex); });
+    }
 }
 
 void MainWindow::OnEditorPageFirstPaint()
@@ -512,8 +632,7 @@ void MainWindow::OnLoadClicked()
         dialog.Filter = PatternFilter();
         dialog.Title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
-            const std::u16string text = LoadPatternFile(FileNameBytes(dialog.FileName));
-            patternEditor->SetText(QString::fromStdU16String(text));
+            LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(dialog.FileName))));
         }
     });
 }

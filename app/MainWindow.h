@@ -18,7 +18,9 @@
 #include "Playback.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 class QSlider;
 class QTabWidget;
 
@@ -72,6 +74,12 @@ public:
     // playing. Throws the failed compile's error when none has compiled since the start.
     PlayingPattern PlayingNow() const;
 
+    // Puts `text` in the editor. A large text goes in a piece at a time while the event loop
+    // runs (Loading() meanwhile): the editor is read-only, saving and loading wait, and a
+    // compile of a pattern that may go on past what has come in waits for the rest.
+    void LoadText(QString text);
+    bool Loading() const;
+
     // Makes `page` the active tab, as code does: OnTabChanged does not run.
     void SetActivePage(QWidget* page);
 
@@ -89,12 +97,16 @@ public:
     QPushButton* saveButton = nullptr;
     QPushButton* loadButton = nullptr;
     SaveDialog saveDialog;
+    QProgressBar* loadProgress = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The next piece of a large text into the editor; the wait ends after the last.
+    void OnLoadPiece();
+    void ShowLoading(bool loading);
     // The start of the run, after the controls exist; errors go to the error report.
     void SetUpStart();
     void CreateComponents();
@@ -121,6 +133,10 @@ private:
     std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none
 
     LampRow lampRow_;
+    QString pendingText_;        // a large text coming in; empty when none
+    qsizetype pendingFrom_ = 0;  // what of it is in the editor
+    QTimer* loadTimer_ = nullptr;
+    int deferredCompile_ = -1;  // start row of a compile waiting for the rest of the text
     bool pageChangeFromCode_ = false;
     bool firstShowQueued_ = false;
     bool reportingTickError_ = false;

@@ -416,14 +416,25 @@ void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAd
     if (!first.isValid()) first = doc->lastBlock();
     if (!last.isValid()) last = doc->lastBlock();
     if (!WrapsAnywhere()) {
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            if (HasLongUnbrokenRun(block.text())) {
-                // Not inside Qt's own change notice: the new mode lays the text out afresh.
-                QMetaObject::invokeMethod(
-                    this, [this] { WrapAnywhere(true); }, Qt::QueuedConnection);
-                break;
+        // A large insertion (a load piece by piece) is looked at alone, not its whole paragraph
+        // again each time.
+        bool longRun = false;
+        if (charsAdded > 4 * kLongRunLimit) {
+            QTextCursor range(document());
+            range.setPosition(position);
+            range.setPosition(std::min(position + charsAdded, doc->characterCount() - 1),
+                              QTextCursor::KeepAnchor);
+            longRun = HasLongUnbrokenRun(range.selectedText());
+        } else {
+            for (QTextBlock block = first; !longRun && block.isValid(); block = block.next()) {
+                longRun = HasLongUnbrokenRun(block.text());
+                if (block == last) break;
             }
-            if (block == last) break;
+        }
+        if (longRun) {
+            // Not inside Qt's own change notice: the new mode lays the text out afresh.
+            QMetaObject::invokeMethod(
+                this, [this] { WrapAnywhere(true); }, Qt::QueuedConnection);
         }
     }
     if (!basis_.Valid) {

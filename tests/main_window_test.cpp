@@ -779,6 +779,39 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
     }
 }
 
+// A large remembered file goes into the editor piece by piece after the window shows: the
+// first pattern plays as soon as it is whole, saving waits for the rest, and a pattern that
+// runs past what has come in compiles once the whole text is there.
+TEST_F(MainWindowTest, LargeFileLoadsPieceByPieceWhileTheWindowAnswers)
+{
+    const std::string head = "*3first\r\n001B\r\n010B\r\n*4long\r\n";
+    std::string bytes = head;
+    const std::string step = "0001B ; one step of a long pattern\r\n";
+    while (bytes.size() < 3 * 1024 * 1024) bytes += step;
+    RememberFile(Folder / "large.txt", bytes);
+    MainWindow& form = Start();
+
+    ASSERT_TRUE(form.Loading());
+    EXPECT_FALSE(form.saveButton->isEnabled());
+    EXPECT_TRUE(form.patternEditor->isReadOnly());
+    EXPECT_EQ(Playback().LampCount, 3);
+    EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
+
+    // The long pattern is picked before it has all come in.
+    form.patternSelector->setCurrentIndex(1);
+    form.OnPatternPicked();
+    EXPECT_EQ(Playback().LampCount, 3) << "nothing compiled from a part of the pattern";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 60000));
+
+    EXPECT_TRUE(form.saveButton->isEnabled());
+    EXPECT_FALSE(form.patternEditor->isReadOnly());
+    EXPECT_EQ(Playback().LampCount, 4);
+    EXPECT_EQ(Playback().Pattern.size(), (bytes.size() - head.size()) / step.size());
+    EXPECT_EQ(form.patternEditor->Text(),
+              QString::fromStdString(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+}
+
 TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
 {
     MainWindow& form = Start();
