@@ -18,6 +18,7 @@
 #include <string>
 #include <utility>
 
+#include "DefaultPattern.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
@@ -117,8 +118,8 @@ std::string FileNameBytes(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-// A text longer than this goes into the editor a piece at a time (each ends at a line break
-// where there is one), so the window shows and answers while Qt takes in a large file.
+// A text longer than this goes into the editor a piece at a time (each ends at a line
+// break), so the window shows and answers while Qt takes in a large file.
 constexpr qsizetype kLoadPieceChars = 256 * 1024;
 
 // Where the piece of `text` that starts at `from` ends.
@@ -126,9 +127,11 @@ qsizetype LoadPieceEnd(const QString& text, qsizetype from)
 {
     qsizetype end = from + kLoadPieceChars;
     if (end >= text.size()) return text.size();
-    const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
-    if (lineEnd >= from) return lineEnd + 1;
-    return text.at(end - 1).isHighSurrogate() ? end + 1 : end;
+    qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+    // A line longer than a piece goes in whole: Qt lays its paragraph out again for every
+    // piece added to it.
+    if (lineEnd < from) lineEnd = text.indexOf(QLatin1Char('\n'), end);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
 }
 
 // Thrown when a compile reads past the rows loaded so far: the pattern may go on.
@@ -181,71 +184,7 @@ MainWindow::~MainWindow() = default;
 
 QString MainWindow::DefaultPatternText()
 {
-    return QStringLiteral(
-        "\n"
-        "*4ミヅレカ標準\n"
-        "LOOP 4\n"
-        "    1110B\t;\n"
-        "    1101B\n"
-        "    1011B\n"
-        "    0111B\n"
-        "END\n"
-        "LOOP 3\n"
-        "   0000B\t;\n"
-        "   0000B\t;\n"
-        "   0000B\t;\n"
-        "   1111B\t;\n"
-        "   1111B\t;\n"
-        "   1111B\t;\n"
-        "END\n"
-        "\n"
-        "*4-２灯２滅\n"
-        "LOOP 4\n"
-        "    0110B\t;\n"
-        "    1100B\n"
-        "    1001B\n"
-        "    0011B\n"
-        "END\n"
-        "LOOP 3\n"
-        "   0000B\t;\n"
-        "   0000B\t;\n"
-        "   1111B\t;\n"
-        "   1111B\t;\n"
-        "END\n"
-        "\n"
-        "*6-4灯2滅\n"
-        "LOOP 4\n"
-        "    011110B\t;\n"
-        "    111100B\n"
-        "    111001B\n"
-        "    110011B\n"
-        "    100111B\n"
-        "    001111B\n"
-        "END\n"
-        "LOOP 3\n"
-        "   000000B\t;\n"
-        "   000000B\t;\n"
-        "   111111B\t;\n"
-        "   111111B\t;\n"
-        "END\n"
-        "\n"
-        "*2ミヅレカ標準２回路\n"
-        "  01B\t;1\n"
-        "  10B\n"
-        "  01B\t;2\n"
-        "  10B\n"
-        "  01B\t;3\n"
-        "  10B\n"
-        "  01B\t;4\n"
-        "  10B\n"
-        "  00B\t;1\n"
-        "  11B\n"
-        "  00B\t;2\n"
-        "  11B\n"
-        "  00B\t;3\n"
-        "  11B\n"
-        "  00B\t;4\n"
-        "  00B");
+    return QString::fromStdU16String(std::u16string(blinkcheck::DefaultPatternText()));
 }
 
 void MainWindow::CreateComponents()
@@ -526,6 +465,7 @@ void MainWindow::LoadText(QString text)
     const qsizetype first = LoadPieceEnd(text, 0);
     patternEditor->SetText(first == text.size() ? text : text.left(first));
     if (first < text.size()) {
+        patternEditor->WrapFor(text);
         pendingText_ = std::move(text);
         pendingFrom_ = first;
         patternEditor->setUndoRedoEnabled(false);

@@ -191,6 +191,11 @@ void PatternEditor::WrapAnywhere(bool anywhere)
     }
 }
 
+void PatternEditor::WrapFor(QStringView text)
+{
+    if (HasLongUnbrokenRun(text)) WrapAnywhere(true);
+}
+
 bool PatternEditor::WrapsAnywhere() const
 {
     return wordWrapMode() == QTextOption::WrapAnywhere;
@@ -514,7 +519,10 @@ void PatternEditor::resizeEvent(QResizeEvent* event)
 void PatternEditor::insertFromMimeData(const QMimeData* source)
 {
     if (source != nullptr && source->hasText()) {
-        textCursor().insertText(WithPlainLineBreaks(source->text()));
+        const QString text = WithPlainLineBreaks(source->text());
+        // Before it goes in: Qt lays the visible paragraph out as the text is inserted.
+        WrapFor(text);
+        textCursor().insertText(text);
         ensureCursorVisible();
         return;
     }

@@ -65,6 +65,8 @@ public:
     // long run of characters without a space, which word wrap lays out too slowly. A load
     // (SetText) decides afresh; an edit that adds such a run switches to it.
     bool WrapsAnywhere() const;
+    // Switches to wrapping anywhere when `text`, about to go in, holds such a run.
+    void WrapFor(QStringView text);
 
     // Tab stops every eight spaces of the current font.
     void UpdateTabStops();

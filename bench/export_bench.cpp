@@ -1,10 +1,20 @@
 // Exporting the default text's first pattern at the window's design size: rendering plus GIF
 // or lossless WebP encoding, reported as how many times faster than the animation plays
 // ("x_realtime" = animation length / CPU time taken), and the GIF's size against the same frames
-// stored whole, one 22 ms frame after the other ("size_ratio").
+// stored whole, one 22 ms frame after the other ("size_ratio"). A long animation exported to a
+// file reports its peak memory ("peak_rss_mb", of a child process that does only the export),
+// which stays flat however many cycles the file holds.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <string>
 
 #include "../tests/default_text.h"
@@ -86,8 +96,63 @@ void BM_ExportGifWholeFrames(benchmark::State& state)
     ReportSpeed(state, s);
 }
 
+// The peak resident memory of a child process that runs `work`, in MiB: the kernel reports a
+// child's peak apart from the benchmark's own. Negative when the work failed.
+double PeakMemoryMb(const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// 200 random steps of 8 circuits at speed 300 and afterglow 50: a cycle of 22 s in which most
+// frames change, exported as GIF with state.range(0) cycles to a file.
+void BM_ExportLongGifPeakMemory(benchmark::State& state)
+{
+    std::mt19937 random(15);
+    aByte pattern(200);
+    for (std::uint8_t& step : pattern) {
+        step = static_cast<std::uint8_t>(random() & 0xFF);
+    }
+    AnimationOptions options;
+    options.Cycles = static_cast<int>(state.range(0));
+    const char* folder = std::getenv("TMPDIR");
+    const std::string path = std::string(folder != nullptr && folder[0] == '/' ? folder : "/tmp") +
+                             "/blinkcheck-bench-" + std::to_string(::getpid()) + ".gif";
+    double peak = 0;
+    for (auto _ : state) {
+        peak = PeakMemoryMb([&] {
+            ExportAnimation(path, ImageFormat::Gif, pattern, 9, options, {}, BuiltInLampPictures());
+        });
+    }
+    state.counters["peak_rss_mb"] = peak;
+    struct stat file {};
+    state.counters["file_mb"] =
+        ::stat(path.c_str(), &file) == 0 ? static_cast<double>(file.st_size) / (1 << 20) : 0.0;
+    std::remove(path.c_str());
+}
+
 BENCHMARK(BM_ExportGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportWebpLossless)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportGifWholeFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportLongGifPeakMemory)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <new>
+#include <exception>
 
 #include "Errors.h"
 #include "PathNames.h"
@@ -89,14 +89,64 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& 
 QImage ChartImage(const ChartInput& input)
 {
     const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    CheckChartPicture(layout);
     QImage image(layout.Width, layout.Height, QImage::Format_RGB32);
     if (image.isNull()) {
-        throw std::bad_alloc();
+        ErrorInfo info;
+        info.Kind = ErrorKind::ExportNoMemory;
+        info.Text = "chart";
+        throw Error(std::move(info));
     }
     QPainter painter(&image);
     PaintChart(painter, layout, input);
     return image;
 }
+
+namespace {
+
+// A write-only device that passes what Qt writes to a ByteSink. An exception must not cross
+// Qt's frames: a failed write is kept, Qt sees an error, and Rethrow throws it afterwards.
+class SinkDevice : public QIODevice {
+public:
+    explicit SinkDevice(ByteSink& out) : out_(out) { open(QIODevice::WriteOnly); }
+
+    void Rethrow() const
+    {
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failure_) {
+            return -1;
+        }
+        try {
+            out_.Write(data, static_cast<std::size_t>(size));
+            return size;
+        } catch (...) {
+            failure_ = std::current_exception();
+            return -1;
+        }
+    }
+
+private:
+    ByteSink& out_;
+    std::exception_ptr failure_;
+};
+
+// Writes the chart's PNG file to `device`.
+void WritePng(const ChartInput& input, QIODevice& device)
+{
+    if (!ChartImage(input).save(&device, "PNG")) {
+        ChartFailed("PNG: cannot encode the chart");
+    }
+}
+
+}  // namespace
 
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
 {
@@ -107,16 +157,31 @@ QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!ChartImage(input).save(&buffer, "PNG")) {
-        ChartFailed("PNG: cannot encode the chart");
-    }
+    WritePng(input, buffer);
     return bytes;
 }
 
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input)
 {
-    const QByteArray bytes = ChartBytes(format, input);
-    SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Refused before the temporary file is made.
+    const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    if (format == ChartFormat::Png) {
+        CheckChartPicture(layout);
+    }
+    SaveFileStreamed(path, [&](ByteSink& out) {
+        if (format == ChartFormat::Svg) {
+            WriteChartSvg(out, input);
+            return;
+        }
+        SinkDevice device(out);
+        try {
+            WritePng(input, device);
+        } catch (...) {
+            device.Rethrow();
+            throw;
+        }
+        device.Rethrow();
+    });
 }
 
 }  // namespace blinkcheck

@@ -25,14 +25,16 @@ std::optional<ChartFormat> ChartFormatOf(std::string_view path);
 // Paints the chart of `input` laid out as `layout` with its top-left corner at (0, 0).
 void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& input);
 
-// The chart as a picture. Throws what LayoutChart throws. Needs a QGuiApplication (fonts).
+// The chart as a picture. Throws what LayoutChart and CheckChartPicture throw, and Error
+// ExportNoMemory when the picture cannot be made. Needs a QGuiApplication (fonts).
 QImage ChartImage(const ChartInput& input);
 
-// The chart's file bytes in `format`. Throws what LayoutChart throws, and Error ExportFailed
-// when Qt cannot encode it.
+// The chart's file bytes in `format`. Throws what ChartImage (PNG) or LayoutChart (SVG)
+// throws, and Error ExportFailed when Qt cannot encode it.
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input);
 
-// ChartBytes written to `path` whole or not at all. Throws those errors and FileError.
+// ChartBytes streamed to `path`, which gets the file whole or not at all. Throws those
+// errors, before the file is touched, and FileError.
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input);
 
 }  // namespace blinkcheck

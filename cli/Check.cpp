@@ -16,6 +16,8 @@ namespace blinkcheck {
 
 namespace {
 
+constexpr std::size_t kOutputPiece = 1 << 16;
+
 // Standard input whole, refused beyond the size the editor loads, as a file would be.
 std::string ReadStandardInput(std::FILE* in)
 {
@@ -117,6 +119,13 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
             } else {
                 WriteText(shown, c, out);
             }
+            // Written as it comes, a piece at a time: a file of millions of patterns must not
+            // gather its report in memory.
+            if (out.size() >= kOutputPiece && !writeFailed) {
+                writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
+                out.clear();
+            }
+            if (writeFailed) out.clear();
         });
         if (zeroLine >= 0) {
             // The text ends at a zero byte: the patterns after it would pass unseen.
@@ -133,11 +142,7 @@ int RunCheck(const std::vector<std::string>& Files, const std::string& Format, s
                 WriteText(shown, c, out);
             }
         }
-        if (out.size() >= 1 << 16) {
-            writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
-            out.clear();
-            if (writeFailed) break;
-        }
+        if (writeFailed) break;
     }
     if (json) out += first ? "]\n" : "\n]\n";
     const bool written = !writeFailed &&

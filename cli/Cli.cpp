@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -35,9 +36,9 @@ constexpr std::string_view Usage =
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
     "                 [--lamps N | --whole-lamps] [--background blue|black|white]\n"
     "                 [--cycles N] [--scale F] [--max-seconds S] [--at SECONDS]\n"
-    "                 [--format gif|webp|png]\n"
+    "                 [--format gif|webp|png] [--max-total-mb N]\n"
     "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--lang en|ja]\n"
-    "                 [--format svg|png]\n"
+    "                 [--format svg|png] [--max-total-mb N]\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
@@ -69,11 +70,16 @@ constexpr std::string_view Usage =
     "Outputs name a pattern by its title without \"*\" and the circuit digit.\n"
     "With --all, OUT is a folder that gets NNN-<name>.<ext> for every pattern (--format\n"
     "picks the extension; gif or svg by default); a failing pattern is reported and the\n"
-    "others are still written.\n"
+    "others are still written. The run stops once the files written total 1024 MiB\n"
+    "(--max-total-mb N: N MiB; 0 no cap).\n"
+    "Limits, refused before any work (exit status 2): a GIF side 65535 pixels, a WebP\n"
+    "side 16383, a PNG side 1000000; a frame 33554432 pixels; a PNG chart 33554432\n"
+    "pixels; a WebP that libwebp would hold in more than 1024 MiB (about 23,700\n"
+    "changing frames at 809 x 112; GIF streams, with no such limit).\n"
     "\n"
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
-    "error, unreadable file or unwritable output, 3 nothing to compile (no title at or\n"
-    "after LINE, or it is the last line).\n"
+    "error, unreadable file, unwritable output, an output over a limit or no memory for\n"
+    "it, 3 nothing to compile (no title at or after LINE, or it is the last line).\n"
     "check: 0 all compile, 1 a pattern has an error, 2 usage error or a file unreadable\n"
     "(the other files are still checked).\n";
 
@@ -177,6 +183,9 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
         }
     } else if (name == "--whole-lamps") {
         e.WholeLamps = true;
+    } else if (name == "--max-total-mb") {
+        e.MaxTotalBytes = static_cast<std::int64_t>(
+            std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
     } else {
         return false;
     }
@@ -201,6 +210,10 @@ void CheckExportOptions(Options& o)
     ExportCommand& e = o.Export;
     if (e.Output.empty()) UsageError(o.Command + " needs -o OUT");
     if (e.All && o.StartGiven) UsageError("--start and --all cannot be used together");
+    if (!e.All && std::find(o.ExportFlags.begin(), o.ExportFlags.end(), "--max-total-mb") !=
+                      o.ExportFlags.end()) {
+        UsageError("--max-total-mb is for --all");
+    }
     if (o.FormatGiven) {
         const bool ok = render ? (o.Format == "gif" || o.Format == "webp" || o.Format == "png")
                                : (o.Format == "svg" || o.Format == "png");

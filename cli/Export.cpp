@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +21,14 @@ namespace blinkcheck {
 namespace {
 
 constexpr std::size_t kMaxTitleBytes = 120;
+
+// An output over a size limit, or no memory for it, is no fault of the pattern.
+int ExitStatusOf(const Error& e)
+{
+    return e.Kind() == ErrorKind::ExportTooLarge || e.Kind() == ErrorKind::ExportNoMemory
+               ? ExitUsage
+               : ExitPatternError;
+}
 
 // A progress bar on standard error, only when that is a terminal.
 class ProgressBar {
@@ -176,7 +185,7 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
                      EscapeControls(ShownFileName(c.File)).c_str(), p.Line + 1,
                      ErrorMessage(e.Info()).c_str());
-        return ExitPatternError;
+        return ExitStatusOf(e);
     }
     return ExitDone;
 }
@@ -191,6 +200,16 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                      EscapeControls(ShownFileName(c.File)).c_str());
         return ExitNothingToCompile;
     }
+    if (!chart) {
+        // Limits that follow from the options alone, refused once rather than per pattern.
+        try {
+            CheckAnimationExport(ImageFormatOf("." + extension).value_or(ImageFormat::Gif), {0}, 1,
+                                 c.Animation, c.Encoder, BuiltInLampPictures());
+        } catch (const Error& e) {
+            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+            return ExitUsage;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(c.Output, ec);
     if (ec || !std::filesystem::is_directory(c.Output)) {
@@ -201,12 +220,13 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     }
     ProgressBar bar(err);
     int status = ExitDone;
-    const auto report = [&](int line, const std::string& message) {
+    const auto report = [&](int line, const std::string& message, int exitStatus) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
                      EscapeControls(ShownFileName(c.File)).c_str(), line + 1, message.c_str());
-        status = ExitPatternError;
+        status = std::max(status, exitStatus);
     };
+    std::int64_t written = 0;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
                  "patterns");
@@ -215,7 +235,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         p.Title = TitleOf(lines, p.Line);
         try {
             if (CompilePattern(lines, p.Line, p.State) != p.Line) {
-                report(p.Line, "the title is the last line; the pattern has no body");
+                report(p.Line, "the title is the last line; the pattern has no body",
+                       ExitPatternError);
                 continue;
             }
         } catch (const PatternError& e) {
@@ -223,7 +244,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
             std::fprintf(err, "blinkcheck-cli: %s: %s\n",
                          EscapeControls(ShownFileName(c.File)).c_str(),
                          ErrorMessage(e.Info()).c_str());
-            status = ExitPatternError;
+            status = std::max(status, static_cast<int>(ExitPatternError));
             continue;
         }
         const std::string path = (std::filesystem::path(c.Output) /
@@ -236,14 +257,25 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         } catch (const FileError& e) {
             if (e.Info().Problem != FileProblem::System) {
                 // this name is taken by something else: the other patterns still go
-                report(p.Line, ErrorMessage(e.Info()));
+                report(p.Line, ErrorMessage(e.Info()), ExitPatternError);
                 continue;
             }
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return ExitUsage;
         } catch (const Error& e) {
-            report(p.Line, ErrorMessage(e.Info()));
+            report(p.Line, ErrorMessage(e.Info()), ExitStatusOf(e));
+            continue;
+        }
+        std::error_code sizeError;
+        written += static_cast<std::int64_t>(std::filesystem::file_size(path, sizeError));
+        if (c.MaxTotalBytes > 0 && written >= c.MaxTotalBytes && i + 1 < titles.size()) {
+            bar.Clear();
+            std::fprintf(err, "blinkcheck-cli: %s\n",
+                         TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.MaxTotalBytes,
+                                         static_cast<std::int64_t>(titles.size() - i - 1))
+                             .c_str());
+            return ExitUsage;
         }
     }
     return status;

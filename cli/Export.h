@@ -11,6 +11,9 @@
 
 namespace blinkcheck {
 
+// With --all, the run stops once the files written reach this many bytes (--max-total-mb).
+inline constexpr std::int64_t kDefaultMaxTotalBytes = std::int64_t{1024} << 20;
+
 struct ExportCommand {
     std::string Command;  // "render" or "chart"
     std::string File;     // as given ("-" standard input), for messages
@@ -24,11 +27,13 @@ struct ExportCommand {
     bool Japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
     ExportBackground Background = ExportBackground::WindowBlue;  // render: around the bulbs
     bool WholeLamps = false;  // render: leave out the bulb the row's right edge cuts
+    std::int64_t MaxTotalBytes = kDefaultMaxTotalBytes;  // with All; 0 no cap
 };
 
 // Runs `command` on the pattern text `lines`. Messages (and, on a terminal, a progress bar)
 // go to `err`. Returns an exit status of RunCli: 0 done, 1 a pattern could not be exported,
-// 2 unwritable output or a bad output name, 3 nothing to export.
+// 2 unwritable output, a bad output name, an output over a size limit or the total-size cap,
+// 3 nothing to export.
 int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err);
 
 // A file name made of the pattern's number and name: "NNN-<name>.<extension>", the name

@@ -83,6 +83,46 @@ std::string FileReason(const ErrorInfo& Info)
     return "unknown problem";
 }
 
+std::string Pixels(std::int64_t Count)
+{
+    return std::to_string(Count) + " pixels";
+}
+
+std::string Mebibytes(std::int64_t Bytes)
+{
+    const std::int64_t MiB = 1024 * 1024;
+    return std::to_string((Bytes + MiB - 1) / MiB) + " MiB";
+}
+
+std::string TooLargeProblem(const ErrorInfo& Info)
+{
+    const auto side = [&](const char* Format) {
+        return "a side of " + Pixels(Info.Value) + " is over the " + Format + " limit of " +
+               Pixels(Info.Limit) + " a side";
+    };
+    switch (Info.Bound) {
+        case ExportBound::GifSide:
+            return side("GIF");
+        case ExportBound::WebpSide:
+            return side("WebP");
+        case ExportBound::PngSide:
+            return side("PNG");
+        case ExportBound::FramePixels:
+            return "a frame of " + Pixels(Info.Value) + " is over the limit of " +
+                   Pixels(Info.Limit) + " a frame (use fewer --lamps or a smaller --scale)";
+        case ExportBound::ChartPixels:
+            return "a chart picture of " + Pixels(Info.Value) + " is over the limit of " +
+                   Pixels(Info.Limit) + " (use a larger --width, or SVG)";
+        case ExportBound::WebpMemory:
+            return "the WebP would need about " + Mebibytes(Info.Value) +
+                   " of memory, over the limit of " + Mebibytes(Info.Limit) +
+                   " (use fewer --cycles, a smaller frame, or GIF, which has no such limit)";
+        case ExportBound::None:
+            break;
+    }
+    return "the output would be too large";
+}
+
 }  // namespace
 
 std::string EscapeControls(std::string_view Text)
@@ -135,6 +175,10 @@ std::string ErrorProblem(const ErrorInfo& Info)
         case ErrorKind::ChartTooLong:
             return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
                    std::to_string(Info.Value);
+        case ErrorKind::ExportTooLarge:
+            return TooLargeProblem(Info);
+        case ErrorKind::ExportNoMemory:
+            return "not enough memory to encode the " + Info.Text;
         case ErrorKind::ZeroByte:
             return "a zero byte (NUL) ends the text here; the lines after it are not read";
     }
@@ -155,6 +199,15 @@ std::string NoBodyWarning()
 std::string NoStepsWarning(const std::string& Title)
 {
     return "the pattern " + Quoted(Title) + " has no steps; it plays nothing";
+}
+
+std::string TotalCapMessage(std::int64_t Files, std::int64_t Bytes, std::int64_t Cap,
+                            std::int64_t Left)
+{
+    return "stopped after " + std::to_string(Files) + " file" + (Files == 1 ? "" : "s") +
+           ": they total " + std::to_string(Bytes) + " bytes, at the cap of " +
+           std::to_string(Cap) + " bytes (--max-total-mb); " + std::to_string(Left) + " pattern" +
+           (Left == 1 ? " is" : "s are") + " not exported (--max-total-mb 0 lifts the cap)";
 }
 
 std::string ErrorMessage(const ErrorInfo& Info)

@@ -34,4 +34,9 @@ std::string NoBodyWarning();
 // The pattern titled Title (UTF-8) compiles to no steps.
 std::string NoStepsWarning(const std::string& Title);
 
+// An --all run stopped at its total-size cap: Files files written, Bytes bytes in all, at
+// or over the cap of Cap bytes; Left patterns not exported.
+std::string TotalCapMessage(std::int64_t Files, std::int64_t Bytes, std::int64_t Cap,
+                            std::int64_t Left);
+
 }  // namespace blinkcheck

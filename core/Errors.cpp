@@ -21,6 +21,8 @@ const char* KindName(ErrorKind Kind)
     case ErrorKind::ExportTooLong: return "ExportTooLong";
     case ErrorKind::ExportFailed: return "ExportFailed";
     case ErrorKind::ChartTooLong: return "ChartTooLong";
+    case ErrorKind::ExportTooLarge: return "ExportTooLarge";
+    case ErrorKind::ExportNoMemory: return "ExportNoMemory";
     case ErrorKind::ZeroByte: return "ZeroByte";
     }
     return "Error";
@@ -58,6 +60,8 @@ std::string DescribeError(const ErrorInfo& Info)
         S += Info.Problem == FileProblem::System ? std::strerror(Info.Errno)
                                                  : ProblemName(Info.Problem);
     }
+    if (Info.Bound != ExportBound::None)
+        S += ": bound " + std::to_string(static_cast<int>(Info.Bound));
     if (!Info.Text.empty()) S += ": " + Info.Text;
     if (Info.Value != 0) S += ": value " + std::to_string(Info.Value);
     if (Info.Limit != 0) S += ": limit " + std::to_string(Info.Limit);
@@ -73,6 +77,16 @@ ErrorInfo FileErrorInfo(ErrorKind Kind, std::string File, FileProblem Problem, i
     Info.File = std::move(File);
     Info.Problem = Problem;
     Info.Errno = Errno;
+    Info.Limit = Limit;
+    return Info;
+}
+
+ErrorInfo TooLargeInfo(ExportBound Bound, std::int64_t Value, std::int64_t Limit)
+{
+    ErrorInfo Info;
+    Info.Kind = ErrorKind::ExportTooLarge;
+    Info.Bound = Bound;
+    Info.Value = Value;
     Info.Limit = Limit;
     return Info;
 }

@@ -27,8 +27,22 @@ enum class ErrorKind {
     ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
     ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
     ChartTooLong,   // a chart of Value steps, over the Limit a chart draws
+    ExportTooLarge, // the output would pass the size limit Bound: Value the size asked for,
+                    // Limit the limit (both in Bound's unit); refused before any work
+    ExportNoMemory, // an encoder could not get the memory it needed; Text names the format
     // In a pattern file read by the command line.
     ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
+};
+
+// Size limits an export is checked against before anything is rendered (ExportTooLarge).
+enum class ExportBound {
+    None,
+    GifSide,      // pixels on one side of a GIF frame
+    WebpSide,     // pixels on one side of a WebP frame
+    PngSide,      // pixels on one side of a PNG picture
+    FramePixels,  // pixels of one animation frame
+    ChartPixels,  // pixels of a chart picture
+    WebpMemory,   // bytes libwebp would hold for the whole animation (an estimate)
 };
 
 // Why a file could not be read or written.
@@ -59,6 +73,7 @@ struct ErrorInfo {
     std::string File;           // the file involved, as the name's native bytes; "" none
     FileProblem Problem = FileProblem::System;
     int Errno = 0;              // the system's error number for FileProblem::System
+    ExportBound Bound = ExportBound::None;  // the limit of ExportTooLarge
 };
 
 // A short technical description of Info ("FileRead: \"a.txt\": errno 2"), for what().
@@ -91,5 +106,8 @@ public:
 // Makes the ErrorInfo of a file error.
 ErrorInfo FileErrorInfo(ErrorKind Kind, std::string File, FileProblem Problem, int Errno = 0,
                         std::int64_t Limit = 0);
+
+// Makes the ErrorInfo of a size limit passed (ExportTooLarge).
+ErrorInfo TooLargeInfo(ExportBound Bound, std::int64_t Value, std::int64_t Limit);
 
 }  // namespace blinkcheck

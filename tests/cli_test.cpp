@@ -412,6 +412,62 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
                                             "stderr", "taken.gif"}));
 }
 
+TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
+{
+    // 5450 steps of 5 frames at the default speed: a cycle just under 600 s.
+    WriteFile("long.txt", "*4 long\r\nLOOP 2725\r\n1\r\n2\r\nEND\r\n");
+    WriteFile("chart.txt", "*9 long\r\nLOOP 4096\r\n1\r\n2\r\nEND\r\n");
+    WriteFile("chart4.txt", "*4 long\r\nLOOP 4096\r\n1\r\n2\r\nEND\r\n");
+    const struct {
+        const char* Name;
+        std::string Args;
+        std::string ErrHas;  // the value and the limit
+    } cases[] = {
+        {"GIF side", "render default.txt -o a.gif --lamps 1000",
+         "a side of 68000 pixels is over the GIF limit of 65535 pixels"},
+        {"WebP side", "render default.txt -o a.webp --lamps 300",
+         "a side of 20400 pixels is over the WebP limit of 16383 pixels"},
+        {"frame pixels", "render default.txt -o a.png --lamps 1000 --scale 8",
+         "a frame of 487424000 pixels is over the limit of 33554432 pixels"},
+        {"frame pixels, every pattern", "render default.txt --all -o out --lamps 1000 --scale 8",
+         "a frame of 487424000 pixels is over the limit of 33554432 pixels"},
+        {"WebP memory", "render long.txt -o a.webp --cycles 2",
+         "the WebP would need about 1413 MiB of memory, over the limit of 1024 MiB"},
+        {"PNG rows of a chart", "chart chart.txt -o c.png --width 1",
+         "a side of 1278018 pixels is over the PNG limit of 1000000 pixels"},
+        {"chart pixels", "chart chart4.txt -o c.png --width 1",
+         "a chart picture of 225464960 pixels is over the limit of 33554432 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const RunResult r = Run(c.Args);
+        EXPECT_EQ(r.Status, 2) << r.Err;
+        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+    }
+    // Nothing written, not even a temporary file or the folder of --all.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir)) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"default.txt", "long.txt", "chart.txt", "chart4.txt",
+                                            "stdin", "stdout", "stderr"}));
+}
+
+TEST_F(CliTest, AllStopsAtTheTotalSizeCap)
+{
+    // Each GIF of the default text is over 1 KiB: the cap is reached with the first file.
+    const RunResult r = Run("render default.txt --all -o out --max-total-mb 0.001");
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_NE(r.Err.find("stopped after 1 file"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("at the cap of 1049 bytes"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("3 patterns are not exported"), std::string::npos) << r.Err;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir / "out")) names.insert(e.path().filename());
+    EXPECT_EQ(names.size(), 1U);
+
+    EXPECT_EQ(Run("render default.txt --all -o all --max-total-mb 0").Status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "all"), fs::directory_iterator()), 4);
+    EXPECT_EQ(Run("render default.txt -o a.gif --max-total-mb 5").Status, 2);
+}
+
 // A file with good and bad patterns, one of each kind of error and warning.
 const char* const MixedPatterns =
     "; header\r\n"
@@ -435,6 +491,13 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
 {
     WriteFile("mixed.txt", MixedPatterns);
     WriteFile("other.txt", "*Z\r\n1\r\n");
+    std::string manyBad, manyBadReport;
+    for (int i = 0; i < 3000; ++i) {
+        manyBad += "*Z\r\n1\r\n";
+        manyBadReport += "<stdin>:" + std::to_string(2 * i + 1) +
+                         ": error: the character after \"*\" must be a digit (the lamp count): "
+                         "\"*Z\"\n";
+    }
     const struct {
         const char* Name;
         std::string Args;
@@ -467,6 +530,8 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
          "1 pattern, 1 with errors\n"},
         {"a folder is unreadable", "check .", "", 2, "",
          "blinkcheck-cli: cannot read \".\": it is a folder\n0 patterns, 0 with errors\n"},
+        {"a report longer than one piece of output", "check -", manyBad, 1, manyBadReport,
+         "3000 patterns, 3000 with errors\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

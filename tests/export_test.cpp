@@ -4,7 +4,9 @@
 #include <webp/demux.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <tuple>
@@ -474,6 +476,183 @@ TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
     }
 }
 
+TEST(PngEncoder, DefaultFrameCountsOnlyLampsInsideTheRow)
+{
+    // Circuit 2 alone is lit first, then circuit 0: its lamp starts at x = 136.
+    const aByte farLampFirst = {4, 1};
+    const struct {
+        const char* Name;
+        int RowWidth;
+        std::size_t Frame;
+    } cases[] = {
+        {"the lamp just beyond the right edge", 136, 5},
+        {"one column of the lamp inside the row", 137, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AnimationOptions o;
+        o.RowWidth = c.RowWidth;
+        FrameRecorder recorded;
+        RenderAnimation(farLampFirst, 3, o, BuiltInLampPictures(), recorded);
+        const Image24 png = ReadPng(
+            EncodeAnimation(ImageFormat::Png, farLampFirst, 3, o, {}, BuiltInLampPictures()));
+        EXPECT_EQ(png, recorded.All[c.Frame]);
+    }
+}
+
+// Counts what an encoder wrote.
+class CountingSink : public ByteSink {
+public:
+    void Write(const void* /*data*/, std::size_t size) override { Bytes += size; }
+    std::size_t Bytes = 0;
+};
+
+// Fails on the first write, as a full disk or an exhausted memory would.
+class FailingSink : public ByteSink {
+public:
+    explicit FailingSink(bool noMemory) : noMemory_(noMemory) {}
+    void Write(const void* /*data*/, std::size_t /*size*/) override
+    {
+        if (noMemory_) throw std::bad_alloc();
+        throw FileError(FileErrorInfo(ErrorKind::FileWrite, "out.x", FileProblem::System, ENOSPC));
+    }
+
+private:
+    bool noMemory_;
+};
+
+TEST(ExportAnimation, AFailedWriteComesThroughEachLibraryAsItself)
+{
+    for (const ImageFormat format : {ImageFormat::Gif, ImageFormat::Webp, ImageFormat::Png}) {
+        for (const bool noMemory : {false, true}) {
+            SCOPED_TRACE(std::string(ExtensionOf(format)) +
+                         (noMemory ? ", no memory" : ", disk full"));
+            FailingSink out(noMemory);
+            try {
+                EncodeAnimation(out, format, kChase, 4, {}, {}, BuiltInLampPictures());
+                ADD_FAILURE() << "no error";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.Kind(), noMemory ? ErrorKind::ExportNoMemory : ErrorKind::FileWrite);
+                EXPECT_EQ(e.Info().Errno, noMemory ? 0 : ENOSPC);
+            }
+        }
+    }
+}
+
+TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
+{
+    AnimationOptions lamps964;  // 65552 pixels wide
+    lamps964.Lamps = 964;
+    AnimationOptions lamps241;  // 16388 pixels wide
+    lamps241.Lamps = 241;
+    AnimationOptions enlarged;  // 544000 x 896
+    enlarged.Lamps = 1000;
+    enlarged.Scale = 8;
+    AnimationOptions shrunk;  // a row of 6800000 x 113 drawn before resizing
+    shrunk.Lamps = 100000;
+    shrunk.Scale = 0.1;
+    AnimationOptions twoCycles;
+    twoCycles.Cycles = 2;
+    // 5450 steps of 5 frames: a cycle just under 600 s, each step 3 changing frames.
+    const aByte longPattern(5450, 1);
+    const std::int64_t longFrames = 5450 * 3 + 1;
+    const double rowPixels = 809.0 * 112;
+    const struct {
+        const char* Name;
+        ImageFormat Format;
+        aByte Pattern;
+        AnimationOptions Options;
+        EncoderOptions Encoder;
+        ExportBound Bound;  // None: it fits
+        std::int64_t Value;
+        std::int64_t Limit;
+    } cases[] = {
+        {"GIF side",
+         ImageFormat::Gif,
+         kChase,
+         lamps964,
+         {},
+         ExportBound::GifSide,
+         65552,
+         kGifMaxSide},
+        {"WebP side",
+         ImageFormat::Webp,
+         kChase,
+         lamps241,
+         {},
+         ExportBound::WebpSide,
+         16388,
+         kWebpMaxSide},
+        {"a WebP side GIF takes", ImageFormat::Gif, kChase, lamps241, {}, ExportBound::None, 0, 0},
+        {"frame pixels after resizing",
+         ImageFormat::Png,
+         kChase,
+         enlarged,
+         {},
+         ExportBound::FramePixels,
+         544000LL * 896,
+         kMaxFramePixels},
+        {"frame pixels before resizing",
+         ImageFormat::Png,
+         kChase,
+         shrunk,
+         {},
+         ExportBound::FramePixels,
+         6800000LL * 113,
+         kMaxFramePixels},
+        {"WebP memory, two long cycles",
+         ImageFormat::Webp,
+         longPattern,
+         twoCycles,
+         {},
+         ExportBound::WebpMemory,
+         static_cast<std::int64_t>((2 * longFrames - 1) * rowPixels * 0.5),
+         kWebpMaxHeldBytes},
+        {"one long WebP cycle",
+         ImageFormat::Webp,
+         longPattern,
+         {},
+         {},
+         ExportBound::None,
+         0,
+         0},
+        {"two long cycles as GIF",
+         ImageFormat::Gif,
+         longPattern,
+         twoCycles,
+         {},
+         ExportBound::None,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Bound == ExportBound::None) {
+            EXPECT_NO_THROW(CheckAnimationExport(c.Format, c.Pattern, 4, c.Options, c.Encoder,
+                                                 BuiltInLampPictures()));
+            continue;
+        }
+        CountingSink out;
+        try {
+            EncodeAnimation(out, c.Format, c.Pattern, 4, c.Options, c.Encoder,
+                            BuiltInLampPictures());
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Kind(), ErrorKind::ExportTooLarge);
+            EXPECT_EQ(e.Info().Bound, c.Bound);
+            EXPECT_NEAR(static_cast<double>(e.Info().Value), static_cast<double>(c.Value), 1);
+            EXPECT_EQ(e.Info().Limit, c.Limit);
+        }
+        EXPECT_EQ(out.Bytes, 0U) << "the encoder began before the check";
+        if (c.Bound == ExportBound::FramePixels) {
+            FrameRecorder recorded;
+            EXPECT_THROW(RenderAnimation(c.Pattern, 4, c.Options, BuiltInLampPictures(), recorded),
+                         Error);
+            EXPECT_EQ(recorded.Width, 0) << "frames began before the check";
+        }
+    }
+}
+
 TEST(ExportAnimation, WritesWholeOrLeavesTheOldFile)
 {
     testing::TempFolder dir;
@@ -546,6 +725,38 @@ TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
     const PixelRect last = l.Cell(l.Bands[2], 1, 3);
     EXPECT_EQ(l.Height, last.Y + last.Height + ChartLayout::kMargin);
     EXPECT_LT(l.Cell(l.Bands[0], 0, 3).Y + ChartLayout::kCell, l.Bands[1].Top);
+
+    // A picture of the longest pattern: PNG's side, the pixel budget, or fits.
+    const struct {
+        const char* Name;
+        int Circuits;
+        int BandSteps;
+        ExportBound Bound;
+    } pictures[] = {
+        {"one step a band, 9 circuits: over 1000000 rows", 9, 1, ExportBound::PngSide},
+        {"one step a band, 4 circuits: over the pixel budget", 4, 1, ExportBound::ChartPixels},
+        {"the longest pattern at the default band width", 9, kChartBandSteps, ExportBound::None},
+        {"the longest pattern at the widest band", 9, kChartMaxBandSteps, ExportBound::None},
+    };
+    for (const auto& c : pictures) {
+        SCOPED_TRACE(c.Name);
+        const ChartLayout layout = LayoutChart(kChartMaxSteps, c.Circuits, c.BandSteps);
+        if (c.Bound == ExportBound::None) {
+            EXPECT_NO_THROW(CheckChartPicture(layout));
+            continue;
+        }
+        try {
+            CheckChartPicture(layout);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Info().Bound, c.Bound);
+            EXPECT_EQ(e.Info().Value, c.Bound == ExportBound::PngSide
+                                          ? layout.Height
+                                          : std::int64_t{layout.Width} * layout.Height);
+            EXPECT_EQ(e.Info().Limit,
+                      c.Bound == ExportBound::PngSide ? kPngMaxSide : kChartMaxPixels);
+        }
+    }
 
     for (const auto& [steps, circuits, kind] :
          {std::tuple{std::size_t{0}, 4, ErrorKind::ExportEmpty},

@@ -237,6 +237,46 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          0,
          {"タイミングチャートに描けるのは 8192 ステップまで", "1万2000 ステップ"},
          {"at most 8192 steps, not 12000"}},
+        {"GIF side over its limit",
+         TooLargeInfo(ExportBound::GifSide, 68000, 65535),
+         0,
+         {"GIF の画像の1辺が 6万8000 ピクセル", "上限の 6万5535 ピクセル", "電球を減らす"},
+         {"a side of 68000 pixels", "GIF limit of 65535 pixels"}},
+        {"WebP side over its limit",
+         TooLargeInfo(ExportBound::WebpSide, 20400, 16383),
+         0,
+         {"WebP の画像の1辺が 2万400 ピクセル", "1万6383", "GIF で保存"},
+         {"20400 pixels", "WebP limit of 16383 pixels"}},
+        {"PNG side over its limit",
+         TooLargeInfo(ExportBound::PngSide, 1278016, 1000000),
+         0,
+         {"PNG の画像の1辺が 127万8016 ピクセル", "100万", "SVG で保存"},
+         {"1278016 pixels", "PNG limit of 1000000 pixels"}},
+        {"frame over the pixel budget",
+         TooLargeInfo(ExportBound::FramePixels, 487424000, 33554432),
+         0,
+         {"1コマが 4億8742万4000 ピクセル", "上限の 3355万4432 ピクセル"},
+         {"a frame of 487424000 pixels", "limit of 33554432 pixels"}},
+        {"chart over the pixel budget",
+         TooLargeInfo(ExportBound::ChartPixels, 225464320, 33554432),
+         0,
+         {"タイミングチャートの画像が 2億2546万4320 ピクセル", "3355万4432", "1段のステップ数を増やす"},
+         {"chart picture of 225464320 pixels", "limit of 33554432 pixels"}},
+        {"WebP over its memory budget",
+         TooLargeInfo(ExportBound::WebpMemory, 1481000000, 1073741824),
+         0,
+         {"約 1413 MiB", "上限の 1024 MiB", "GIF で保存"},
+         {"about 1413 MiB", "limit of 1024 MiB"}},
+        {"out of memory in an encoder",
+         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "GIF"; }),
+         0,
+         {"GIF の画像を作るためのメモリが足りません"},
+         {"not enough memory to encode the GIF"}},
+        {"out of memory for the chart picture",
+         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "chart"; }),
+         0,
+         {"タイミングチャートの画像を作るためのメモリ"},
+         {"not enough memory to encode the chart"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +355,9 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
         for (const ErrorKind kind : {ErrorKind::FileRead, ErrorKind::FileWrite}) {
             infos.push_back(FileInfo(kind, static_cast<FileProblem>(problem), EACCES, 1 << 24));
         }
+    }
+    for (int bound = 0; bound <= static_cast<int>(ExportBound::WebpMemory); ++bound) {
+        infos.push_back(TooLargeInfo(static_cast<ExportBound>(bound), 987654321, 33554432));
     }
     for (int err = 1; err < 134; ++err) {
         infos.push_back(FileInfo(ErrorKind::FileWrite, FileProblem::System, err));

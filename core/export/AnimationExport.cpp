@@ -1,4 +1,7 @@
+#include <new>
+
 #include "AnimationEncoders.h"
+#include "Errors.h"
 #include "PathNames.h"
 #include "SafeFile.h"
 
@@ -27,26 +30,80 @@ std::string_view ExtensionOf(ImageFormat format)
     return "";
 }
 
-std::unique_ptr<AnimationEncoder> MakeEncoder(ImageFormat format, const EncoderOptions& options)
+std::unique_ptr<AnimationEncoder> MakeEncoder(ImageFormat format, ByteSink& out,
+                                              const EncoderOptions& options)
 {
     switch (format) {
         case ImageFormat::Gif:
-            return MakeGifEncoder(options);
+            return MakeGifEncoder(out, options);
         case ImageFormat::Webp:
-            return MakeWebpEncoder(options);
+            return MakeWebpEncoder(out, options);
         case ImageFormat::Png:
-            return MakePngEncoder(options);
+            return MakePngEncoder(out, options);
     }
     return nullptr;
+}
+
+namespace {
+
+void CheckLimits(const AnimationEncoder& encoder, const aByte& pattern, int lampCount,
+                 const AnimationOptions& options, const LampPictures& pictures)
+{
+    const CycleTiming timing = CheckRenderable(pattern, lampCount, options);
+    CheckFrameSize(pictures, options);
+    const FrameSize size = RenderedFrameSize(pictures, options);
+    encoder.CheckFits(size.Width, size.Height, MaxChangedFrames(timing, options));
+}
+
+class NoOutput : public ByteSink {
+public:
+    void Write(const void* /*data*/, std::size_t /*size*/) override {}
+};
+
+class StringOutput : public ByteSink {
+public:
+    void Write(const void* data, std::size_t size) override
+    {
+        Bytes.append(static_cast<const char*>(data), size);
+    }
+    std::string Bytes;
+};
+
+}  // namespace
+
+void CheckAnimationExport(ImageFormat format, const aByte& pattern, int lampCount,
+                          const AnimationOptions& options, const EncoderOptions& encoderOptions,
+                          const LampPictures& pictures)
+{
+    NoOutput out;
+    CheckLimits(*MakeEncoder(format, out, encoderOptions), pattern, lampCount, options, pictures);
+}
+
+void EncodeAnimation(ByteSink& out, ImageFormat format, const aByte& pattern, int lampCount,
+                     const AnimationOptions& options, const EncoderOptions& encoderOptions,
+                     const LampPictures& pictures, const ExportProgress& progress)
+{
+    try {
+        const auto encoder = MakeEncoder(format, out, encoderOptions);
+        CheckLimits(*encoder, pattern, lampCount, options, pictures);
+        RenderAnimation(pattern, lampCount, options, pictures, *encoder, progress);
+    } catch (const std::bad_alloc&) {
+        ErrorInfo info;
+        info.Kind = ErrorKind::ExportNoMemory;
+        info.Text = format == ImageFormat::Gif    ? "GIF"
+                    : format == ImageFormat::Webp ? "WebP"
+                                                  : "PNG";
+        throw Error(std::move(info));
+    }
 }
 
 std::string EncodeAnimation(ImageFormat format, const aByte& pattern, int lampCount,
                             const AnimationOptions& options, const EncoderOptions& encoderOptions,
                             const LampPictures& pictures, const ExportProgress& progress)
 {
-    const auto encoder = MakeEncoder(format, encoderOptions);
-    RenderAnimation(pattern, lampCount, options, pictures, *encoder, progress);
-    return encoder->TakeBytes();
+    StringOutput out;
+    EncodeAnimation(out, format, pattern, lampCount, options, encoderOptions, pictures, progress);
+    return std::move(out.Bytes);
 }
 
 void ExportAnimation(const std::string& path, ImageFormat format, const aByte& pattern,
@@ -54,8 +111,12 @@ void ExportAnimation(const std::string& path, ImageFormat format, const aByte& p
                      const EncoderOptions& encoderOptions, const LampPictures& pictures,
                      const ExportProgress& progress)
 {
-    SaveFile(path, EncodeAnimation(format, pattern, lampCount, options, encoderOptions,
-                                              pictures, progress));
+    // Refused before the temporary file is made.
+    CheckAnimationExport(format, pattern, lampCount, options, encoderOptions, pictures);
+    SaveFileStreamed(path, [&](ByteSink& out) {
+        EncodeAnimation(out, format, pattern, lampCount, options, encoderOptions, pictures,
+                        progress);
+    });
 }
 
 }  // namespace blinkcheck

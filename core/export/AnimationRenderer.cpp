@@ -114,6 +114,31 @@ CycleTiming CheckRenderable(const aByte& pattern, int lampCount, const Animation
     return t;
 }
 
+void CheckFrameSize(const LampPictures& pictures, const AnimationOptions& options)
+{
+    // In 64 bits and doubles: the options may ask for any size.
+    const std::int64_t width = options.Lamps > 0
+                                   ? std::int64_t{options.Lamps} * pictures.Unlit.Width
+                                   : std::int64_t{options.RowWidth};
+    const std::int64_t height = pictures.Unlit.Height;
+    const double scaled = std::max(1.0, std::round(static_cast<double>(width) * options.Scale)) *
+                          std::max(1.0, std::round(static_cast<double>(height) * options.Scale));
+    const double pixels = std::max(static_cast<double>(width * (LampRow::kTop + height)), scaled);
+    if (pixels > static_cast<double>(kMaxFramePixels)) {
+        throw Error(TooLargeInfo(ExportBound::FramePixels,
+                                 static_cast<std::int64_t>(std::min(pixels, 9.0e18)),
+                                 kMaxFramePixels));
+    }
+}
+
+std::int64_t MaxChangedFrames(const CycleTiming& timing, const AnimationOptions& options)
+{
+    const auto stages = static_cast<std::int64_t>(ReachableLevels(options.Afterglow).size());
+    const std::int64_t steps =
+        timing.FramesPerStep > 0 ? timing.FramesPerCycle / timing.FramesPerStep : 0;
+    return steps * std::min(timing.FramesPerStep, stages) * std::max(1, options.Cycles) + 1;
+}
+
 FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions& options)
 {
     const int width = options.Lamps > 0 ? options.Lamps * pictures.Unlit.Width : options.RowWidth;
@@ -127,6 +152,7 @@ void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions
                      const LampPictures& pictures, FrameSink& sink, const ExportProgress& progress)
 {
     const CycleTiming timing = CheckRenderable(pattern, lampCount, options);
+    CheckFrameSize(pictures, options);
     LampRow row;
     row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
     const int width = options.Lamps > 0 ? options.Lamps * pictures.Unlit.Width : options.RowWidth;
@@ -185,7 +211,9 @@ void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions
     }
 
     const std::int64_t total = timing.FramesPerCycle * options.Cycles;
-    const int shownCircuits = std::min({lampCount, width / pictures.Unlit.Width + 1, 101});
+    // Circuits with at least one column of their lamp inside the row.
+    const int shownCircuits =
+        std::min({lampCount, (width + pictures.Unlit.Width - 1) / pictures.Unlit.Width, 101});
     for (std::int64_t i = 0; i < total; ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(i, total)) {
             throw ExportCancelled();

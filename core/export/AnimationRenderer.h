@@ -100,19 +100,31 @@ public:
 // cycle's timing.
 CycleTiming CheckRenderable(const aByte& pattern, int lampCount, const AnimationOptions& options);
 
-// The size of the frames RenderAnimation makes.
+// The most pixels a frame may have, before and after resizing: each frame buffer of the
+// renderer and the encoders (3 bytes a pixel or less) stays under 96 MiB.
+inline constexpr std::int64_t kMaxFramePixels = std::int64_t{1} << 25;
+
+// Throws Error ExportTooLarge (FramePixels) when the row drawn for `options`, or the frame
+// resized from it, has more than kMaxFramePixels pixels.
+void CheckFrameSize(const LampPictures& pictures, const AnimationOptions& options);
+
+// The size of the frames RenderAnimation makes (within CheckFrameSize's budget).
 struct FrameSize {
     int Width = 0;
     int Height = 0;
 };
 FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions& options);
 
+// How many frames RenderAnimation hands over at most: one for each step and each stage of a
+// lamp fading after it, never more than one every 22 ms.
+std::int64_t MaxChangedFrames(const CycleTiming& timing, const AnimationOptions& options);
+
 // Plays `pattern` from the playback's start state: one warm-up cycle (unrecorded, so the
 // afterglow at the loop point is what continuous play shows), then options.Cycles cycles,
 // starting with the frame that takes the first step; hands each frame that differs from the
 // one before to `sink`. Frames are the lamp row as the window draws it, without the strip
-// above and below the lamps, resized by options.Scale. Throws what CheckRenderable throws,
-// ExportCancelled, and whatever the sink throws.
+// above and below the lamps, resized by options.Scale. Throws what CheckRenderable and
+// CheckFrameSize throw (before allocating), ExportCancelled, and whatever the sink throws.
 void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions& options,
                      const LampPictures& pictures, FrameSink& sink,
                      const ExportProgress& progress = {});

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "AnimationEncoders.h"
 #include "Errors.h"
 
 namespace blinkcheck {
@@ -53,6 +54,18 @@ ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps)
     }
     l.Height = y + ChartLayout::kMargin;
     return l;
+}
+
+void CheckChartPicture(const ChartLayout& layout)
+{
+    if (layout.Width > kPngMaxSide || layout.Height > kPngMaxSide) {
+        throw Error(
+            TooLargeInfo(ExportBound::PngSide, std::max(layout.Width, layout.Height), kPngMaxSide));
+    }
+    const std::int64_t pixels = std::int64_t{layout.Width} * layout.Height;
+    if (pixels > kChartMaxPixels) {
+        throw Error(TooLargeInfo(ExportBound::ChartPixels, pixels, kChartMaxPixels));
+    }
 }
 
 bool ChartNumbersStep(const ChartBand& band, std::size_t step)
@@ -142,12 +155,31 @@ std::string Attr(const char* name, int value)
     return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
 
+// Appends to a string (ChartSvg).
+class StringSink : public ByteSink {
+public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    void Write(const void* Data, std::size_t Size) override
+    {
+        out_.append(static_cast<const char*>(Data), Size);
+    }
+
+private:
+    std::string& out_;
+};
+
 }  // namespace
 
-std::string ChartSvg(const ChartInput& input)
+void WriteChartSvg(ByteSink& out, const ChartInput& input)
 {
     using L = ChartLayout;
     const ChartLayout l = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    // Handed to `out` a band or some labels at a time, so that a long chart is never held whole.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    const auto flush = [&](std::string& text) {
+        out.Write(text.data(), text.size());
+        text.clear();
+    };
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
@@ -184,6 +216,7 @@ std::string ChartSvg(const ChartInput& input)
                        "V", std::to_string(bottom)});
         }
         svg += "<path fill=\"none\" stroke=\"#c8c8c8\" stroke-width=\"1\" d=\"" + d + "\"/>\n";
+        flush(svg);
     }
     svg += "<g font-family=\"" + Xml(kChartFontFamilies) + "\" fill=\"#282828\">\n";
     for (const ChartLabel& label : ChartLabels(l, input)) {
@@ -200,8 +233,19 @@ std::string ChartSvg(const ChartInput& input)
             svg += " font-weight=\"bold\"";
         }
         Append(svg, {">", Xml(label.Text), "</text>\n"});
+        if (svg.size() >= kPiece) {
+            flush(svg);
+        }
     }
     svg += "</g>\n</svg>\n";
+    flush(svg);
+}
+
+std::string ChartSvg(const ChartInput& input)
+{
+    std::string svg;
+    StringSink out(svg);
+    WriteChartSvg(out, input);
     return svg;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteSink.h"
 #include "LampRow.h"
 #include "Playback.h"
 
@@ -19,6 +20,9 @@ inline constexpr int kChartBandSteps = 64;
 inline constexpr int kChartMaxBandSteps = 1000;
 // Longest pattern a chart is drawn for (the picture grows with every step).
 inline constexpr std::size_t kChartMaxSteps = 8192;
+// The most pixels a chart picture may have: 128 MiB at 4 bytes a pixel. The longest pattern
+// fits at 13 steps a band or more.
+inline constexpr std::int64_t kChartMaxPixels = std::int64_t{1} << 25;
 
 // What a chart shows, with the words of the front end that draws it.
 struct ChartInput {
@@ -81,6 +85,10 @@ struct ChartLayout {
 // ExportNoLamps (circuits 0 or below) or ChartTooLong (more than kChartMaxSteps steps).
 ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps = kChartBandSteps);
 
+// Throws Error ExportTooLarge when `layout` painted as a picture would pass a PNG side
+// (kPngMaxSide, PngSide) or kChartMaxPixels (ChartPixels). Called before the picture is made.
+void CheckChartPicture(const ChartLayout& layout);
+
 // Whether a number shows above step `step` (0-based) of `band`: the band's first step, and
 // every tenth that is not crowding it.
 bool ChartNumbersStep(const ChartBand& band, std::size_t step);
@@ -90,7 +98,10 @@ bool ChartNumbersStep(const ChartBand& band, std::size_t step);
 std::vector<ChartLabel> ChartLabels(const ChartLayout& layout, const ChartInput& input);
 
 // The chart as an SVG document (UTF-8): cells and grid as shapes, each label one <text>, the
-// font list given once. Throws what LayoutChart throws.
+// font list given once; written to `out` a piece at a time. Throws what LayoutChart and `out`
+// throw (LayoutChart's before anything is written).
+void WriteChartSvg(ByteSink& out, const ChartInput& input);
+// The same document as a string.
 std::string ChartSvg(const ChartInput& input);
 
 }  // namespace blinkcheck

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 
@@ -20,19 +21,55 @@ constexpr int kMaxColours = 255;
 // The longest delay a GIF frame holds, in hundredths of a second.
 constexpr std::int64_t kMaxDelay = 65535;
 
+[[noreturn]] void GifNoMemory()
+{
+    ErrorInfo info;
+    info.Kind = ErrorKind::ExportNoMemory;
+    info.Text = "GIF";
+    throw Error(std::move(info));
+}
+
 [[noreturn]] void GifFailed(const std::string& what, int code = 0)
 {
+    if (code == E_GIF_ERR_NOT_ENOUGH_MEM) {
+        GifNoMemory();
+    }
     ErrorInfo info;
     info.Kind = ErrorKind::ExportFailed;
     info.Text = "GIF: " + what + (code != 0 ? std::string(": ") + GifErrorString(code) : "");
     throw Error(std::move(info));
 }
 
+// A libimagequant call that failed: out of memory, or some other failure of `what`.
+[[noreturn]] void QuantFailed(liq_error error)
+{
+    if (error == LIQ_OUT_OF_MEMORY) {
+        GifNoMemory();
+    }
+    GifFailed("palette");
+}
+
+// Where giflib's output goes: the encoder's ByteSink. An exception must not cross giflib's C
+// frames, so a failed write is kept for the encoder to throw and giflib sees a short write.
+struct GifOutput {
+    ByteSink* Sink = nullptr;
+    std::exception_ptr Failure;
+    bool Discard = false;  // after a failure: the closing bytes go nowhere
+};
+
 int AppendOutput(GifFileType* gif, const GifByteType* data, int length)
 {
-    static_cast<std::string*>(gif->UserData)
-        ->append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-    return length;
+    auto* output = static_cast<GifOutput*>(gif->UserData);
+    if (output->Discard || output->Failure) {
+        return output->Discard ? length : 0;
+    }
+    try {
+        output->Sink->Write(data, static_cast<std::size_t>(length));
+        return length;
+    } catch (...) {
+        output->Failure = std::current_exception();
+        return 0;
+    }
 }
 
 // Hundredths of a second from the animation's start to `ms`, rounded: the delays are the
@@ -112,13 +149,24 @@ struct LiqDeleter {
 
 class GifEncoder : public AnimationEncoder {
 public:
-    explicit GifEncoder(const EncoderOptions& options) : wholeFrames_(options.WholeFrames) {}
+    GifEncoder(ByteSink& out, const EncoderOptions& options) : wholeFrames_(options.WholeFrames)
+    {
+        output_.Sink = &out;
+    }
 
     ~GifEncoder() override
     {
         if (gif_ != nullptr) {
+            output_.Discard = true;
             int error = 0;
             EGifCloseFile(gif_, &error);
+        }
+    }
+
+    void CheckFits(int width, int height, std::int64_t /*frames*/) const override
+    {
+        if (width > kGifMaxSide || height > kGifMaxSide) {
+            throw Error(TooLargeInfo(ExportBound::GifSide, std::max(width, height), kGifMaxSide));
         }
     }
 
@@ -130,7 +178,7 @@ public:
         shown_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         previous_.assign(shown_.size() * 3, 0);
         int error = 0;
-        gif_ = EGifOpen(&bytes_, AppendOutput, &error);
+        gif_ = EGifOpen(&output_, AppendOutput, &error);
         if (gif_ == nullptr) {
             GifFailed("cannot start", error);
         }
@@ -141,12 +189,12 @@ public:
         }
         ColorMapObject* map = GifMakeMapObject(256, colours.data());
         if (map == nullptr) {
-            GifFailed("out of memory");
+            GifNoMemory();
         }
         const int put = EGifPutScreenDesc(gif_, width, height, 8, 0, map);
         GifFreeMapObject(map);
         if (put == GIF_ERROR) {
-            GifFailed("screen", gif_->Error);
+            Failed("screen", gif_->Error);
         }
         // NETSCAPE2.0 application block: loop count 0, for ever.
         static const GifByteType kLoop[3] = {1, 0, 0};
@@ -154,7 +202,7 @@ public:
             EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
             EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
             EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-            GifFailed("loop block", gif_->Error);
+            Failed("loop block", gif_->Error);
         }
     }
 
@@ -241,14 +289,21 @@ public:
         int error = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
-        if (EGifCloseFile(gif, &error) == GIF_ERROR) {
-            GifFailed("closing", error);
+        if (EGifCloseFile(gif, &error) == GIF_ERROR || output_.Failure) {
+            Failed("closing", error);
         }
     }
 
-    std::string TakeBytes() override { return std::move(bytes_); }
-
 private:
+    // Throws the write failure giflib met, if any, else the library's error.
+    [[noreturn]] void Failed(const std::string& what, int code)
+    {
+        if (output_.Failure) {
+            std::rethrow_exception(output_.Failure);
+        }
+        GifFailed(what, code);
+    }
+
     void BuildPalette(const std::vector<ConstBitmap24View>& sources)
     {
         // The frames are pieced from a few thousand colours: count them once and let
@@ -269,17 +324,28 @@ private:
                                                   e.Count});
         });
         std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
-        if (!attr || liq_set_max_colors(attr.get(), kMaxColours) != LIQ_OK ||
-            liq_set_speed(attr.get(), 10) != LIQ_OK) {
-            GifFailed("palette");
+        if (!attr) {
+            GifNoMemory();
+        }
+        if (const liq_error e = liq_set_max_colors(attr.get(), kMaxColours); e != LIQ_OK) {
+            QuantFailed(e);
+        }
+        if (const liq_error e = liq_set_speed(attr.get(), 10); e != LIQ_OK) {
+            QuantFailed(e);
         }
         std::unique_ptr<liq_histogram, LiqDeleter> histogram(liq_histogram_create(attr.get()));
+        if (!histogram) {
+            GifNoMemory();
+        }
         liq_result* result = nullptr;
-        if (!histogram ||
-            liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(),
-                                     static_cast<int>(entries.size()), 0) != LIQ_OK ||
-            liq_histogram_quantize(histogram.get(), attr.get(), &result) != LIQ_OK) {
-            GifFailed("palette");
+        if (const liq_error e = liq_histogram_add_colors(
+                histogram.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0);
+            e != LIQ_OK) {
+            QuantFailed(e);
+        }
+        if (const liq_error e = liq_histogram_quantize(histogram.get(), attr.get(), &result);
+            e != LIQ_OK) {
+            QuantFailed(e);
         }
         const liq_palette* palette = liq_get_palette(result);
         palette_.clear();
@@ -372,13 +438,13 @@ private:
         EGifGCBToExtension(&gcb, extension);
         if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
             EGifPutImageDesc(gif_, r.X, r.Y, r.Width, r.Height, false, nullptr) == GIF_ERROR) {
-            GifFailed("frame", gif_->Error);
+            Failed("frame", gif_->Error);
         }
         for (int y = 0; y < r.Height; ++y) {
             // giflib takes the line as writable but only reads it.
             auto* line = const_cast<GifByteType*>(pixels + static_cast<std::size_t>(y) * r.Width);
             if (EGifPutLine(gif_, line, r.Width) == GIF_ERROR) {
-                GifFailed("frame", gif_->Error);
+                Failed("frame", gif_->Error);
             }
         }
     }
@@ -387,7 +453,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     GifFileType* gif_ = nullptr;
-    std::string bytes_;
+    GifOutput output_;
     std::vector<GifColorType> palette_;
     std::uint8_t transparent_ = 0;
     ColourTable colours_;
@@ -406,9 +472,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AnimationEncoder> MakeGifEncoder(const EncoderOptions& options)
+std::unique_ptr<AnimationEncoder> MakeGifEncoder(ByteSink& out, const EncoderOptions& options)
 {
-    return std::make_unique<GifEncoder>(options);
+    return std::make_unique<GifEncoder>(out, options);
 }
 
 }  // namespace blinkcheck

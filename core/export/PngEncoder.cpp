@@ -1,6 +1,8 @@
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <exception>
 
 #include "AnimationEncoders.h"
 #include "Errors.h"
@@ -9,25 +11,63 @@ namespace blinkcheck {
 
 namespace {
 
+// Where libpng's output goes. An exception must not cross libpng's C frames: a failed write is
+// kept here and libpng is stopped with png_error.
+struct PngOutput {
+    ByteSink* Sink = nullptr;
+    std::exception_ptr Failure;
+};
+
 void AppendOutput(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<std::string*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), length);
+    auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
+    try {
+        output->Sink->Write(data, length);
+        return;
+    } catch (...) {
+        output->Failure = std::current_exception();
+    }
+    png_error(png, "write failed");
 }
 
 void NoFlush(png_structp /*png*/) {}
 
-// The PNG file of `image` into `out`; false when libpng failed.
-bool WritePng(const Image24& image, std::string& out)
+// The failure is reported as an Error; libpng prints nothing of its own.
+void QuietError(png_structp png, png_const_charp /*message*/)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_longjmp(png, 1);
+}
+
+void QuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+[[noreturn]] void PngFailed(ErrorKind kind, const char* text)
+{
+    ErrorInfo info;
+    info.Kind = kind;
+    info.Text = text;
+    throw Error(std::move(info));
+}
+
+// Writes the PNG file of `image` into `out`. Throws what `out` throws, Error ExportNoMemory
+// when libpng cannot start, ExportFailed when it fails.
+void WritePng(const Image24& image, PngOutput& out)
+{
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (png == nullptr) {
-        return false;
+        PngFailed(ErrorKind::ExportNoMemory, "PNG");
     }
     png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    if (info == nullptr) {
         png_destroy_write_struct(&png, &info);
-        return false;
+        PngFailed(ErrorKind::ExportNoMemory, "PNG");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (out.Failure) {
+            std::rethrow_exception(out.Failure);
+        }
+        PngFailed(ErrorKind::ExportFailed, "PNG: libpng failed");
     }
     png_set_write_fn(png, &out, AppendOutput, NoFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width),
@@ -40,12 +80,21 @@ bool WritePng(const Image24& image, std::string& out)
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 class PngEncoder : public AnimationEncoder {
 public:
-    explicit PngEncoder(const EncoderOptions& options) : atMs_(options.AtMs) {}
+    PngEncoder(ByteSink& out, const EncoderOptions& options) : atMs_(options.AtMs)
+    {
+        output_.Sink = &out;
+    }
+
+    void CheckFits(int width, int height, std::int64_t /*frames*/) const override
+    {
+        if (width > kPngMaxSide || height > kPngMaxSide) {
+            throw Error(TooLargeInfo(ExportBound::PngSide, std::max(width, height), kPngMaxSide));
+        }
+    }
 
     void Begin(int /*width*/, int /*height*/,
                const std::vector<ConstBitmap24View>& /*sources*/) override
@@ -68,29 +117,19 @@ public:
         return true;
     }
 
-    void End(std::int64_t /*endMs*/) override
-    {
-        if (!WritePng(chosen_, bytes_)) {
-            ErrorInfo info;
-            info.Kind = ErrorKind::ExportFailed;
-            info.Text = "PNG: libpng failed";
-            throw Error(std::move(info));
-        }
-    }
-
-    std::string TakeBytes() override { return std::move(bytes_); }
+    void End(std::int64_t /*endMs*/) override { WritePng(chosen_, output_); }
 
 private:
     std::int64_t atMs_;
     Image24 chosen_;
-    std::string bytes_;
+    PngOutput output_;
 };
 
 }  // namespace
 
-std::unique_ptr<AnimationEncoder> MakePngEncoder(const EncoderOptions& options)
+std::unique_ptr<AnimationEncoder> MakePngEncoder(ByteSink& out, const EncoderOptions& options)
 {
-    return std::make_unique<PngEncoder>(options);
+    return std::make_unique<PngEncoder>(out, options);
 }
 
 }  // namespace blinkcheck

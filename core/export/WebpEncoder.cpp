@@ -1,7 +1,9 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "AnimationEncoders.h"
 #include "Errors.h"
@@ -10,19 +12,43 @@ namespace blinkcheck {
 
 namespace {
 
+// What libwebp's animation encoder holds per pixel of each frame it is given, at most: the
+// encoded frames, and their copy made when the file is assembled. Measured on the lamp row
+// with 8 random circuits changing every frame: about 0.4 bytes (always lossless); with room
+// to spare.
+constexpr double kWebpHeldBytesPerPixel = 0.5;
+
 [[noreturn]] void WebpFailed(const std::string& what)
 {
     ErrorInfo info;
-    info.Kind = ErrorKind::ExportFailed;
-    info.Text = "WebP: " + what;
+    // libwebp names a failed allocation only by its error number.
+    const bool noMemory =
+        what.find("WebPEncodingError: " + std::to_string(VP8_ENC_ERROR_OUT_OF_MEMORY) + ".") !=
+        std::string::npos;
+    info.Kind = noMemory ? ErrorKind::ExportNoMemory : ErrorKind::ExportFailed;
+    info.Text = noMemory ? "WebP" : "WebP: " + what;
     throw Error(std::move(info));
 }
 
 class WebpEncoder : public AnimationEncoder {
 public:
-    explicit WebpEncoder(const EncoderOptions& /*options*/)
+    WebpEncoder(ByteSink& out, const EncoderOptions& /*options*/) : out_(out)
     {
         WebPPictureInit(&picture_);
+    }
+
+    void CheckFits(int width, int height, std::int64_t frames) const override
+    {
+        if (width > kWebpMaxSide || height > kWebpMaxSide) {
+            throw Error(TooLargeInfo(ExportBound::WebpSide, std::max(width, height), kWebpMaxSide));
+        }
+        const double held =
+            static_cast<double>(frames) * width * height * kWebpHeldBytesPerPixel;
+        if (held > static_cast<double>(kWebpMaxHeldBytes)) {
+            throw Error(TooLargeInfo(ExportBound::WebpMemory,
+                                     static_cast<std::int64_t>(std::min(held, 9.0e18)),
+                                     kWebpMaxHeldBytes));
+        }
     }
 
     ~WebpEncoder() override
@@ -58,8 +84,10 @@ public:
 
     bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
     {
-        if (!WebPPictureImportBGR(&picture_, frame.Bits, static_cast<int>(frame.BytesPerLine)) ||
-            !WebPAnimEncoderAdd(encoder_, &picture_, static_cast<int>(info.StartMs), &config_)) {
+        if (!WebPPictureImportBGR(&picture_, frame.Bits, static_cast<int>(frame.BytesPerLine))) {
+            WebpFailed("WebPEncodingError: " + std::to_string(picture_.error_code) + ".");
+        }
+        if (!WebPAnimEncoderAdd(encoder_, &picture_, static_cast<int>(info.StartMs), &config_)) {
             WebpFailed(WebPAnimEncoderGetError(encoder_));
         }
         return true;
@@ -73,24 +101,30 @@ public:
             !WebPAnimEncoderAssemble(encoder_, &data)) {
             WebpFailed(WebPAnimEncoderGetError(encoder_));
         }
-        bytes_.assign(reinterpret_cast<const char*>(data.bytes), data.size);
+        // The encoder's frames are no longer needed once the file is assembled.
+        WebPAnimEncoderDelete(encoder_);
+        encoder_ = nullptr;
+        try {
+            out_.Write(data.bytes, data.size);
+        } catch (...) {
+            WebPDataClear(&data);
+            throw;
+        }
         WebPDataClear(&data);
     }
 
-    std::string TakeBytes() override { return std::move(bytes_); }
-
 private:
+    ByteSink& out_;
     WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_{};
     WebPPicture picture_{};
-    std::string bytes_;
 };
 
 }  // namespace
 
-std::unique_ptr<AnimationEncoder> MakeWebpEncoder(const EncoderOptions& options)
+std::unique_ptr<AnimationEncoder> MakeWebpEncoder(ByteSink& out, const EncoderOptions& options)
 {
-    return std::make_unique<WebpEncoder>(options);
+    return std::make_unique<WebpEncoder>(out, options);
 }
 
 }  // namespace blinkcheck

@@ -424,12 +424,14 @@ void RewriteInPlace(const std::string& Path, const SaveTarget& T, off_t NewSize,
 // appeared meanwhile; 0 or an errno.
 int RenameOver(const std::string& Temp, const SaveTarget& T)
 {
+#ifdef RENAME_NOREPLACE  // glibc; a C library without it (the browser build's) renames plainly
     if (!T.Exists) {
         if (::renameat2(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str(), RENAME_NOREPLACE) ==
             0)
             return 0;
         if (errno != EINVAL && errno != ENOSYS) return errno;  // a file system without the flag
     }
+#endif
     return ::renameat(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str()) == 0 ? 0 : errno;
 }
 

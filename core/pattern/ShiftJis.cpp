@@ -1,9 +1,8 @@
 #include "ShiftJis.h"
 
-#include <iconv.h>
+#include "Cp932Tables.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -12,14 +11,13 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr char16_t NoChar = 0xFFFF;       // a byte or pair that is no character
-constexpr std::uint16_t NoCode = 0xFFFF;  // a character with no CP932 code
+constexpr char16_t NoChar = kCp932NoChar;
+constexpr std::uint16_t NoCode = kCp932NoCode;
 constexpr char16_t EscapeBase = 0xDC00;   // U+DC00+byte stands for a raw byte
 
-// Second bytes of CP932 double-byte codes; a reader takes these with the first byte.
 constexpr bool IsTrailByte(unsigned char B)
 {
-    return (B >= 0x40 && B <= 0x7E) || (B >= 0x80 && B <= 0xFC);
+    return IsCp932TrailByte(B);
 }
 
 constexpr bool IsHighSurrogate(char16_t C)
@@ -35,8 +33,8 @@ constexpr char32_t JoinSurrogates(char16_t High, char16_t Low)
     return 0x10000 + ((char32_t{High} - 0xD800) << 10) + (char32_t{Low} - 0xDC00);
 }
 
-// Lookup tables built once from glibc's CP932 converter, so that converting a
-// large file costs a table lookup per byte instead of a converter call.
+// Lookup tables built once from the checked-in code page (Cp932Tables.h), so that
+// converting a large file costs a table lookup per byte.
 struct Cp932Tables {
     std::array<char16_t, 256> Single{};  // character of a lone byte, or NoChar
     std::array<bool, 256> Lead{};        // byte starts a double-byte code
@@ -49,91 +47,14 @@ struct Cp932Tables {
     std::vector<char16_t> DoubleExact;
 };
 
-// One conversion of In through Cd; the number of input bytes consumed and the
-// output bytes, or consumed 0 with Err set.
-struct Converted {
-    std::size_t Consumed = 0;
-    std::size_t Produced = 0;
-    int Err = 0;
-    std::array<unsigned char, 16> Out{};
-};
-
-Converted RunIconv(iconv_t Cd, const unsigned char* In, std::size_t InLen)
-{
-    Converted R;
-    iconv(Cd, nullptr, nullptr, nullptr, nullptr);
-    char* InPtr = const_cast<char*>(reinterpret_cast<const char*>(In));
-    std::size_t InLeft = InLen;
-    char* OutPtr = reinterpret_cast<char*>(R.Out.data());
-    std::size_t OutLeft = R.Out.size();
-    if (iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft) == static_cast<std::size_t>(-1))
-        R.Err = errno;
-    R.Consumed = InLen - InLeft;
-    R.Produced = R.Out.size() - OutLeft;
-    return R;
-}
-
-// The single BMP character of a UTF-32LE conversion result, or NoChar.
-char16_t SingleChar(const Converted& R, std::size_t WantConsumed)
-{
-    if (R.Err != 0 || R.Consumed != WantConsumed || R.Produced != 4) return NoChar;
-    const std::uint32_t Cp = R.Out[0] | (R.Out[1] << 8) | (R.Out[2] << 16) |
-                             (static_cast<std::uint32_t>(R.Out[3]) << 24);
-    if (Cp >= 0xFFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return NoChar;
-    return static_cast<char16_t>(Cp);
-}
-
 Cp932Tables BuildTables()
 {
+    Cp932RawTables Raw = Cp932FromData();
     Cp932Tables T;
-    T.Single.fill(NoChar);
-    T.Double.assign(0x10000, NoChar);
-    T.Encode.assign(0x10000, NoCode);
-
-    iconv_t Dec = iconv_open("UTF-32LE", "CP932");
-    iconv_t Enc = iconv_open("CP932", "UTF-32LE");
-    const iconv_t Failed = reinterpret_cast<iconv_t>(-1);
-    if (Dec == Failed || Enc == Failed) {
-        // Without the converter only ASCII reads as text and every other byte
-        // stays its escape; loud, because Japanese text would look like garbage.
-        std::fputs("blinkcheck: the system has no CP932 converter (glibc iconv)\n", stderr);
-        if (Dec != Failed) iconv_close(Dec);
-        if (Enc != Failed) iconv_close(Enc);
-        for (unsigned B = 0; B < 0x80; ++B) {
-            T.Single[B] = static_cast<char16_t>(B);
-            T.Encode[B] = static_cast<std::uint16_t>(B);
-        }
-    } else {
-        for (unsigned B = 0; B < 256; ++B) {
-            const unsigned char In[1] = {static_cast<unsigned char>(B)};
-            const Converted R = RunIconv(Dec, In, 1);
-            T.Single[B] = SingleChar(R, 1);
-            T.Lead[B] = R.Err == EINVAL;
-        }
-        for (unsigned First = 0; First < 256; ++First) {
-            if (!T.Lead[First]) continue;
-            for (unsigned Second = 0; Second < 256; ++Second) {
-                if (!IsTrailByte(static_cast<unsigned char>(Second))) continue;
-                const unsigned char In[2] = {static_cast<unsigned char>(First),
-                                             static_cast<unsigned char>(Second)};
-                T.Double[First << 8 | Second] = SingleChar(RunIconv(Dec, In, 2), 2);
-            }
-        }
-        for (std::uint32_t Cp = 0; Cp < 0xFFFF; ++Cp) {
-            if (Cp >= 0xD800 && Cp <= 0xDFFF) continue;
-            const unsigned char In[4] = {static_cast<unsigned char>(Cp),
-                                         static_cast<unsigned char>(Cp >> 8), 0, 0};
-            const Converted R = RunIconv(Enc, In, 4);
-            if (R.Err != 0 || R.Consumed != 4) continue;
-            if (R.Produced == 1) {
-                T.Encode[Cp] = R.Out[0];
-            } else if (R.Produced == 2 && T.Lead[R.Out[0]] && IsTrailByte(R.Out[1])) {
-                T.Encode[Cp] = static_cast<std::uint16_t>(R.Out[0] << 8 | R.Out[1]);
-            }
-        }
-        iconv_close(Dec);
-        iconv_close(Enc);
-    }
+    T.Single = Raw.Single;
+    T.Lead = Raw.Lead;
+    T.Double = std::move(Raw.Double);
+    T.Encode = std::move(Raw.Encode);
 
     T.SingleExact = T.Single;
     for (unsigned B = 0; B < 256; ++B) {

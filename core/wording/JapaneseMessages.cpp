@@ -112,6 +112,48 @@ std::string FormatOf(const std::string& Text)
     return {};
 }
 
+// What an ExportNoMemory's Text names ("GIF", "WebP", "PNG", "chart") as the thing to make.
+std::string NoMemoryWhat(const std::string& Text)
+{
+    if (Text == "chart") return "タイミングチャートの画像";
+    const std::string Format = FormatOf(Text + ":");
+    return Format.empty() || Format.size() != Text.size() ? "画像" : Format + " の画像";
+}
+
+// ExportTooLarge: the limit Info.Bound that the output passes, and what to change.
+std::string TooLargeMessage(const ErrorInfo& Info)
+{
+    const auto Side = [&](const char* Format, const char* Remedy) {
+        return Fill("%1 の画像の1辺が %2 ピクセルになり、上限の %3 ピクセルを超えます。\n%4",
+                    {Format, NumberText(Info.Value), NumberText(Info.Limit), Remedy});
+    };
+    switch (Info.Bound) {
+        case ExportBound::GifSide:
+            return Side("GIF", "並べる電球を減らすか、画像を小さくしてください。");
+        case ExportBound::WebpSide:
+            return Side("WebP", "並べる電球を減らすか、GIF で保存してください。");
+        case ExportBound::PngSide:
+            return Side("PNG", "画像を小さくするか、タイミングチャートなら SVG で保存してください。");
+        case ExportBound::FramePixels:
+            return Fill("アニメーションの1コマが %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
+                        "並べる電球を減らすか、画像を小さくしてください。",
+                        {NumberText(Info.Value), NumberText(Info.Limit)});
+        case ExportBound::ChartPixels:
+            return Fill("タイミングチャートの画像が %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
+                        "1段のステップ数を増やすか、SVG で保存してください。",
+                        {NumberText(Info.Value), NumberText(Info.Limit)});
+        case ExportBound::WebpMemory:
+            return Fill("この長さの WebP を作るには、約 %1 MiB のメモリが要ります。\n"
+                        "上限の %2 MiB を超えるため、保存できません。\n"
+                        "GIF で保存するか、パターンを短くしてください。",
+                        {NumberText((Info.Value + (1 << 20) - 1) >> 20),
+                         NumberText(Info.Limit >> 20)});
+        case ExportBound::None:
+            break;
+    }
+    return "保存する画像が大きすぎます。\n画像を小さくしてください。";
+}
+
 std::string LampDigitMessage(const ErrorInfo& Info, int WrapRow)
 {
     return AboutLine(LinePlace(Info.Line, WrapRow) + "のタイトルに回路数がありません。", Info,
@@ -422,6 +464,12 @@ std::string Sentences(const ErrorInfo& Info, int WrapRow)
                 "タイミングチャートに描けるのは %1 ステップまでです。\n"
                 "このパターンは %2 ステップあります。パターンを短くしてください。",
                 {NumberText(Info.Limit), NumberText(Info.Value)});
+        case ErrorKind::ExportTooLarge:
+            return TooLargeMessage(Info);
+        case ErrorKind::ExportNoMemory:
+            return Fill("%1を作るためのメモリが足りません。\n"
+                        "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。",
+                        {NoMemoryWhat(Info.Text)});
         case ErrorKind::ZeroByte:
             return Fill("%1に、値が 0 のバイトがあります。\n"
                         "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",

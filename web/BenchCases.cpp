@@ -1,0 +1,62 @@
+#include "BenchCases.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "AnimationRenderer.h"
+#include "DefaultPattern.h"
+#include "LampRow.h"
+#include "LampTick.h"
+#include "PatternCompiler.h"
+#include "PatternFile.h"
+
+namespace blinkcheck::web {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The fastest of `rounds` means over `count` runs of `run`, in milliseconds.
+template <typename Run>
+double FastestMean(int rounds, int count, Run&& run)
+{
+    double best = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) run(i);
+        const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+        best = std::min(best, took.count() / count);
+    }
+    return best;
+}
+
+}  // namespace
+
+BenchFigures RunBenchCases()
+{
+    BenchFigures f;
+    const ByteLines defaultLines(PatternTextToBytes(DefaultPatternText()));
+    PlaybackState state;
+    f.CompileMs = FastestMean(5, 200, [&](int) { CompilePattern(defaultLines, 0, state); });
+
+    const ByteLines longLines(std::string("*1 long\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n"));
+    f.ExpandMs = FastestMean(3, 5, [&](int) { CompilePattern(longLines, 0, state); });
+
+    // Speed 0 takes a step every frame, so every frame changes lamps.
+    ResetPlayback(state, 0);
+    CompilePattern(defaultLines, 0, state);
+    const LampPictures& pictures = BuiltInLampPictures();
+    LampRow row;
+    row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+    Image24 backing(kDesignRowWidth, LampRow::kTop + row.LampHeight());
+    std::uint32_t now = 0;
+    f.FrameMs = FastestMean(5, 500, [&](int) {
+        now += kFrameMilliseconds;
+        LampTick(state, 0, kAfterglowDefault, now, true);
+        row.Draw(backing.View(), state);
+    });
+    return f;
+}
+
+}  // namespace blinkcheck::web

@@ -1,0 +1,16 @@
+#pragma once
+// The browser edition's benchmark cases, compiled into both the page and a native program
+// (tests/web_native_bench), so the page's figures are ratios of the very same code.
+
+namespace blinkcheck::web {
+
+struct BenchFigures {
+    double CompileMs = 0;    // compiling the default text's first pattern
+    double ExpandMs = 0;     // compiling a pattern that expands to 16 Mi steps
+    double FrameMs = 0;      // one frame: the tick and the lamp row drawn 809 pixels wide
+};
+
+// Runs each case a few times and keeps the fastest mean.
+BenchFigures RunBenchCases();
+
+}  // namespace blinkcheck::web

@@ -1,0 +1,366 @@
+// The page's way into the core: moves text, bytes and pixels between JavaScript and the core,
+// and holds the playback state the page plays. Every decision (compiling, the tick, the
+// lamp row's pixels, CP932, the file limit, the wording of errors) is the core's; this
+// layer only converts values.
+//
+// Text crosses as UTF-16 code units in wasm memory, never through embind's string
+// conversion: that goes through TextDecoder, which would turn the lone surrogates that
+// stand for undecodable bytes into U+FFFD and lose them.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "AnimationRenderer.h"
+#include "BenchCases.h"
+#include "Bmp24.h"
+#include "DefaultPattern.h"
+#include "Errors.h"
+#include "LampRow.h"
+#include "LampTick.h"
+#include "PatternCompiler.h"
+#include "PatternFile.h"
+#include "Playback.h"
+#include "ShiftJis.h"
+#include "WebWording.h"
+
+using emscripten::val;
+
+namespace blinkcheck::web {
+
+namespace {
+
+// The editor's rows as the compiler reads them: each row encoded as the window does.
+class RowLines : public LineSource {
+public:
+    std::vector<std::string> Rows;
+    int Count() const override { return static_cast<int>(Rows.size()); }
+    std::string Line(int Index) const override { return Rows[static_cast<std::size_t>(Index)]; }
+    std::string_view LineView(int Index, std::string&) const override
+    {
+        return Rows[static_cast<std::size_t>(Index)];
+    }
+};
+
+val ErrorObject(const ErrorInfo& info)
+{
+    val error = val::object();
+    error.set("kind", static_cast<int>(info.Kind));
+    error.set("line", info.Line);
+    error.set("message", ErrorMessage(info));
+    return error;
+}
+
+val Ok()
+{
+    val result = val::object();
+    result.set("ok", true);
+    return result;
+}
+
+val Failed(const ErrorInfo& info)
+{
+    val result = val::object();
+    result.set("ok", false);
+    result.set("error", ErrorObject(info));
+    return result;
+}
+
+double NowMs()
+{
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+class Page {
+public:
+    Page()
+    {
+        const LampPictures& pictures = BuiltInLampPictures();
+        row_.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+        ResetPlayback(state_, 0);
+    }
+
+    // --- Text: JavaScript writes the editor's UTF-16 units into textBuffer(n), then setText().
+    val textBuffer(int units)
+    {
+        input_.assign(static_cast<std::size_t>(std::max(units, 0)), u'\0');
+        return val(emscripten::typed_memory_view(input_.size(),
+                                                 reinterpret_cast<std::uint16_t*>(input_.data())));
+    }
+
+    // Takes the text in textBuffer as the editor's text: its rows (split at '\n') are what
+    // the selector lists and the compiler reads.
+    void setText()
+    {
+        text_ = std::move(input_);
+        input_.clear();
+        lines_.Rows.clear();
+        std::u16string_view rest = text_;
+        for (;;) {
+            const std::size_t brk = rest.find(u'\n');
+            lines_.Rows.push_back(EncodeCp932Lossy(rest.substr(0, brk)));
+            if (brk == std::u16string_view::npos) break;
+            rest.remove_prefix(brk + 1);
+        }
+    }
+
+    // [{line, title}] of every title row; titles as the selector shows them.
+    val titles() const
+    {
+        val list = val::array();
+        int i = 0;
+        for (const PatternTitle& t : ListPatterns(lines_)) {
+            val entry = val::object();
+            entry.set("line", t.Line);
+            entry.set("title", Cp932ToUtf8(t.Title));
+            list.set(i++, entry);
+        }
+        return list;
+    }
+
+    // Compiles the first pattern at or after row `start` into the playback state.
+    // {ok, line (the title row, -1 when nothing changed), ms} or {ok: false, error}.
+    val compile(int start)
+    {
+        const double began = NowMs();
+        try {
+            const int line = CompilePattern(lines_, start, state_);
+            val result = Ok();
+            result.set("line", line);
+            result.set("ms", NowMs() - began);
+            return result;
+        } catch (const Error& e) {
+            return Failed(e.Info());
+        } catch (const std::bad_alloc&) {
+            ErrorInfo info;
+            info.Kind = ErrorKind::TooManySteps;
+            info.Value = MaxPatternSteps;
+            return Failed(info);
+        }
+    }
+
+    // --- Files
+    // The largest file the editor takes, in bytes.
+    static double maxFileSize() { return static_cast<double>(MaxPatternFileSize); }
+
+    // Whether a file of `size` bytes may be read: {ok} or {ok: false, error} when it is
+    // larger than the editor takes (checked before reading, so a huge file costs nothing).
+    static val checkFileSize(const std::string& name, double size)
+    {
+        if (size <= static_cast<double>(MaxPatternFileSize)) return Ok();
+        return Failed(FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
+                                    static_cast<std::int64_t>(MaxPatternFileSize)));
+    }
+
+    // Room for a file's bytes; fill it, then call decodeFile().
+    val fileBuffer(int bytes)
+    {
+        bytes_.assign(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+        return val(emscripten::typed_memory_view(bytes_.size(),
+                                                 reinterpret_cast<std::uint8_t*>(bytes_.data())));
+    }
+
+    // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
+    // next call)} or {ok: false, error} for a file over the limit.
+    val decodeFile(const std::string& name)
+    {
+        if (bytes_.size() > MaxPatternFileSize) {
+            const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
+                                                 static_cast<std::int64_t>(MaxPatternFileSize));
+            bytes_.clear();
+            return Failed(info);
+        }
+        // No text file holds a zero byte: such a file is a picture or a program, and is
+        // refused with a word rather than shown as a screen of escapes.
+        if (bytes_.find('\0') != std::string::npos) {
+            bytes_.clear();
+            val error = val::object();
+            error.set("kind", -1);
+            error.set("line", -1);
+            error.set("message", PageWords("binaryFile"));
+            val result = val::object();
+            result.set("ok", false);
+            result.set("error", error);
+            return result;
+        }
+        output_ = PatternTextFromBytes(bytes_);
+        bytes_.clear();
+        val result = Ok();
+        result.set("text", val(emscripten::typed_memory_view(
+                               output_.size(), reinterpret_cast<std::uint16_t*>(output_.data()))));
+        return result;
+    }
+
+    // The text given by setText() as file bytes: {ok, bytes: Uint8Array view} or
+    // {ok: false, error} naming the row of a character CP932 cannot store.
+    val encodeFile(const std::string& name)
+    {
+        try {
+            bytes_ = PatternTextToBytes(text_);
+        } catch (const PatternFileError& e) {
+            ErrorInfo info = e.Info();
+            info.File = name;
+            return Failed(info);
+        }
+        val result = Ok();
+        result.set("bytes", val(emscripten::typed_memory_view(
+                                bytes_.size(), reinterpret_cast<std::uint8_t*>(bytes_.data()))));
+        return result;
+    }
+
+    // --- Playback
+    // One frame of the 22 ms timer; `now` is the page's millisecond clock.
+    bool tick(int speed, int afterglow, double now, bool showing)
+    {
+        return LampTick(state_, speed, afterglow,
+                        static_cast<std::uint32_t>(static_cast<std::uint64_t>(now)), showing);
+    }
+
+    // Draws the lamp row `width` pixels wide into the RGBA picture (lamp height rows) and
+    // returns the changed rectangle {x, y, w, h} (w 0: nothing changed).
+    val draw(int width)
+    {
+        width = std::max(width, 1);
+        const int height = row_.LampHeight();
+        if (backing_.Width != width) {
+            backing_ = Image24(width, LampRow::kTop + height);
+            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+        }
+        PixelRect changed = row_.Draw(backing_.View(), state_);
+        changed.Y -= LampRow::kTop;
+        for (int y = changed.Y; y < changed.Y + changed.Height; ++y) {
+            const std::uint8_t* src = backing_.Pixels.data() +
+                                      backing_.BytesPerLine() * (y + LampRow::kTop) + changed.X * 3;
+            std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(y) * width + changed.X) * 4;
+            for (int x = 0; x < changed.Width; ++x, src += 3, dst += 4) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+            }
+        }
+        val rect = val::object();
+        rect.set("x", changed.X);
+        rect.set("y", changed.Y);
+        rect.set("w", changed.Width);
+        rect.set("h", changed.Height);
+        return rect;
+    }
+
+    // The RGBA picture draw() fills; valid until the next draw() with another width.
+    val pixels()
+    {
+        return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
+    }
+
+    int lampWidth() const { return row_.LampWidth(); }
+    int lampHeight() const { return row_.LampHeight(); }
+    int lampCount() const { return state_.LampCount; }
+    double steps() const { return static_cast<double>(state_.Pattern.size()); }
+    int position() const { return state_.PatternPos; }
+
+    // Starts playback over at `now`, as when the window opens.
+    void reset(double now) { ResetPlayback(state_, static_cast<std::uint32_t>(now)); }
+
+    // Frames per step and per cycle of the playing pattern at `speed` (for the tests'
+    // virtual clock, which lines the page up with an exported frame).
+    val timing(int speed) const
+    {
+        const CycleTiming t = TimeCycle(state_.Pattern.size(), speed);
+        val result = val::object();
+        result.set("framesPerStep", static_cast<double>(t.FramesPerStep));
+        result.set("framesPerCycle", static_cast<double>(t.FramesPerCycle));
+        return result;
+    }
+
+private:
+    PlaybackState state_;
+    LampRow row_;
+    Image24 backing_;
+    std::vector<std::uint8_t> rgba_;
+    std::u16string input_;
+    std::u16string text_;
+    std::u16string output_;
+    std::string bytes_;
+    RowLines lines_;
+};
+
+// The speed and afterglow sliders' ranges and defaults.
+val Sliders()
+{
+    val s = val::object();
+    s.set("speedMin", kSpeedMin);
+    s.set("speedMax", kSpeedMax);
+    s.set("speedDefault", kSpeedDefault);
+    s.set("afterglowMin", kAfterglowMin);
+    s.set("afterglowMax", kAfterglowMax);
+    s.set("afterglowDefault", kAfterglowDefault);
+    s.set("frameMs", kFrameMilliseconds);
+    return s;
+}
+
+// The text the editor starts with, as UTF-16 units (a view of the core's constant).
+val DefaultText()
+{
+    const std::u16string_view text = DefaultPatternText();
+    return val(emscripten::typed_memory_view(text.size(),
+                                             reinterpret_cast<const std::uint16_t*>(text.data())));
+}
+
+// The benchmark cases' figures in milliseconds (see BenchCases.h).
+val Bench()
+{
+    const BenchFigures f = RunBenchCases();
+    val result = val::object();
+    result.set("compileMs", f.CompileMs);
+    result.set("expandMs", f.ExpandMs);
+    result.set("frameMs", f.FrameMs);
+    return result;
+}
+
+// A message of the page that is not about a core error, by key.
+std::string Words(const std::string& key)
+{
+    return PageWords(key);
+}
+
+}  // namespace blinkcheck::web
+
+EMSCRIPTEN_BINDINGS(blinkcheck)
+{
+    using namespace blinkcheck::web;
+    emscripten::class_<Page>("Page")
+        .constructor<>()
+        .function("textBuffer", &Page::textBuffer)
+        .function("setText", &Page::setText)
+        .function("titles", &Page::titles)
+        .function("compile", &Page::compile)
+        .class_function("maxFileSize", &Page::maxFileSize)
+        .class_function("checkFileSize", &Page::checkFileSize)
+        .function("fileBuffer", &Page::fileBuffer)
+        .function("decodeFile", &Page::decodeFile)
+        .function("encodeFile", &Page::encodeFile)
+        .function("tick", &Page::tick)
+        .function("draw", &Page::draw)
+        .function("pixels", &Page::pixels)
+        .function("lampWidth", &Page::lampWidth)
+        .function("lampHeight", &Page::lampHeight)
+        .function("lampCount", &Page::lampCount)
+        .function("steps", &Page::steps)
+        .function("position", &Page::position)
+        .function("reset", &Page::reset)
+        .function("timing", &Page::timing);
+    emscripten::function("sliders", &Sliders);
+    emscripten::function("words", &Words);
+    emscripten::function("defaultText", &DefaultText);
+    emscripten::function("bench", &Bench);
+}

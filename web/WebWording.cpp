@@ -1,0 +1,32 @@
+#include "WebWording.h"
+
+#include <map>
+
+#include "JapaneseMessages.h"
+
+namespace blinkcheck::web {
+
+std::string ErrorMessage(const ErrorInfo& Info)
+{
+    // The editor never wraps, so the error is always on a line's first row.
+    return ja::ErrorMessage(Info, 0);
+}
+
+std::string PageWords(const std::string& Key)
+{
+    static const std::map<std::string, std::string> words = {
+        {"storageFull",
+         "ブラウザーの保存領域がいっぱいのため、テキストを記憶できませんでした。"
+         "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
+        {"binaryFile",
+         "このファイルはパターンファイル（テキスト）ではないため、読み込みませんでした。"},
+        {"readFailed", "ファイルを読み込めませんでした。"},
+        {"writeFailed", "ファイルを保存できませんでした。元のファイルはそのままです。"},
+        {"saved", "保存しました。"},
+        {"loading", "読み込み中…"},
+    };
+    const auto it = words.find(Key);
+    return it != words.end() ? it->second : std::string();
+}
+
+}  // namespace blinkcheck::web

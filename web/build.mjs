@@ -1,0 +1,61 @@
+// Puts the page together: the core's script (wasm inside), the page's bundled TypeScript
+// and its style, inlined into src/index.html, so the result is one file. The
+// Content-Security-Policy allows exactly these inline scripts (by hash) and no connection.
+//
+//   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html
+import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync, renameSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import * as esbuild from 'esbuild';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+if (!args.core || !args.out) {
+  console.error('usage: node build.mjs --core CORE.js --out PAGE.html');
+  process.exit(2);
+}
+
+// esbuild drops the types unchecked; the compiler checks them first.
+const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
+if (tsc.status !== 0) process.exit(1);
+
+const bundle = await esbuild.build({
+  entryPoints: [join(here, 'src/main.ts')],
+  bundle: true,
+  minify: true,
+  format: 'iife',
+  target: ['chrome100', 'firefox100', 'safari16'],
+  write: false,
+  legalComments: 'none',
+});
+const pageScript = bundle.outputFiles[0].text;
+// The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
+// never runs in a browser.
+const coreScript = readFileSync(args.core, 'utf8');
+const style = readFileSync(join(here, 'src/page.css'), 'utf8');
+
+// "</script" inside a script would end it early.
+const inline = (code) => code.replace(/<\/(script)/gi, '<\\/$1');
+const hash = (code) => `'sha256-${createHash('sha256').update(code, 'utf8').digest('base64')}'`;
+const scripts = [inline(coreScript), inline(pageScript)];
+const csp = [
+  "default-src 'none'",
+  `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  'img-src data: blob:',
+  "connect-src 'none'",
+  "form-action 'none'",
+  "base-uri 'none'",
+].join('; ');
+
+let html = readFileSync(join(here, 'src/index.html'), 'utf8');
+const put = (key, value) => { html = html.split(`@${key}@`).join(value); };
+put('CSP', csp.replace(/"/g, '&quot;'));
+put('STYLE', style);
+put('CORE', scripts[0]);
+put('PAGE', scripts[1]);
+writeFileSync(args.out + '.tmp', html);
+renameSync(args.out + '.tmp', args.out);

@@ -1,0 +1,98 @@
+// 読込 and 保存: the File System Access API where the browser has it (saving goes back to
+// the file that was opened), otherwise <input type=file> and a download under the file's
+// name. Bytes pass through untouched; the core decodes and encodes them.
+
+interface FileHandle {
+  name: string;
+  getFile(): Promise<File>;
+  createWritable(): Promise<{ write(data: BufferSource): Promise<void>; close(): Promise<void>; abort(): Promise<void> }>;
+  queryPermission?(options: { mode: string }): Promise<string>;
+  requestPermission?(options: { mode: string }): Promise<string>;
+}
+
+type PickerWindow = Window & {
+  showOpenFilePicker?: (options: object) => Promise<FileHandle[]>;
+  showSaveFilePicker?: (options: object) => Promise<FileHandle>;
+};
+
+const pickerTypes = [{ description: 'パターンファイル', accept: { 'text/plain': ['.txt'] } }];
+
+export interface OpenedFile { name: string; size: number; bytes: () => Promise<Uint8Array>; }
+
+export class Files {
+  private handle: FileHandle | null = null;
+  private readonly input: HTMLInputElement;
+
+  constructor(input: HTMLInputElement) { this.input = input; }
+
+  // Lets the user pick a file; null when they cancel. The size is known before the bytes
+  // are read, so an oversized file is refused without reading it.
+  async open(): Promise<OpenedFile | null> {
+    const w = window as PickerWindow;
+    if (w.showOpenFilePicker) {
+      let handles: FileHandle[];
+      try {
+        handles = await w.showOpenFilePicker({ types: pickerTypes, multiple: false });
+      } catch (e) {
+        if ((e as DOMException).name === 'AbortError') return null;
+        throw e;
+      }
+      const file = await handles[0].getFile();
+      this.handle = handles[0];
+      return this.wrap(file);
+    }
+    const file = await new Promise<File | null>((resolve) => {
+      this.input.value = '';
+      this.input.onchange = () => resolve(this.input.files?.[0] ?? null);
+      this.input.oncancel = () => resolve(null);
+      this.input.click();
+    });
+    if (!file) return null;
+    this.handle = null;
+    return this.wrap(file);
+  }
+
+  private wrap(file: File): OpenedFile {
+    return { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()) };
+  }
+
+  // Writes `bytes` back to the opened file where allowed, else asks where (File System
+  // Access) or downloads under `name`. Returns the name written, null when cancelled.
+  // A failed write leaves the old file whole: the browser writes a copy and swaps it in
+  // only on close().
+  async save(name: string, bytes: Uint8Array<ArrayBuffer>): Promise<string | null> {
+    const w = window as PickerWindow;
+    let handle = this.handle;
+    if (handle && handle.requestPermission &&
+        (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') handle = null;
+    if (!handle && w.showSaveFilePicker) {
+      try {
+        handle = await w.showSaveFilePicker({ types: pickerTypes, suggestedName: name });
+      } catch (e) {
+        if ((e as DOMException).name === 'AbortError') return null;
+        throw e;
+      }
+    }
+    if (handle) {
+      const writable = await handle.createWritable();
+      try {
+        await writable.write(bytes);
+        await writable.close();
+      } catch (e) {
+        await writable.abort().catch(() => undefined);
+        throw e;
+      }
+      this.handle = handle;
+      return handle.name;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    return name;
+  }
+}

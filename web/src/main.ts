@@ -1,0 +1,179 @@
+// The page: the window's model in a browser. Two tabs ("Disp": speed, lamp row, selector,
+// afterglow; "設定": the editor and 保存 / 読込), compiles at the window's events (picking a
+// title, switching tabs, at start; never on edit), and the core doing all the work.
+
+import { Core, type CoreError } from './core';
+import { PatternEditor } from './editor';
+import { LampView } from './lamps';
+import { Tabs } from './tabs';
+import { Files } from './files';
+import { Memory } from './storage';
+import { runBenchmarks } from './bench';
+
+const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+
+function showStatus(message: string): void {
+  el('status-text').textContent = message;
+  el('status').hidden = false;
+}
+function hideStatus(): void { el('status').hidden = true; }
+
+async function main(): Promise<void> {
+  const core = await Core.load();
+  timings.coreLoaded = performance.now();
+  const params = new URLSearchParams(location.search);
+  const virtualClock = params.get('clock') === 'virtual';
+  const memory = new Memory();
+  let fileName = memory.fileName() || 'pattern.txt';
+
+  const speed = el<HTMLInputElement>('speed');
+  const afterglow = el<HTMLInputElement>('afterglow');
+  const s = core.sliders;
+  Object.assign(speed, { min: String(s.speedMin), max: String(s.speedMax), value: String(s.speedDefault) });
+  Object.assign(afterglow, { min: String(s.afterglowMin), max: String(s.afterglowMax), value: String(s.afterglowDefault) });
+
+  // The editor is made once the first lamps show (it is the slowest part of the start),
+  // or at once when something needs it. Until then the text is `startText`.
+  const startText = memory.text() ?? core.defaultText();
+  let editor: PatternEditor | null = null;
+  const text = () => (editor ? editor.text() : startText);
+  let rememberTimer = 0;
+  const remember = () => {
+    window.clearTimeout(rememberTimer);
+    if (!memory.remember(text(), fileName)) showStatus(core.words('storageFull'));
+  };
+  const ensureEditor = (): PatternEditor => {
+    editor ??= new PatternEditor(el('editor'), startText, () => {
+      window.clearTimeout(rememberTimer);
+      rememberTimer = window.setTimeout(remember, 500);
+    });
+    return editor;
+  };
+  // The editor's text reaches the core only when something lists or compiles it.
+  let synced = false;
+  const sync = () => {
+    const changed = editor ? editor.takeChanged() : false;
+    if (changed || !synced) { core.setText(text()); synced = true; }
+  };
+  window.addEventListener('pagehide', remember);
+  el('file-name').textContent = fileName;
+
+  const tabs = new Tabs(el('tabs'), () => {
+    ensureEditor();
+    compileSelected();
+    if (onDisp()) lamps.draw(true);
+  });
+  const onDisp = () => tabs.current() === 0;
+  const canvas = el<HTMLCanvasElement>('lamps');
+  const lamps = new LampView(core, canvas, () => speed.valueAsNumber, () => afterglow.valueAsNumber, onDisp);
+
+  const describeRow = () => {
+    const steps = core.page.steps();
+    canvas.setAttribute('aria-label',
+      `電球の列: 回路数 ${core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`);
+  };
+
+  // The selector lists the titles when it is opened, as the window's drop-down does.
+  const selector = el<HTMLSelectElement>('selector');
+  let listedText: string | null = null;
+  const listTitles = () => {
+    sync();
+    const now = text();
+    if (now === listedText) return;
+    listedText = now;
+    const keep = selector.selectedIndex;
+    selector.replaceChildren(...core.page.titles().map((t) => new Option(t.title, String(t.line))));
+    selector.selectedIndex = keep < selector.options.length ? keep : -1;
+  };
+  selector.addEventListener('focus', listTitles);
+  selector.addEventListener('mousedown', listTitles);
+  selector.addEventListener('change', () => compileSelected());
+
+  const reportError = (error: CoreError) => {
+    ensureEditor().markError(error.line >= 0 ? error.line : null, error.message);
+    showStatus(error.message);
+  };
+  const compileFrom = (line: number) => {
+    sync();
+    const r = core.page.compile(line);
+    if (r.ok) {
+      editor?.markError(null);
+      hideStatus();
+    } else {
+      reportError(r.error);
+    }
+    describeRow();
+  };
+  function compileSelected(): void {
+    if (selector.selectedIndex >= 0) compileFrom(Number(selector.value));
+  }
+
+  // 読込 and 保存.
+  const files = new Files(el<HTMLInputElement>('file-input'));
+  el('load').addEventListener('click', async () => {
+    try {
+      const file = await files.open();
+      if (!file) return;
+      const check = core.checkFileSize(file.name, file.size);
+      if (!check.ok) { showStatus(check.error.message); return; }
+      const r = core.decode(await file.bytes(), file.name);
+      if (!r.ok) { showStatus(r.error.message); return; }
+      ensureEditor().setText(r.text);
+      fileName = file.name;
+      el('file-name').textContent = fileName;
+      hideStatus();
+      remember();
+    } catch {
+      showStatus(core.words('readFailed'));
+    }
+  });
+  el('save').addEventListener('click', async () => {
+    sync();
+    const r = core.encode(fileName);
+    if (!r.ok) { reportError(r.error); return; }
+    try {
+      const written = await files.save(fileName, r.bytes);
+      if (written === null) return;
+      fileName = written;
+      el('file-name').textContent = fileName;
+      remember();
+    } catch {
+      showStatus(core.words('writeFailed'));
+    }
+  });
+  el('status-close').addEventListener('click', hideStatus);
+
+  // At start: the Disp page, the titles listed, the first pattern compiled and playing.
+  tabs.select(0, false);
+  core.page.reset(0);
+  listTitles();
+  if (selector.options.length > 0) selector.selectedIndex = 0;
+  compileFrom(0);
+  lamps.draw(true);
+  timings.firstLamps = performance.now();
+  setTimeout(ensureEditor, 0);
+
+  if (virtualClock) {
+    // Test only: frame f happens at f * 22 ms, and only when a test asks for it.
+    let frame = 0;
+    Object.assign(window, {
+      blinkcheckTest: {
+        advance(frames: number) {
+          for (let i = 0; i < frames; ++i) lamps.frame(++frame * s.frameMs);
+        },
+        timing: () => core.page.timing(speed.valueAsNumber),
+        fileBytes: () => { sync(); const r = core.encode(fileName); return r.ok ? Array.from(r.bytes) : null; },
+      },
+    });
+  } else {
+    lamps.start();
+  }
+  Object.assign(window, { blinkcheckBench: () => runBenchmarks(core) });
+}
+
+const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = { scriptStart: performance.now() };
+Object.assign(window, { blinkcheckTimings: timings });
+main().catch((e) => {
+  timings.error = String(e);
+  showStatus(`起動できませんでした: ${e}`);
+});

@@ -1,0 +1,53 @@
+// Shared by the page's tests and benchmarks: Debian's chromium driven by puppeteer-core
+// (never a downloaded browser), the built page, and the native programs beside it.
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const pagePath = resolve(process.env.BLINKCHECK_PAGE ?? 'build-web/blinkcheck.html');
+export const pageUrl = pathToFileURL(pagePath).href;
+export const cliPath = process.env.BLINKCHECK_CLI ?? 'build/cli/blinkcheck-cli';
+
+export function tempFolder() {
+  return mkdtempSync(join(tmpdir(), 'blinkcheck-web-'));
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    // Root in a container has no user namespace for the sandbox.
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
+  });
+}
+
+// Opens the page (query: e.g. "?clock=virtual") and waits for its first lamps. Records
+// every request that is not the page itself or data held in the page.
+export async function openPage(browser, { query = '', withoutPickers = false, context = null } = {}) {
+  const page = await (context ?? browser).newPage();
+  await page.setViewport({ width: 900, height: 700 });
+  const requests = [];
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith('data:') && !url.startsWith('blob:') && url.split('?')[0] !== pageUrl) requests.push(url);
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  if (withoutPickers) {
+    // The fallbacks (<input type=file>, a download) are what every browser has.
+    await page.evaluateOnNewDocument(() => {
+      delete window.showOpenFilePicker;
+      delete window.showSaveFilePicker;
+    });
+  }
+  await page.goto(pageUrl + query);
+  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error, { timeout: 10000 });
+  return { page, requests, errors };
+}
+
+// The editor's whole text (all rows; the editor keeps its text as the file's lines).
+export async function editorText(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('.cm-content .cm-line'), (l) => l.textContent).join('\n'));
+}

@@ -1,0 +1,12 @@
+// The page's benchmark cases run natively, as JSON for web/tests/bench.mjs.
+#include <cstdio>
+
+#include "BenchCases.h"
+
+int main()
+{
+    const blinkcheck::web::BenchFigures f = blinkcheck::web::RunBenchCases();
+    std::printf("{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f}\n", f.CompileMs,
+                f.ExpandMs, f.FrameMs);
+    return 0;
+}
