@@ -10,7 +10,9 @@
 #include <exception>
 
 #include "ErrorReport.h"
+#include "ExportDialogs.h"
 #include "FileDialogs.h"
+#include "Messages.h"
 
 namespace blinkcheck {
 
@@ -18,14 +20,15 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& title, const aByte& pat
     : QDialog(parent)
 {
     input_.Title = title.toStdString();
-    input_.Info =
-        QStringLiteral("%1灯・%2ステップ").arg(lampCount).arg(pattern.size()).toStdString();
+    input_.Info = ja::ChartCounts(lampCount, pattern.size());
+    input_.CircuitAxis = ja::ChartCircuitAxis();
+    input_.StepAxis = ja::ChartStepAxis();
     input_.Pattern = pattern;
     input_.LampCount = lampCount;
     image_ = ChartImage(input_);
 
     setObjectName(QStringLiteral("ChartWindow"));
-    setWindowTitle(QStringLiteral("タイミングチャート - %1").arg(title));
+    setWindowTitle(Words(ja::TimingChartTitle(input_.Title)));
     auto* picture = new QLabel;
     picture->setPixmap(QPixmap::fromImage(image_));
     auto* scroll = new QScrollArea;
@@ -33,8 +36,8 @@ ChartWindow::ChartWindow(QWidget* parent, const QString& title, const aByte& pat
     scroll->setBackgroundRole(QPalette::Base);
 
     auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
-    QPushButton* save = buttons->addButton(QStringLiteral("保存…"), QDialogButtonBox::ActionRole);
+    buttons->addButton(Words(ja::CloseButton()), QDialogButtonBox::RejectRole);
+    QPushButton* save = buttons->addButton(Words(ja::SaveButton()), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("SaveButton"));
     connect(save, &QPushButton::clicked, this, &ChartWindow::Save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -51,10 +54,11 @@ void ChartWindow::Save()
         FileDialogRequest request;
         request.Kind = FileDialogRequest::Mode::Save;
         request.FileName =
-            QString::fromStdString(input_.Title).replace(QLatin1Char('/'), QLatin1Char('_')) +
-            QStringLiteral(".svg");
-        request.Filter = QStringLiteral("SVG (*.svg)|*.svg|PNG 画像 (*.png)|*.png");
+            ExportFileName(QString::fromStdString(input_.Title), QStringLiteral("svg"));
+        request.Filter = Words(ja::SvgLabel()) + QStringLiteral("|*.svg|") + Words(ja::PngLabel()) +
+                         QStringLiteral("|*.png");
         request.DefaultExt = QStringLiteral("svg");
+        request.Title = Words(ja::SaveChartTitle());
         const std::optional<QString> chosen = RunFileDialog(this, request);
         if (!chosen) {
             return;

@@ -13,7 +13,8 @@ class ChartWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // Draws the chart of `pattern` with `lampCount` circuits titled `title`. Throws what
+    // Draws the chart of `pattern` with `lampCount` circuits for the pattern named `title`
+    // (without its circuit digit), in Japanese. Throws what
     // LayoutChart throws (no steps, no lamps, too many steps).
     ChartWindow(QWidget* parent, const QString& title, const aByte& pattern, int lampCount);
 

@@ -1,7 +1,8 @@
 #include "ErrorReport.h"
 
-#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <new>
 #include <utility>
 
 #include "Messages.h"
@@ -18,8 +19,14 @@ ErrorReporter& Reporter()
 
 void ShowMessageBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, Words(ja::WindowCaption()), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    // The messages break their lines between phrases; wrapping them again could leave the
+    // last character of a sentence alone on a line.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(false);
+    }
     box.exec();
 }
 
@@ -33,7 +40,11 @@ QString ErrorText(const std::exception& error)
     if (const auto* coreError = dynamic_cast<const Error*>(&error)) {
         return ErrorMessage(coreError->Info());
     }
-    return QString::fromUtf8(error.what());
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return Words(ja::OutOfMemoryMessage());
+    }
+    // Any other exception's what() is a technical English text, nothing to show the user.
+    return Words(ja::UnexpectedErrorMessage());
 }
 
 void ReportError(QWidget* parent, const std::exception& error)

@@ -25,11 +25,11 @@ private:
 };
 
 // The text the report shows for `error`: a core error worded in Japanese (Messages.h),
-// anything else by its what(), read as UTF-8 (a byte that is not becomes U+FFFD).
+// running out of memory, or else an unexpected error; never the English of what().
 QString ErrorText(const std::exception& error);
 
 // Shows the report for `error`: by default a modal message box over `parent` with an error
-// icon and an OK button, captioned with the program's name. Returns when it was dismissed.
+// icon and an OK button, captioned with the window's caption. Returns when it was dismissed.
 void ReportError(QWidget* parent, const std::exception& error);
 // The same for a text already made (an error that is no std::exception).
 void ReportError(QWidget* parent, const QString& text);

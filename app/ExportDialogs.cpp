@@ -14,6 +14,7 @@
 #include "ChartWindow.h"
 #include "ErrorReport.h"
 #include "FileDialogs.h"
+#include "Messages.h"
 
 namespace blinkcheck {
 
@@ -46,9 +47,10 @@ public:
 
     void Start(std::int64_t totalFrames)
     {
-        progress_ = new QProgressDialog(QStringLiteral("アニメーションを保存しています…"),
-                                        QStringLiteral("キャンセル"), 0,
-                                        static_cast<int>(totalFrames), parent_);
+        progress_ =
+            new QProgressDialog(Words(ja::SavingAnimationProgress()), Words(ja::CancelButton()), 0,
+                                static_cast<int>(totalFrames), parent_);
+        progress_->setWindowTitle(Words(ja::SaveAnimationTitle()));
         progress_->setWindowModality(Qt::WindowModal);
         progress_->setMinimumDuration(kProgressAfterMs);
         progress_->setAutoReset(false);
@@ -75,8 +77,12 @@ private:
             options.Speed = playing_.Speed;
             options.Afterglow = playing_.Afterglow;
             options.RowWidth = playing_.RowWidth;
+            if (playing_.Look.WholeLamps) {
+                options.Lamps = WholeLampsIn(playing_.RowWidth, playing_.Pictures);
+            }
             ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.Pattern,
-                            playing_.LampCount, options, {}, playing_.Pictures,
+                            playing_.LampCount, options, {},
+                            OnBackground(playing_.Pictures, playing_.Look.Fill),
                             [this](std::int64_t done, std::int64_t /*total*/) {
                                 done_ = done;
                                 return !cancel_.load();
@@ -120,17 +126,31 @@ private:
 
 }  // namespace
 
+QString ExportFileName(const QString& name, const QString& extension)
+{
+    QString base = name.trimmed();
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (base.isEmpty()) {
+        base = QStringLiteral("pattern");
+    }
+    return base + QLatin1Char('.') + extension;
+}
+
 void ShowLampRowMenu(QWidget* parent, const QPoint& globalPos,
                      const std::function<PlayingPattern()>& playing)
 {
     QMenu menu(parent);
-    QAction* save = menu.addAction(QStringLiteral("アニメーションを保存…"));
-    QAction* chart = menu.addAction(QStringLiteral("タイミングチャート…"));
+    QAction* save = menu.addAction(Words(ja::SaveAnimationCommand()));
+    QAction* chart = menu.addAction(Words(ja::TimingChartCommand()));
     QAction* chosen = menu.exec(globalPos);
-    if (chosen == save) {
-        SaveAnimation(parent, playing());
-    } else if (chosen == chart) {
-        ShowTimingChart(parent, playing());
+    try {
+        if (chosen == save) {
+            SaveAnimation(parent, playing());
+        } else if (chosen == chart) {
+            ShowTimingChart(parent, playing());
+        }
+    } catch (const std::exception& e) {
+        ReportError(parent, e);
     }
 }
 
@@ -143,15 +163,15 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
 
         FileDialogRequest request;
         request.Kind = FileDialogRequest::Mode::Save;
-        request.FileName =
-            playing.Title.trimmed().isEmpty()
-                ? QStringLiteral("lamps.gif")
-                : playing.Title.trimmed().replace(QLatin1Char('/'), QLatin1Char('_')) +
-                      QStringLiteral(".gif");
-        request.Filter = QStringLiteral(
-            "GIF アニメーション (*.gif)|*.gif|WebP アニメーション (*.webp)|*.webp|"
-            "PNG 画像 (*.png)|*.png");
+        request.FileName = ExportFileName(playing.Title, QStringLiteral("gif"));
+        request.Filter = Words(ja::GifLabel()) + QStringLiteral("|*.gif|") +
+                         Words(ja::WebpLabel()) + QStringLiteral("|*.webp|") +
+                         Words(ja::PngLabel()) + QStringLiteral("|*.png");
         request.DefaultExt = QStringLiteral("gif");
+        request.Title = Words(ja::SaveAnimationTitle());
+        request.Note = Words(ja::PlayingPatternNote(playing.Title.toStdString()));
+        PlayingPattern chosenLook = playing;
+        request.Look = &chosenLook.Look;
         const std::optional<QString> chosen = RunFileDialog(parent, request);
         if (!chosen) {
             return;
@@ -163,7 +183,7 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
             fileName += QStringLiteral(".gif");
             format = ImageFormat::Gif;
         }
-        auto* job = new AnimationJob(parent, fileName, *format, playing);
+        auto* job = new AnimationJob(parent, fileName, *format, std::move(chosenLook));
         job->Start(timing.FramesPerCycle);
     } catch (const std::exception& e) {
         ReportError(parent, e);

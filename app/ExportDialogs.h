@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AnimationRenderer.h"
+#include "FileDialogs.h"
 #include "Playback.h"
 
 class QPoint;
@@ -15,14 +16,19 @@ namespace blinkcheck {
 
 // The pattern playing in the window, as the lamp row shows it.
 struct PlayingPattern {
-    QString Title;  // the selected entry's text
+    QString Title;  // the pattern's name: its title without "*" and the circuit digit
     aByte Pattern;
     int LampCount = 0;
     int Speed = kSpeedDefault;
     int Afterglow = kAfterglowDefault;
     int RowWidth = kDesignRowWidth;  // the lamp row's width in pixels
     LampPictures Pictures;           // the unlit and lit bulbs the row shows
+    ExportLook Look;                 // the save dialog's choices; the window's look by default
 };
+
+// The file name a save dialog proposes for the pattern named `name`: "<name>.<extension>",
+// "/" made "_".
+QString ExportFileName(const QString& name, const QString& extension);
 
 // Opens the lamp row's menu at `globalPos`: "アニメーションを保存…" and "タイミングチャート…",
 // each working on what `playing` returns when chosen. Errors go to the error report.

@@ -7,17 +7,29 @@
 #include <functional>
 #include <optional>
 
+#include "AnimationRenderer.h"
+
 class QWidget;
 
 namespace blinkcheck {
+
+// How an exported picture looks, chosen in its save dialog.
+struct ExportLook {
+    ExportBackground Fill = ExportBackground::WindowBlue;
+    bool WholeLamps = false;  // leave out the bulb the row's right edge cuts
+};
 
 // What a file dialog is asked for.
 struct FileDialogRequest {
     enum class Mode { Save, Open };
     Mode Kind = Mode::Open;
-    QString FileName;    // the name the dialog starts with (may hold a folder); "" for none
-    QString Filter;      // "description|pattern|description|pattern..." pairs
-    QString DefaultExt;  // suffix without the dot for a name typed without one; "" for none
+    QString FileName;            // the name the dialog starts with (may hold a folder); "" for none
+    QString Filter;              // "description|pattern|description|pattern..." pairs
+    QString DefaultExt;          // suffix without the dot for a name typed without one; "" for none
+    QString Title;               // the dialog's caption: the action, in Japanese
+    QString Folder;              // where it opens when FileName names no folder; "" the last used
+    QString Note;                // a line above the file list saying what is saved; "" none
+    ExportLook* Look = nullptr;  // export choices the dialog offers and sets; null none
 };
 
 // Shows a dialog for `request` and returns the chosen name, or nullopt when cancelled.
@@ -28,8 +40,13 @@ using FileDialogRunner =
 // previous runner.
 FileDialogRunner SetFileDialogRunner(FileDialogRunner runner);
 
-// Runs the current dialog for `request`.
+// Runs the current dialog for `request`, in request.Folder or else the folder last used;
+// a chosen name's folder becomes the folder last used.
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request);
+
+// The folder the next dialog without a folder of its own opens in: the folder of `file`
+// (the file saved or loaded last, or the remembered one). "" forgets it.
+void RememberFolderOf(const QString& file);
 
 // Qt name filters for "description|pattern" pairs: "*.txt|*.txt" gives the single entry
 // "*.txt"; a description that differs from its patterns gives "description (patterns)".
@@ -45,6 +62,7 @@ public:
     QString FileName;
     QString Filter;
     QString DefaultExt;
+    QString Title;
 
     // Asks for a name starting at FileName. On confirmation stores the name (with
     // DefaultExt added where it has no suffix) in FileName and returns true; false when
@@ -57,6 +75,7 @@ class OpenDialog {
 public:
     QString FileName;
     QString Filter;
+    QString Title;
 
     // Asks for a file starting at FileName; a typed name need not exist. On confirmation
     // stores it in FileName and returns true; false when cancelled.

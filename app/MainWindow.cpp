@@ -22,6 +22,7 @@
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
+#include "Messages.h"
 #include "PaintArea.h"
 #include "PatternCompiler.h"
 #include "PatternEditor.h"
@@ -40,7 +41,11 @@ PlaybackState PlaybackOfRun;
 bool FirstShowDoneFlag = false;
 
 const char* const kSaveFileNameKey = "SaveFileName";
-const QString kPatternFilter = QStringLiteral("*.txt|*.txt");
+QString PatternFilter()
+{
+    return Words(ja::PatternFilesLabel()) + QStringLiteral("|*.txt|") + Words(ja::AllFilesLabel()) +
+           QStringLiteral("|*");
+}
 
 // Where the editor sits at design size: it keeps its distance to all four page edges.
 constexpr QRect kEditorDesignRect{15, 2, 289, 194};
@@ -73,7 +78,7 @@ void Guarded(QWidget* parent, Body&& body)
     } catch (const std::exception& error) {
         ReportError(parent, error);
     } catch (...) {
-        ReportError(parent, QStringLiteral("unexpected error"));
+        ReportError(parent, Words(ja::UnexpectedErrorMessage()));
     }
 }
 
@@ -185,7 +190,7 @@ QString MainWindow::DefaultPatternText()
 void MainWindow::CreateComponents()
 {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("ミヅレカ　点滅器パターン確認"));
+    setWindowTitle(Words(ja::WindowCaption()));
     setFont(LayoutFont(kWindowFontName, QFont::SansSerif));
     setBackgroundRole(QPalette::Window);
 
@@ -302,8 +307,9 @@ void MainWindow::CreateSettingsPage()
     connect(saveButton, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::OnLoadClicked);
 
-    saveDialog.Filter = kPatternFilter;
+    saveDialog.Filter = PatternFilter();
     saveDialog.DefaultExt = QStringLiteral("txt");
+    saveDialog.Title = Words(ja::SavePatternTitle());
 
     QWidget::setTabOrder(patternEditor, saveButton);
     QWidget::setTabOrder(saveButton, loadButton);
@@ -388,30 +394,45 @@ void MainWindow::ListPatternsIntoSelector()
 void MainWindow::CompileFrom(int startIndex)
 {
     AnchorControls();
+    int titleLine = -1;
+    std::string titleText;  // the compiled pattern's title line
     try {
         if (Loading()) {
             // Compiled on what has come in, unless the pattern may go on past it.
             try {
                 PlaybackState compiled = Playback();
-                blinkcheck::CompilePattern(LoadedRows(*patternEditor), startIndex, compiled);
+                const LoadedRows loaded(*patternEditor);
+                titleLine = blinkcheck::CompilePattern(loaded, startIndex, compiled);
+                if (titleLine >= 0) titleText = loaded.Line(titleLine);
                 Playback() = std::move(compiled);
             } catch (const TextStillLoading&) {
                 deferredCompile_ = startIndex;
                 return;
             }
         } else {
-            blinkcheck::CompilePattern(EditorRows(*patternEditor), startIndex, Playback());
+            const EditorRows rows(*patternEditor);
+            titleLine = blinkcheck::CompilePattern(rows, startIndex, Playback());
+            if (titleLine >= 0) titleText = rows.Line(titleLine);
         }
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
         const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().Line);
+        failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
         if (place.Paragraph < 0) throw;
         patternEditor->MarkLine(place.Paragraph, place.Segment);
         ErrorInfo info = error.Info();
         info.Line = place.Paragraph;
+        failedCompile_ = std::make_unique<WrappedRowError>(info, place.Segment);
         throw WrappedRowError(std::move(info), place.Segment);
     }
     patternEditor->ClearMark();
+    if (titleLine >= 0) {
+        failedCompile_.reset();
+        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(titleText)));
+        playing_.Pattern = Playback().Pattern;
+        playing_.LampCount = Playback().LampCount;
+        playing_.Compiled = true;
+    }
 }
 
 void MainWindow::CompileSelectedEntry()
@@ -430,6 +451,7 @@ void MainWindow::SetUpStart()
         const std::string remembered = ReadSetting(kSaveFileNameKey);
         const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
         if (!name.isEmpty() && QFileInfo(name).isFile()) {
+            RememberFolderOf(name);
             LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(name))));
         }
     });
@@ -547,7 +569,8 @@ void MainWindow::OnLoadClicked()
     Guarded(this, [this] {
         OpenDialog dialog;
         dialog.FileName = saveDialog.FileName;
-        dialog.Filter = kPatternFilter;
+        dialog.Filter = PatternFilter();
+        dialog.Title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
             LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(dialog.FileName))));
         }
@@ -575,20 +598,27 @@ void MainWindow::OnFrameTick()
     }
 }
 
+PlayingPattern MainWindow::PlayingNow() const
+{
+    // Nothing has played yet because the compile failed: its message, not a wrong reason.
+    if (!playing_.Compiled && failedCompile_ != nullptr) {
+        throw WrappedRowError(*failedCompile_);
+    }
+    PlayingPattern playing;
+    playing.Title = playing_.Name;
+    playing.Pattern = playing_.Pattern;
+    playing.LampCount = playing_.Compiled ? playing_.LampCount : Playback().LampCount;
+    playing.Speed = speedSlider->value();
+    playing.Afterglow = afterglowSlider->value();
+    playing.RowWidth = lampView->width();
+    playing.Pictures = {CopyImage(lampPictures->BMP1().Pixels()),
+                        CopyImage(lampPictures->BMP2().Pixels())};
+    return playing;
+}
+
 void MainWindow::OnLampRowMenu(const QPoint& pos)
 {
-    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] {
-        PlayingPattern playing;
-        playing.Title = patternSelector->currentText();
-        playing.Pattern = Playback().Pattern;
-        playing.LampCount = Playback().LampCount;
-        playing.Speed = speedSlider->value();
-        playing.Afterglow = afterglowSlider->value();
-        playing.RowWidth = lampView->width();
-        playing.Pictures = {CopyImage(lampPictures->BMP1().Pixels()),
-                            CopyImage(lampPictures->BMP2().Pixels())};
-        return playing;
-    });
+    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] { return PlayingNow(); });
 }
 
 }  // namespace blinkcheck

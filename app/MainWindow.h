@@ -9,7 +9,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
+#include "ErrorReport.h"
+#include "ExportDialogs.h"
 #include "FileDialogs.h"
 #include "LampRow.h"
 #include "Playback.h"
@@ -67,6 +70,10 @@ public:
     // The lamp row's context menu (save the animation, timing chart) at `pos` in lampView.
     void OnLampRowMenu(const QPoint& pos);
 
+    // What the lamp row's exports work on: the pattern that compiled last, which is the one
+    // playing. Throws the failed compile's error when none has compiled since the start.
+    PlayingPattern PlayingNow() const;
+
     // Puts `text` in the editor. A large text goes in a piece at a time while the event loop
     // runs (Loading() meanwhile): the editor is read-only, saving and loading wait, and a
     // compile of a pattern that may go on past what has come in waits for the rest.
@@ -114,6 +121,16 @@ private:
     void CompileFrom(int startIndex);
     // Compiles from the selected entry's title row; nothing while no entry is selected.
     void CompileSelectedEntry();
+
+    // The pattern that compiled last, kept when a later compile fails.
+    struct CompiledPattern {
+        QString Name;  // the title without "*" and the circuit digit
+        aByte Pattern;
+        int LampCount = 0;
+        bool Compiled = false;
+    };
+    CompiledPattern playing_;
+    std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none
 
     LampRow lampRow_;
     QString pendingText_;        // a large text coming in; empty when none

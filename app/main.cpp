@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <memory>
 
 #include "ExitHooks.h"
@@ -18,7 +19,19 @@ int main(int argc, char* argv[])
     blinkcheck::SaveSettingsAtExit();
     int result = 0;
     {
+        // Qt's file dialog dates its files in the system locale's format, read from the
+        // environment as the application starts: Japanese dates, then the C library's own
+        // locale back as the user set it.
+        const bool hadTimeLocale = qEnvironmentVariableIsSet("LC_TIME");
+        const QByteArray timeLocale = qgetenv("LC_TIME");
+        qputenv("LC_TIME", "ja_JP.UTF-8");
         QApplication app(argc, argv);
+        if (hadTimeLocale) {
+            qputenv("LC_TIME", timeLocale);
+        } else {
+            qunsetenv("LC_TIME");
+        }
+        std::setlocale(LC_ALL, "");
         qCDebug(blinkcheck::lcFrames) << "application ready";
         QApplication::setApplicationName(QStringLiteral("blinkcheck"));
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.blinkcheck"));

@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <exception>
 
 #include "Errors.h"
@@ -19,9 +19,11 @@ const QColor kGrid(200, 200, 200);
 const QColor kLit(255, 170, 0);
 const QColor kText(40, 40, 40);
 
-QFont ChartFont(int pixels, bool bold = false)
+QFont ChartFont(int pixels, bool bold)
 {
-    QFont font(QStringLiteral("IPAPGothic"));
+    // The same families as the SVG's font list, in the same order.
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
@@ -49,33 +51,16 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& 
 {
     using L = ChartLayout;
     painter.fillRect(QRect(0, 0, layout.Width, layout.Height), kBackground);
-    painter.setPen(kText);
-    painter.setFont(ChartFont(16, true));
-    painter.drawText(QRect(L::kMargin, L::kMargin, layout.Width - 2 * L::kMargin, L::kTitleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(input.Title));
-    painter.setFont(ChartFont(12));
-    painter.drawText(QRect(L::kMargin, L::kMargin + L::kTitleHeight, layout.Width - 2 * L::kMargin,
-                           L::kInfoHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(input.Info));
-
-    painter.setFont(ChartFont(10));
     for (const ChartBand& band : layout.Bands) {
         for (int i = 0; i < band.Steps; ++i) {
-            const std::size_t step = band.FirstStep + static_cast<std::size_t>(i);
-            const PixelRect top = layout.Cell(band, i, 0);
-            if (ChartNumbersStep(step)) {
-                painter.setPen(kText);
-                painter.drawText(QRect(top.X - L::kCell, band.Top, 3 * L::kCell, L::kNumbersHeight),
-                                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(step + 1));
-            }
-            const std::uint8_t value = input.Pattern[step];
-            for (int c = 0; c < layout.Circuits; ++c) {
-                const PixelRect r = layout.Cell(band, i, c);
-                const bool lit = c < 8 && ((value >> c) & 1) != 0;
-                painter.fillRect(QRect(r.X, r.Y, r.Width, r.Height), lit ? kLit : kBackground);
+            const std::uint8_t value = input.Pattern[band.FirstStep + static_cast<std::size_t>(i)];
+            for (int c = 0; c < layout.Circuits && c < 8; ++c) {
+                if (((value >> c) & 1) != 0) {
+                    const PixelRect r = layout.Cell(band, i, c);
+                    painter.fillRect(QRect(r.X, r.Y, r.Width, r.Height), kLit);
+                }
             }
         }
-        // The grid over the cells, and the circuit numbers on the left.
         painter.setPen(QPen(kGrid, 1));
         const PixelRect first = layout.Cell(band, 0, 0);
         const int right = first.X + band.Steps * L::kCell;
@@ -86,12 +71,18 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& 
         for (int i = 0; i <= band.Steps; ++i) {
             painter.drawLine(first.X + i * L::kCell, first.Y, first.X + i * L::kCell, bottom);
         }
-        painter.setPen(kText);
-        for (int c = 0; c < layout.Circuits; ++c) {
-            painter.drawText(
-                QRect(L::kMargin, first.Y + c * L::kCell, L::kLabelWidth - 4, L::kCell),
-                Qt::AlignRight | Qt::AlignVCenter, QString::number(c));
+    }
+    painter.setPen(kText);
+    for (const ChartLabel& label : ChartLabels(layout, input)) {
+        const QFont font = ChartFont(label.Size, label.Bold);
+        const QString text = QString::fromStdString(label.Text);
+        painter.setFont(font);
+        qreal x = label.X;
+        if (label.Align != ChartLabel::Anchor::Start) {
+            const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+            x -= label.Align == ChartLabel::Anchor::Middle ? width / 2 : width;
         }
+        painter.drawText(QPointF(x, label.Baseline), text);
     }
 }
 
@@ -147,36 +138,26 @@ private:
     std::exception_ptr failure_;
 };
 
-// Writes the chart's file in `format` to `device`.
-void WriteChart(ChartFormat format, const ChartInput& input, QIODevice& device)
+// Writes the chart's PNG file to `device`.
+void WritePng(const ChartInput& input, QIODevice& device)
 {
-    if (format == ChartFormat::Png) {
-        if (!ChartImage(input).save(&device, "PNG")) {
-            ChartFailed("PNG: cannot encode the chart");
-        }
-        return;
+    if (!ChartImage(input).save(&device, "PNG")) {
+        ChartFailed("PNG: cannot encode the chart");
     }
-    const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setSize(QSize(layout.Width, layout.Height));
-    svg.setViewBox(QRect(0, 0, layout.Width, layout.Height));
-    svg.setTitle(QString::fromStdString(input.Title));
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-        ChartFailed("SVG: cannot start the drawing");
-    }
-    PaintChart(painter, layout, input);
 }
 
 }  // namespace
 
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
 {
+    if (format == ChartFormat::Svg) {
+        const std::string svg = ChartSvg(input);
+        return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WriteChart(format, input, buffer);
+    WritePng(input, buffer);
     return bytes;
 }
 
@@ -188,9 +169,13 @@ void ExportChart(const std::string& path, ChartFormat format, const ChartInput& 
         CheckChartPicture(layout);
     }
     SaveFileStreamed(path, [&](ByteSink& out) {
+        if (format == ChartFormat::Svg) {
+            WriteChartSvg(out, input);
+            return;
+        }
         SinkDevice device(out);
         try {
-            WriteChart(format, input, device);
+            WritePng(input, device);
         } catch (...) {
             device.Rethrow();
             throw;

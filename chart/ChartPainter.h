@@ -1,6 +1,7 @@
 #pragma once
-// The timing chart of a pattern painted with Qt: a picture (PNG) or a drawing (SVG), laid out
-// by the core's LayoutChart. Shared by the window and the command line.
+// The timing chart of a pattern as a file: a picture (PNG) painted with Qt, or the core's SVG,
+// both laid out by the core's LayoutChart and ChartLabels. Shared by the window and the
+// command line.
 
 #include <QByteArray>
 #include <QImage>
@@ -15,14 +16,6 @@ class QPainter;
 
 namespace blinkcheck {
 
-struct ChartInput {
-    std::string Title;  // the pattern's title, UTF-8
-    std::string Info;   // the header's second line (lamp and step counts), UTF-8, worded by
-                        // the front end
-    aByte Pattern;
-    int LampCount = 0;
-    int BandSteps = kChartBandSteps;
-};
 
 enum class ChartFormat { Svg, Png };
 
@@ -36,8 +29,8 @@ void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& 
 // ExportNoMemory when the picture cannot be made. Needs a QGuiApplication (fonts).
 QImage ChartImage(const ChartInput& input);
 
-// The chart's file bytes in `format`. Throws what LayoutChart throws, and Error ExportFailed
-// when Qt cannot encode it.
+// The chart's file bytes in `format`. Throws what ChartImage (PNG) or LayoutChart (SVG)
+// throws, and Error ExportFailed when Qt cannot encode it.
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input);
 
 // ChartBytes streamed to `path`, which gets the file whole or not at all. Throws those

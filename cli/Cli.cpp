@@ -34,10 +34,11 @@ constexpr std::string_view Usage =
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
     "  blinkcheck-cli check FILE... [--format text|json]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
-    "                 [--lamps N] [--cycles N] [--scale F] [--quality Q] [--max-seconds S]\n"
-    "                 [--at SECONDS] [--format gif|webp|png] [--max-total-mb N]\n"
-    "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--format svg|png]\n"
-    "                 [--max-total-mb N]\n"
+    "                 [--lamps N | --whole-lamps] [--background blue|black|white]\n"
+    "                 [--cycles N] [--scale F] [--max-seconds S] [--at SECONDS]\n"
+    "                 [--format gif|webp|png] [--max-total-mb N]\n"
+    "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--lang en|ja]\n"
+    "                 [--format svg|png] [--max-total-mb N]\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
@@ -49,7 +50,7 @@ constexpr std::string_view Usage =
     "\n"
     "Formats:\n"
     "  text  for a person: title, lamp count, step count, one row per step\n"
-    "        ('#' lit, '.' dark, circuit 0 leftmost)\n"
+    "        ('#' lit, '.' dark, circuit 1 leftmost)\n"
     "  json  titles: [{\"line\": N, \"title\": \"...\"}, ...]\n"
     "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
     "        check: [{\"file\": F, \"line\": N, \"title\": \"...\", \"lamps\": L,\n"
@@ -60,19 +61,21 @@ constexpr std::string_view Usage =
     "render plays the pattern on the lamp row as the window does (speed 0..1000, default\n"
     "300; afterglow 0..90, default 50) and stores one cycle (--cycles N: N cycles) as an\n"
     "animated GIF or WebP, or one frame as PNG (--at SECONDS, default the first frame with\n"
-    "a lamp lit), by OUT's extension. The row is 809 x 112 pixels, or --lamps N whole lamps;\n"
-    "--scale F resizes it; --quality Q (0..100) makes a lossy WebP; a cycle longer than\n"
-    "--max-seconds (default 600) is refused. chart draws one row per circuit and one column\n"
-    "per step, in bands of at most --width N steps (default 64), as SVG or PNG.\n"
-    "With --all, OUT is a folder that gets NNN-<title>.<ext> for every pattern (--format\n"
+    "a lamp lit), by OUT's extension; WebP is lossless. The row is 809 x 112 pixels as in\n"
+    "the window, the last bulb cut; --whole-lamps leaves that bulb out, --lamps N shows N\n"
+    "whole lamps; --background black or white replaces the window's blue; --scale F resizes\n"
+    "it; a cycle longer than --max-seconds (default 600) is refused. chart draws one row per\n"
+    "circuit (counted from 1) and one column per step, in bands of at most --width N steps\n"
+    "(default 64), as SVG or PNG, headed in English or (--lang ja) in Japanese.\n"
+    "Outputs name a pattern by its title without \"*\" and the circuit digit.\n"
+    "With --all, OUT is a folder that gets NNN-<name>.<ext> for every pattern (--format\n"
     "picks the extension; gif or svg by default); a failing pattern is reported and the\n"
     "others are still written. The run stops once the files written total 1024 MiB\n"
     "(--max-total-mb N: N MiB; 0 no cap).\n"
     "Limits, refused before any work (exit status 2): a GIF side 65535 pixels, a WebP\n"
     "side 16383, a PNG side 1000000; a frame 33554432 pixels; a PNG chart 33554432\n"
     "pixels; a WebP that libwebp would hold in more than 1024 MiB (about 23,700\n"
-    "changing frames at 809 x 112 lossless, 7,900 lossy; GIF streams, with no such\n"
-    "limit).\n"
+    "changing frames at 809 x 112; GIF streams, with no such limit).\n"
     "\n"
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
     "error, unreadable file, unwritable output, an output over a limit or no memory for\n"
@@ -152,8 +155,6 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
         e.Animation.Cycles = integer(1, 100);
     } else if (name == "--scale") {
         e.Animation.Scale = ParseNumber(name, takeValue(), 0.1, 8, false);
-    } else if (name == "--quality") {
-        e.Encoder.Quality = integer(0, 100);
     } else if (name == "--max-seconds") {
         e.Animation.MaxMilliseconds =
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0.001, 86400, false) * 1000);
@@ -162,6 +163,26 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
     } else if (name == "--width") {
         e.BandSteps = integer(1, kChartMaxBandSteps);
+    } else if (name == "--lang") {
+        const std::string_view lang = takeValue();
+        if (lang != "en" && lang != "ja") {
+            UsageError("--lang needs en or ja, not \"" + std::string(lang) + "\"");
+        }
+        e.Japanese = lang == "ja";
+    } else if (name == "--background") {
+        const std::string_view fill = takeValue();
+        if (fill == "blue") {
+            e.Background = ExportBackground::WindowBlue;
+        } else if (fill == "black") {
+            e.Background = ExportBackground::Black;
+        } else if (fill == "white") {
+            e.Background = ExportBackground::White;
+        } else {
+            UsageError("--background needs blue, black or white, not \"" + std::string(fill) +
+                       "\"");
+        }
+    } else if (name == "--whole-lamps") {
+        e.WholeLamps = true;
     } else if (name == "--max-total-mb") {
         e.MaxTotalBytes = static_cast<std::int64_t>(
             std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
@@ -176,13 +197,13 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
 void CheckExportOptions(Options& o)
 {
     static const std::vector<std::string_view> renderOnly = {
-        "--speed", "--afterglow", "--lamps",       "--cycles",
-        "--scale", "--quality",   "--max-seconds", "--at"};
+        "--speed", "--afterglow", "--lamps",      "--cycles",
+        "--scale", "--max-seconds", "--at", "--background", "--whole-lamps"};
     const bool render = o.Command == "render";
     for (const std::string& flag : o.ExportFlags) {
         const bool forRender =
             std::find(renderOnly.begin(), renderOnly.end(), flag) != renderOnly.end();
-        if ((forRender && !render) || (flag == "--width" && render)) {
+        if ((forRender && !render) || ((flag == "--width" || flag == "--lang") && render)) {
             UsageError(flag + " is not an option of " + o.Command);
         }
     }
@@ -238,7 +259,9 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             o.StartLine = ParseStartLine(takeValue());
             o.StartGiven = true;
         } else if (ParseExportOption(name, takeValue, o)) {
-            if (name == "--all" && value) UsageError("--all takes no value");
+            if ((name == "--all" || name == "--whole-lamps") && value) {
+                UsageError(std::string(name) + " takes no value");
+            }
         } else {
             UsageError("unknown option \"" + std::string(a) + "\"");
         }

@@ -11,6 +11,7 @@
 #include "ChartPainter.h"
 #include "Errors.h"
 #include "ExitCodes.h"
+#include "JapaneseMessages.h"
 #include "Messages.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
@@ -107,8 +108,15 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
         const auto format = ChartFormatOf(path).value_or(ChartFormat::Svg);
         ChartInput input;
         input.Title = p.Title;
-        input.Info = std::to_string(p.State.LampCount) + " lamps, " +
-                     std::to_string(p.State.Pattern.size()) + " steps";
+        if (c.Japanese) {
+            input.Info = ja::ChartCounts(p.State.LampCount, p.State.Pattern.size());
+            input.CircuitAxis = ja::ChartCircuitAxis();
+            input.StepAxis = ja::ChartStepAxis();
+        } else {
+            input.Info = ChartCounts(p.State.LampCount, p.State.Pattern.size());
+            input.CircuitAxis = "circuit";
+            input.StepAxis = "step";
+        }
         input.Pattern = p.State.Pattern;
         input.LampCount = p.State.LampCount;
         input.BandSteps = c.BandSteps;
@@ -124,20 +132,19 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
             return true;
         };
     }
-    ExportAnimation(path, format, p.State.Pattern, p.State.LampCount, c.Animation, c.Encoder,
-                    BuiltInLampPictures(), progress);
+    const LampPictures pictures = OnBackground(BuiltInLampPictures(), c.Background);
+    AnimationOptions animation = c.Animation;
+    if (c.WholeLamps && animation.Lamps == 0) {
+        animation.Lamps = WholeLampsIn(animation.RowWidth, pictures);
+    }
+    ExportAnimation(path, format, p.State.Pattern, p.State.LampCount, animation, c.Encoder,
+                    pictures, progress);
 }
 
-// The pattern's name: its title line after "*" and the lamp digit, without outer spaces.
+// The pattern's name as the window shows it in its exports (PatternName), as UTF-8.
 std::string TitleOf(const LineSource& lines, int line)
 {
-    std::string name = lines.Line(line).substr(1);
-    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-        name.erase(0, 1);
-    }
-    const auto first = name.find_first_not_of(" \t");
-    const auto last = name.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : Cp932ToUtf8(name.substr(first, last - first + 1));
+    return Cp932ToUtf8(PatternName(lines.Line(line)));
 }
 
 int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err)

@@ -24,6 +24,9 @@ struct ExportCommand {
     AnimationOptions Animation;
     EncoderOptions Encoder;
     int BandSteps = kChartBandSteps;
+    bool Japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
+    ExportBackground Background = ExportBackground::WindowBlue;  // render: around the bulbs
+    bool WholeLamps = false;  // render: leave out the bulb the row's right edge cuts
     std::int64_t MaxTotalBytes = kDefaultMaxTotalBytes;  // with All; 0 no cap
 };
 
@@ -33,8 +36,8 @@ struct ExportCommand {
 // 3 nothing to export.
 int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err);
 
-// A file name made of the pattern's number and title: "NNN-<title>.<extension>", the title
-// as UTF-8 without "/", "\" or control characters.
+// A file name made of the pattern's number and name: "NNN-<name>.<extension>", the name
+// (PatternName, as UTF-8) without "/", "\" or control characters.
 std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
 
 }  // namespace blinkcheck

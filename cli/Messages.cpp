@@ -172,6 +172,9 @@ std::string ErrorProblem(const ErrorInfo& Info)
                    Seconds(Info.Limit);
         case ErrorKind::ExportFailed:
             return "export failed: " + Info.Text;
+        case ErrorKind::ChartTooLong:
+            return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
+                   std::to_string(Info.Value);
         case ErrorKind::ExportTooLarge:
             return TooLargeProblem(Info);
         case ErrorKind::ExportNoMemory:
@@ -180,6 +183,12 @@ std::string ErrorProblem(const ErrorInfo& Info)
             return "a zero byte (NUL) ends the text here; the lines after it are not read";
     }
     return DescribeError(Info);
+}
+
+std::string ChartCounts(int Circuits, std::size_t Steps)
+{
+    return std::to_string(Circuits) + (Circuits == 1 ? " circuit, " : " circuits, ") +
+           std::to_string(Steps) + (Steps == 1 ? " step" : " steps");
 }
 
 std::string NoBodyWarning()

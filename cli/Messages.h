@@ -22,6 +22,9 @@ std::string ErrorProblem(const ErrorInfo& Info);
 // below 0x20 except TAB, and DEL, become "\x1B" style escapes; a backslash stays as it is.
 std::string EscapeControls(std::string_view Text);
 
+// A chart header's count line: "4 circuits, 34 steps".
+std::string ChartCounts(int Circuits, std::size_t Steps);
+
 // FILE as messages name it: "<stdin>" for "-".
 std::string ShownFileName(const std::string& File);
 

@@ -20,6 +20,7 @@ const char* KindName(ErrorKind Kind)
     case ErrorKind::ExportNoLamps: return "ExportNoLamps";
     case ErrorKind::ExportTooLong: return "ExportTooLong";
     case ErrorKind::ExportFailed: return "ExportFailed";
+    case ErrorKind::ChartTooLong: return "ChartTooLong";
     case ErrorKind::ExportTooLarge: return "ExportTooLarge";
     case ErrorKind::ExportNoMemory: return "ExportNoMemory";
     case ErrorKind::ZeroByte: return "ZeroByte";

@@ -25,7 +25,8 @@ enum class ErrorKind {
     ExportEmpty,    // the pattern has no steps
     ExportNoLamps,  // the lamp count is 0
     ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
-    ExportFailed,   // an encoder failed; Text says which and how
+    ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
+    ChartTooLong,   // a chart of Value steps, over the Limit a chart draws
     ExportTooLarge, // the output would pass the size limit Bound: Value the size asked for,
                     // Limit the limit (both in Bound's unit); refused before any work
     ExportNoMemory, // an encoder could not get the memory it needed; Text names the format

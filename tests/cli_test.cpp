@@ -234,7 +234,7 @@ TEST_F(CliTest, RenderAndChartWriteTheFormatOfTheExtension)
         std::string Starts;  // the file's first bytes
     } cases[] = {
         {"animated GIF", "render default.txt -o row.gif", "row.gif", "GIF89a"},
-        {"lossy WebP, two cycles", "render default.txt --start 17 -o row.webp --quality 50 --cycles 2",
+        {"WebP, two cycles", "render default.txt --start 17 -o row.webp --cycles 2",
          "row.webp", "RIFF"},
         {"SVG chart", "chart default.txt -o chart.svg --width 16", "chart.svg", "<?xml"},
     };
@@ -274,6 +274,41 @@ TEST_F(CliTest, AllGoesOnPastAFailingPatternAndReportsItsLine)
     const RunResult charts = Run("chart mixed.txt --all -o charts");
     EXPECT_EQ(charts.Status, 1);
     EXPECT_TRUE(fs::exists(Dir / "charts" / "001-first_one.svg"));
+}
+
+TEST_F(CliTest, ExportsAreNamedAndHeadedByThePatternNameWithoutItsCircuitDigit)
+{
+    const RunResult r = Run("chart default.txt --all -o charts");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(Dir / "charts")) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"001-ミヅレカ標準.svg", "002-２灯２滅.svg",
+                                            "003-4灯2滅.svg", "004-ミヅレカ標準２回路.svg"}));
+    const std::string english = ReadFile(Dir / "charts" / "002-２灯２滅.svg");
+    for (const char* part : {"<title>２灯２滅</title>", ">２灯２滅</text>",
+                             ">4 circuits, 28 steps</text>", ">circuit</text>", ">step</text>"}) {
+        EXPECT_NE(english.find(part), std::string::npos) << part;
+    }
+
+    EXPECT_EQ(Run("chart default.txt --start 17 --lang ja -o ja.svg").Status, 0);
+    const std::string japanese = ReadFile(Dir / "ja.svg");
+    for (const char* part : {">２灯２滅</text>", ">4 回路・28 ステップ</text>", ">回路</text>",
+                             ">ステップ</text>"}) {
+        EXPECT_NE(japanese.find(part), std::string::npos) << part;
+    }
+}
+
+TEST_F(CliTest, BackgroundAndWholeLampsChangeOnlyWhatTheySay)
+{
+    // A still of the whole row: 11 whole lamps of 68 pixels in place of 809 pixels.
+    EXPECT_EQ(Run("render default.txt -o blue.png").Status, 0);
+    EXPECT_EQ(PngSize(ReadFile(Dir / "blue.png")), std::make_pair(809, 112));
+    EXPECT_EQ(Run("render default.txt -o whole.png --whole-lamps --background white").Status, 0);
+    EXPECT_EQ(PngSize(ReadFile(Dir / "whole.png")), std::make_pair(11 * 68, 112));
+    EXPECT_EQ(Run("render default.txt -o black.png --background black").Status, 0);
+    EXPECT_NE(ReadFile(Dir / "black.png"), ReadFile(Dir / "blue.png"));
+    EXPECT_EQ(Run("render default.txt -o blue2.png --background blue").Status, 0);
+    EXPECT_EQ(ReadFile(Dir / "blue2.png"), ReadFile(Dir / "blue.png"));
 }
 
 TEST_F(CliTest, AllNeverWritesThroughANamePlantedInOut)
@@ -348,6 +383,12 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
         {"start with all", "render default.txt --all --start 2 -o out", 2, "--all"},
         {"width for render", "render default.txt -o r.gif --width 8", 2, "--width"},
         {"speed for chart", "chart default.txt -o c.svg --speed 8", 2, "--speed"},
+        {"language for render", "render default.txt -o r.gif --lang ja", 2, "--lang"},
+        {"unknown language", "chart default.txt -o c.svg --lang fr", 2, "en or ja"},
+        {"background for chart", "chart default.txt -o c.svg --background black", 2,
+         "--background"},
+        {"unknown background", "render default.txt -o r.gif --background pink", 2,
+         "blue, black or white"},
         {"speed for compile", "compile default.txt --speed 8", 2, "--speed"},
         {"format without all", "render default.txt -o r.gif --format webp", 2, "--format"},
         {"folder in the way", "render default.txt -o taken.gif", 2, "taken.gif"},
@@ -393,9 +434,9 @@ TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
         {"WebP memory", "render long.txt -o a.webp --cycles 2",
          "the WebP would need about 1413 MiB of memory, over the limit of 1024 MiB"},
         {"PNG rows of a chart", "chart chart.txt -o c.png --width 1",
-         "a side of 1278016 pixels is over the PNG limit of 1000000 pixels"},
+         "a side of 1278018 pixels is over the PNG limit of 1000000 pixels"},
         {"chart pixels", "chart chart4.txt -o c.png --width 1",
-         "a chart picture of 225464320 pixels is over the limit of 33554432 pixels"},
+         "a chart picture of 225464960 pixels is over the limit of 33554432 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -553,8 +553,6 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
     shrunk.Scale = 0.1;
     AnimationOptions twoCycles;
     twoCycles.Cycles = 2;
-    EncoderOptions lossy;
-    lossy.Quality = 80;
     // 5450 steps of 5 frames: a cycle just under 600 s, each step 3 changing frames.
     const aByte longPattern(5450, 1);
     const std::int64_t longFrames = 5450 * 3 + 1;
@@ -602,7 +600,7 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
          ExportBound::FramePixels,
          6800000LL * 113,
          kMaxFramePixels},
-        {"WebP memory, lossless, two long cycles",
+        {"WebP memory, two long cycles",
          ImageFormat::Webp,
          longPattern,
          twoCycles,
@@ -610,15 +608,7 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
          ExportBound::WebpMemory,
          static_cast<std::int64_t>((2 * longFrames - 1) * rowPixels * 0.5),
          kWebpMaxHeldBytes},
-        {"WebP memory, lossy, one long cycle",
-         ImageFormat::Webp,
-         longPattern,
-         {},
-         lossy,
-         ExportBound::WebpMemory,
-         static_cast<std::int64_t>(longFrames * rowPixels * 1.5),
-         kWebpMaxHeldBytes},
-        {"one long cycle, lossless",
+        {"one long WebP cycle",
          ImageFormat::Webp,
          longPattern,
          {},
@@ -696,6 +686,34 @@ TEST(ExportAnimation, FormatComesFromTheExtension)
     EXPECT_EQ(ImageFormatOf("x.bmp"), std::nullopt);
 }
 
+// Pixels are blue, green, red. The background's share of a pixel (its blue beyond red and
+// green) takes the new colour; the bulbs' own colours stay.
+TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
+{
+    LampPictures pictures;
+    pictures.Unlit = Image24(4, 1);
+    pictures.Unlit.Pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
+    pictures.Lit = pictures.Unlit;
+    const struct {
+        ExportBackground Fill;
+        std::vector<std::uint8_t> Pixels;
+    } cases[] = {
+        {ExportBackground::WindowBlue, pictures.Unlit.Pixels},
+        {ExportBackground::White,
+         {255, 255, 255, /**/ 200, 200, 200, /**/ 40, 80, 120, /**/ 255, 255, 255}},
+        {ExportBackground::Black,
+         {0, 0, 0, /**/ 100, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Fill));
+        const LampPictures out = OnBackground(pictures, c.Fill);
+        EXPECT_EQ(out.Unlit.Pixels, c.Pixels);
+        EXPECT_EQ(out.Lit.Pixels, c.Pixels);
+    }
+    EXPECT_EQ(WholeLampsIn(kDesignRowWidth, BuiltInLampPictures()), 11);
+    EXPECT_EQ(WholeLampsIn(20, BuiltInLampPictures()), 1);
+}
+
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
 {
     const ChartLayout l = LayoutChart(130, 4, 64);
@@ -743,7 +761,7 @@ TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
     for (const auto& [steps, circuits, kind] :
          {std::tuple{std::size_t{0}, 4, ErrorKind::ExportEmpty},
           std::tuple{std::size_t{5}, 0, ErrorKind::ExportNoLamps},
-          std::tuple{kChartMaxSteps + 1, 4, ErrorKind::ExportFailed}}) {
+          std::tuple{kChartMaxSteps + 1, 4, ErrorKind::ChartTooLong}}) {
         try {
             LayoutChart(steps, circuits);
             ADD_FAILURE() << steps << " steps, " << circuits << " circuits: no error";

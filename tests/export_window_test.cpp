@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <optional>
 
 #include "AnimationEncoders.h"
@@ -15,6 +18,7 @@
 #include "Errors.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
+#include "JapaneseMessages.h"
 #include "FrameTimer.h"
 #include "MainWindow.h"
 #include "PaintArea.h"
@@ -75,6 +79,104 @@ TEST(Chart, SvgAndPngShowOneLitCellPerLitCircuitOfEachStep)
     svg.render(&painter);
     painter.end();
     EXPECT_EQ(LitCells(drawn, layout), expected);
+}
+
+struct SvgText {
+    QString Text;
+    qreal X = 0;
+    qreal Baseline = 0;
+    int Size = 0;
+    QString Anchor;
+    bool Bold = false;
+};
+
+// The chart's SVG read back: every font-family it names and every <text>.
+struct ParsedSvg {
+    QStringList FontLists;
+    std::vector<SvgText> Texts;
+};
+
+ParsedSvg ParseSvg(const QByteArray& bytes)
+{
+    ParsedSvg svg;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (a.hasAttribute(QStringLiteral("font-family"))) {
+            svg.FontLists.append(a.value(QStringLiteral("font-family")).toString());
+        }
+        if (xml.name() == QStringLiteral("text")) {
+            SvgText t;
+            t.X = a.value(QStringLiteral("x")).toDouble();
+            t.Baseline = a.value(QStringLiteral("y")).toDouble();
+            t.Size = a.value(QStringLiteral("font-size")).toInt();
+            t.Anchor = a.value(QStringLiteral("text-anchor")).toString();
+            t.Bold = a.value(QStringLiteral("font-weight")) == QStringLiteral("bold");
+            t.Text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            svg.Texts.push_back(t);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return svg;
+}
+
+// Where `text` lands when drawn in `family`.
+QRectF TextBox(const SvgText& text, const QString& family)
+{
+    QFont font(family);
+    font.setPixelSize(text.Size);
+    font.setBold(text.Bold);
+    const QFontMetricsF metrics(font);
+    const qreal width = metrics.horizontalAdvance(text.Text);
+    qreal left = text.X;
+    if (text.Anchor == QStringLiteral("middle")) left -= width / 2;
+    if (text.Anchor == QStringLiteral("end")) left -= width;
+    return {left, text.Baseline - metrics.ascent(), width, metrics.ascent() + metrics.descent()};
+}
+
+TEST(Chart, SvgNamesOneFontListAndItsTextsNeverOverlapInAnotherFont)
+{
+    ChartInput input;
+    input.Title = "ミヅレカ標準（8 circuits, WWW）";
+    input.Pattern.assign(130, 0x5A);
+    input.LampCount = 8;
+    input.BandSteps = 64;
+    for (const bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese ? "Japanese words" : "English words");
+        input.Info = japanese ? ja::ChartCounts(8, 130) : "8 circuits, 130 steps";
+        input.CircuitAxis = japanese ? ja::ChartCircuitAxis() : "circuit";
+        input.StepAxis = japanese ? ja::ChartStepAxis() : "step";
+        const ParsedSvg svg = ParseSvg(ChartBytes(ChartFormat::Svg, input));
+
+        ASSERT_EQ(svg.FontLists.size(), 1);
+        EXPECT_TRUE(svg.FontLists[0].startsWith(QStringLiteral("IPAPGothic,")));
+        EXPECT_TRUE(svg.FontLists[0].endsWith(QStringLiteral(", sans-serif")));
+
+        QStringList texts;
+        for (const SvgText& t : svg.Texts) texts.append(t.Text);
+        for (const QString& wanted :
+             {QStringLiteral("1"), QStringLiteral("65"), QStringLiteral("129"), QStringLiteral("8"),
+              QString::fromStdString(input.CircuitAxis), QString::fromStdString(input.StepAxis)}) {
+            EXPECT_TRUE(texts.contains(wanted)) << wanted.toStdString();
+        }
+        EXPECT_FALSE(texts.contains(QStringLiteral("0"))) << "circuits count from 1";
+
+        // IPAPGothic is proportional, IPAGothic fixed-width with wider Latin letters.
+        for (const QString& family : {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")}) {
+            SCOPED_TRACE(family.toStdString());
+            ASSERT_EQ(QFontInfo(QFont(family)).family(), family) << "font not installed";
+            for (std::size_t i = 0; i < svg.Texts.size(); ++i) {
+                const QRectF a = TextBox(svg.Texts[i], family);
+                for (std::size_t j = i + 1; j < svg.Texts.size(); ++j) {
+                    const QRectF b = TextBox(svg.Texts[j], family);
+                    EXPECT_FALSE(a.intersects(b))
+                        << svg.Texts[i].Text.toStdString() << " runs into "
+                        << svg.Texts[j].Text.toStdString();
+                }
+            }
+        }
+    }
 }
 
 // The window as the program starts it, with the file dialogs answered and reports collected.

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "ChartWindow.h"
 #include "ErrorReport.h"
+#include "ExportDialogs.h"
 #include "FileDialogs.h"
 #include "FrameTimer.h"
 #include "MainWindow.h"
@@ -664,7 +667,7 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
     MainWindow& form = Start();
     ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("2 行目のタイトルに灯数がありません")))
+    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
         << Reports[0].toStdString();
     EXPECT_TRUE(Reports[0].contains(QStringLiteral("「*Aテスト」"))) << Reports[0].toStdString();
     EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
@@ -684,6 +687,57 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1}));
 }
 
+// After a failed compile the lamp row goes on with the pattern that compiled last; the
+// exports take that one, named without its circuit digit, and say so.
+TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
+{
+    MainWindow& form = Start();
+    const aByte standard = Playback().Pattern;
+    form.patternEditor->SetText(MainWindow::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
+    PickEntry(4);
+    ASSERT_EQ(Reports.size(), 1);
+    ASSERT_EQ(form.patternSelector->currentText(), QStringLiteral("X bad"));
+
+    const PlayingPattern playing = form.PlayingNow();
+    EXPECT_EQ(playing.Title, QStringLiteral("ミヅレカ標準"));
+    EXPECT_EQ(playing.Pattern, standard);
+    EXPECT_EQ(playing.LampCount, 4);
+
+    Answers.push_back(std::nullopt);
+    SaveAnimation(&form, playing);
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Requests[0].FileName, QStringLiteral("ミヅレカ標準.gif"));
+    EXPECT_TRUE(Requests[0].Note.contains(QStringLiteral("再生中のパターン「ミヅレカ標準」")))
+        << Requests[0].Note.toStdString();
+
+    ShowTimingChart(&form, playing);
+    auto* chart = form.findChild<ChartWindow*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->windowTitle().contains(QStringLiteral("「ミヅレカ標準」")))
+        << chart->windowTitle().toStdString();
+    const ChartLayout layout = LayoutChart(standard.size(), 4);
+    EXPECT_EQ(chart->Chart().size(), QSize(layout.Width, layout.Height));
+    chart->close();
+    EXPECT_EQ(Reports.size(), 1) << Reports.join('\n').toStdString();
+}
+
+// A pattern that never compiled has nothing playing: the export repeats the compile's own
+// message, naming the failing line, and never claims the pattern has no steps.
+TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
+{
+    RememberFile(Folder / "loop.txt", "*4 loop\r\nLOOP 123456789H\r\n1B\r\nEND\r\n");
+    MainWindow& form = Start();
+    ASSERT_EQ(Reports.size(), 1);
+    try {
+        form.PlayingNow();
+        ADD_FAILURE() << "nothing compiled, yet there is a pattern to export";
+    } catch (const WrappedRowError& error) {
+        EXPECT_EQ(ErrorText(error), Reports[0]);
+        EXPECT_TRUE(ErrorText(error).startsWith(QStringLiteral("2 行目の LOOP")))
+            << Reports[0].toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
 {
     MainWindow& form = Start();
@@ -695,7 +749,9 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
     ASSERT_EQ(Requests.size(), 1u);
     EXPECT_EQ(Requests[0].Kind, FileDialogRequest::Mode::Save);
     EXPECT_EQ(Requests[0].FileName, QString());
-    EXPECT_EQ(Requests[0].Filter, QStringLiteral("*.txt|*.txt"));
+    EXPECT_EQ(NameFiltersFromPairs(Requests[0].Filter),
+              QStringList({QStringLiteral("パターンファイル (*.txt)"),
+                           QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(Requests[0].DefaultExt, QStringLiteral("txt"));
     EXPECT_EQ(form.saveDialog.FileName, Path("mine.txt"));
     EXPECT_EQ(ReadBytes(Folder / "mine.txt"),
@@ -709,6 +765,18 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
     EXPECT_EQ(again.saveDialog.FileName, QString()) << "a new run offers no name yet";
     EXPECT_EQ(Playback().LampCount, 2);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
+
+    // Both dialogs open in the remembered file's folder, captioned with their action.
+    Answers.push_back(std::nullopt);
+    again.OnSaveClicked();
+    Answers.push_back(std::nullopt);
+    again.OnLoadClicked();
+    ASSERT_EQ(Requests.size(), 3u);
+    for (const FileDialogRequest& request : {Requests[1], Requests[2]}) {
+        EXPECT_EQ(request.Folder, QFileInfo(Path("mine.txt")).absolutePath());
+        EXPECT_TRUE(request.Title.startsWith(QStringLiteral("パターンファイルを")))
+            << request.Title.toStdString();
+    }
 }
 
 // A large remembered file goes into the editor piece by piece after the window shows: the
@@ -758,7 +826,7 @@ TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
     ASSERT_EQ(Requests.size(), 3u);
     EXPECT_EQ(Requests[1].Kind, FileDialogRequest::Mode::Open);
     EXPECT_EQ(Requests[1].FileName, Path("first.txt"));
-    EXPECT_EQ(Requests[1].Filter, QStringLiteral("*.txt|*.txt"));
+    EXPECT_EQ(Requests[1].Filter, Requests[0].Filter);
     EXPECT_EQ(Requests[2].FileName, Path("first.txt")) << "loading does not change the name";
     EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1a\n1B\n2B\n"));
     EXPECT_EQ(Playback().LampCount, 4) << "loading compiles nothing";
@@ -819,15 +887,17 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
     const Case cases[] = {
         {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
          Path("missing.txt"),
-         QStringLiteral("読み込めませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
+         QStringLiteral("読み込めませんでした。\n「") + Path("missing.txt") +
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
          Path("emoji.txt"), Path("emoji.txt"),
-         QStringLiteral("3 行目の文字「😀」（U+1F600）は Shift-JIS のファイルに保存できません。\n"
+         QStringLiteral("3 行目の文字「😀」（U+1F600）は、\nShift-JIS のファイルに保存できません。\n"
                         "「2B 😀」"),
          2},
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
          Path("nowhere/x.txt"), Path("nowhere/x.txt"),
-         QStringLiteral("保存できませんでした。\nファイルまたはフォルダーが見つかりません。"), -1},
+         QStringLiteral("保存できませんでした。\n「") + Path("nowhere/x.txt") +
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
     };
     MainWindow& form = Start();
     for (const Case& c : cases) {
@@ -850,7 +920,7 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
     }
 }
 
-TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndProgramName)
+TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
 {
     SetErrorReporter({});
     MainWindow& form = Start();
@@ -873,8 +943,8 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndProgramName)
     form.OnPatternPicked();
     EXPECT_TRUE(answered);
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(title, QStringLiteral("main_window_test"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("2 行目のタイトルに灯数がありません")))
+    EXPECT_EQ(title, form.windowTitle());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「*xテスト」"))) << text.toStdString();
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <cerrno>
+#include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "../app/Messages.h"
 #include "../cli/Messages.h"
 #include "ErrorReport.h"
+#include "JapaneseMessages.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -54,7 +58,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"lamp digit",
          AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
          0,
-         {"12 行目のタイトルに灯数がありません", "「*」のすぐ後", "「*Aテスト」"},
+         {"12 行目のタイトルに回路数がありません", "「*」のすぐ後", "「*Aテスト」"},
          {"line 12: ", "must be a digit (the lamp count)", "\"*Aテスト\""}},
         {"lamp digit on a wrapped row",
          AtLine(ErrorKind::LampDigit, 11, "*Aテスト"),
@@ -65,19 +69,19 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          With(AtLine(ErrorKind::NumberTooLarge, 2, "  LOOP 123456789H\t; ten"),
               [](ErrorInfo& i) { i.Text = "123456789H"; }),
          0,
-         {"3 行目の数値「123456789H」が大きすぎます", "32 ビット", "「LOOP 123456789H ; ten」"},
+         {"3 行目の数値「123456789H」が大きすぎます", "FFFFFFFFH", "「LOOP 123456789H ; ten」"},
          {"line 3: ", "\"123456789H\" does not fit in 32 bits"}},
         {"step limit at a LOOP",
          With(AtLine(ErrorKind::TooManySteps, 4, "loop 2147483647"),
               [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
          0,
-         {"5 行目の LOOP", "上限の 16,777,216 を超えます", "「loop 2147483647」"},
+         {"5 行目の LOOP", "上限の 1677万7216 を超えます", "「loop 2147483647」"},
          {"line 5: ", "more than 16777216 steps", "\"loop 2147483647\""}},
         {"step limit at a step line",
          With(AtLine(ErrorKind::TooManySteps, 4, "1B"),
               [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
          0,
-         {"5 行目で、", "16,777,216", "「1B」"},
+         {"5 行目で、", "1677万7216", "「1B」"},
          {"line 5: ", "16777216"}},
         {"a long line is quoted shortened",
          With(AtLine(ErrorKind::TooManySteps, 0, longLine),
@@ -92,19 +96,19 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
                   i.File = "/work/a.txt";
               }),
          0,
-         {"ファイル「/work/a.txt」に保存できませんでした", "3 行目の文字「😀」（U+1F600）",
-          "Shift-JIS", "「2B 😀」"},
+         {"次のファイルに保存できませんでした。\n「/work/a.txt」",
+          "3 行目の文字「😀」（U+1F600）は、\nShift-JIS", "Shift-JIS", "「2B 😀」"},
          {"line 3: ", "U+1F600", "Shift-JIS", "\"  2B 😀\""}},
         {"file not found",
          FileInfo(ErrorKind::FileRead, FileProblem::System, ENOENT),
          0,
-         {"ファイル「/work/パターン.txt」を読み込めませんでした",
+         {"次のファイルを読み込めませんでした。\n「/work/パターン.txt」",
           "ファイルまたはフォルダーが見つかりません"},
          {"cannot read \"/work/パターン.txt\"", "No such file or directory"}},
         {"no permission",
          FileInfo(ErrorKind::FileWrite, FileProblem::System, EACCES),
          0,
-         {"ファイル「/work/パターン.txt」に保存できませんでした", "権限がありません"},
+         {"次のファイルに保存できませんでした。\n「/work/パターン.txt」", "権限がありません"},
          {"cannot write \"/work/パターン.txt\"", "Permission denied"}},
         {"read-only file system",
          FileInfo(ErrorKind::FileWrite, FileProblem::System, EROFS),
@@ -116,11 +120,11 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          0,
          {"空き容量が足りません"},
          {"No space left"}},
-        {"an error number without words of ours",
-         FileInfo(ErrorKind::FileWrite, FileProblem::System, EXDEV),
+        {"an error number without words of ours is named by its number, not in English",
+         FileInfo(ErrorKind::FileWrite, FileProblem::System, ENOEXEC),
          0,
-         {"Invalid cross-device link", "エラー番号 18"},
-         {"Invalid cross-device link"}},
+         {"エラー番号 8）"},
+         {"Exec format error"}},
         {"a folder",
          FileInfo(ErrorKind::FileRead, FileProblem::Directory),
          0,
@@ -179,17 +183,17 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"a zero byte ends the text",
          AtLine(ErrorKind::ZeroByte, 2, ""),
          0,
-         {"3 行目にゼロバイト（NUL）"},
+         {"3 行目に、値が 0 のバイトがあります"},
          {"line 3: a zero byte (NUL) ends the text"}},
         {"export of an empty pattern",
          AtLine(ErrorKind::ExportEmpty, -1, ""),
          0,
-         {"ステップが 1 つもない"},
+         {"ステップが1つもありません"},
          {"no steps"}},
         {"export without lamps",
          AtLine(ErrorKind::ExportNoLamps, -1, ""),
          0,
-         {"灯数が 0"},
+         {"回路数が 0"},
          {"lamp count 0"}},
         {"export too long in minutes",
          With(AtLine(ErrorKind::ExportTooLong, -1, ""),
@@ -222,43 +226,57 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          With(AtLine(ErrorKind::ExportFailed, -1, ""),
               [](ErrorInfo& i) { i.Text = "gif: out of memory"; }),
          0,
-         {"書き出しに失敗しました", "gif: out of memory"},
+         {"GIF の画像を作れませんでした"},
          {"export failed: gif: out of memory"}},
+        {"chart too long",
+         With(AtLine(ErrorKind::ChartTooLong, -1, ""),
+              [](ErrorInfo& i) {
+                  i.Value = 12000;
+                  i.Limit = 8192;
+              }),
+         0,
+         {"タイミングチャートに描けるのは 8192 ステップまで", "1万2000 ステップ"},
+         {"at most 8192 steps, not 12000"}},
         {"GIF side over its limit",
          TooLargeInfo(ExportBound::GifSide, 68000, 65535),
          0,
-         {"68,000", "GIF", "65,535"},
+         {"GIF の画像の1辺が 6万8000 ピクセル", "上限の 6万5535 ピクセル", "電球を減らす"},
          {"a side of 68000 pixels", "GIF limit of 65535 pixels"}},
         {"WebP side over its limit",
          TooLargeInfo(ExportBound::WebpSide, 20400, 16383),
          0,
-         {"20,400", "WebP", "16,383"},
+         {"WebP の画像の1辺が 2万400 ピクセル", "1万6383", "GIF で保存"},
          {"20400 pixels", "WebP limit of 16383 pixels"}},
         {"PNG side over its limit",
          TooLargeInfo(ExportBound::PngSide, 1278016, 1000000),
          0,
-         {"1,278,016", "PNG", "1,000,000"},
+         {"PNG の画像の1辺が 127万8016 ピクセル", "100万", "SVG で保存"},
          {"1278016 pixels", "PNG limit of 1000000 pixels"}},
         {"frame over the pixel budget",
          TooLargeInfo(ExportBound::FramePixels, 487424000, 33554432),
          0,
-         {"1 コマ", "487,424,000", "33,554,432"},
+         {"1コマが 4億8742万4000 ピクセル", "上限の 3355万4432 ピクセル"},
          {"a frame of 487424000 pixels", "limit of 33554432 pixels"}},
         {"chart over the pixel budget",
          TooLargeInfo(ExportBound::ChartPixels, 225464320, 33554432),
          0,
-         {"タイムチャート", "225,464,320", "33,554,432"},
+         {"タイミングチャートの画像が 2億2546万4320 ピクセル", "3355万4432", "1段のステップ数を増やす"},
          {"chart picture of 225464320 pixels", "limit of 33554432 pixels"}},
         {"WebP over its memory budget",
          TooLargeInfo(ExportBound::WebpMemory, 1481000000, 1073741824),
          0,
-         {"約 1,413 MiB", "上限（1,024 MiB）"},
+         {"約 1413 MiB", "上限の 1024 MiB", "GIF で保存"},
          {"about 1413 MiB", "limit of 1024 MiB"}},
         {"out of memory in an encoder",
          With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "GIF"; }),
          0,
-         {"メモリー", "GIF"},
+         {"GIF の画像を作るためのメモリが足りません"},
          {"not enough memory to encode the GIF"}},
+        {"out of memory for the chart picture",
+         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "chart"; }),
+         0,
+         {"タイミングチャートの画像を作るためのメモリ"},
+         {"not enough memory to encode the chart"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,23 +292,126 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
     }
 }
 
-TEST(MessagesTest, CommonSystemErrorsHaveJapaneseWords)
+// What a Japanese message may hold in ASCII letters besides the user's own text: formats,
+// the pattern language's words and units a sign maker reads.
+bool AllowedAsciiWord(const std::string& word)
 {
-    for (const int err : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EFBIG,
-                          ENAMETOOLONG, ELOOP, EEXIST, EIO, EMFILE, ENFILE, EBUSY}) {
-        SCOPED_TRACE(err);
-        EXPECT_FALSE(SystemErrorText(err).contains(QStringLiteral("エラー番号")))
-            << SystemErrorText(err).toStdString();
+    static const std::set<std::string> allowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
+                                                  "END", "MiB",  "FFFFFFFFH", "Shift", "JIS"};
+    return word.size() < 3 || allowed.count(word) != 0;
+}
+
+// ASCII words of `message` that no user reads as Japanese, with the user's texts cut out.
+std::vector<std::string> EnglishWords(std::string message,
+                                      const std::vector<std::string>& userTexts)
+{
+    for (const std::string& text : userTexts) {
+        for (auto at = message.find(text); !text.empty() && at != std::string::npos;
+             at = message.find(text)) {
+            message.erase(at, text.size());
+        }
+    }
+    std::vector<std::string> words;
+    std::string word;
+    for (const char ch : message + " ") {
+        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+            word += ch;
+        } else {
+            if (!AllowedAsciiWord(word)) words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Every kind the core raises, including those added later: a kind the core names in
+// DescribeError is a kind the window must word.
+std::vector<ErrorKind> EveryErrorKind()
+{
+    std::vector<ErrorKind> kinds;
+    for (int k = 0;; ++k) {
+        ErrorInfo info;
+        info.Kind = static_cast<ErrorKind>(k);
+        if (DescribeError(info).rfind("Error", 0) == 0) break;
+        kinds.push_back(info.Kind);
+    }
+    return kinds;
+}
+
+TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
+{
+    const std::vector<ErrorKind> kinds = EveryErrorKind();
+    ASSERT_GE(kinds.size(), 11U);
+    std::vector<ErrorInfo> infos;
+    for (const ErrorKind kind : kinds) {
+        ErrorInfo info = AtLine(kind, 4, "*Xユーザーの行");
+        info.Text = kind == ErrorKind::ExportFailed ? "GIF: EGifPutLine failed" : "USERTEXT";
+        info.Value = 0x1F600;
+        info.Limit = 16777216;
+        info.File = kind == ErrorKind::Unstorable ? "" : "/tmp/userfile.txt";
+        infos.push_back(info);
+    }
+    for (int problem = 0; problem <= static_cast<int>(FileProblem::Locked); ++problem) {
+        for (const ErrorKind kind : {ErrorKind::FileRead, ErrorKind::FileWrite}) {
+            infos.push_back(FileInfo(kind, static_cast<FileProblem>(problem), EACCES, 1 << 24));
+        }
+    }
+    for (int bound = 0; bound <= static_cast<int>(ExportBound::WebpMemory); ++bound) {
+        infos.push_back(TooLargeInfo(static_cast<ExportBound>(bound), 987654321, 33554432));
+    }
+    for (int err = 1; err < 134; ++err) {
+        infos.push_back(FileInfo(ErrorKind::FileWrite, FileProblem::System, err));
+    }
+    for (const ErrorInfo& info : infos) {
+        SCOPED_TRACE(DescribeError(info));
+        const std::string message = ja::ErrorMessage(info);
+        EXPECT_NE(message, ja::UnexpectedErrorMessage());
+        // The user's line, literal and file name may be anything; the rest is ours.
+        const std::vector<std::string> user = {
+            "*Xユーザーの行", info.Kind == ErrorKind::ExportFailed ? "" : "USERTEXT", info.File};
+        EXPECT_EQ(EnglishWords(message, user), std::vector<std::string>{}) << message;
+        // Short enough lines that a message box never wraps them and orphans a character.
+        for (const QString& line : QString::fromStdString(message).split(QLatin1Char('\n'))) {
+            qsizetype columns = 0;
+            for (const QChar ch : line) columns += ch.unicode() >= 0x1100 ? 2 : 1;
+            EXPECT_LE(columns, 60) << line.toStdString();
+            EXPECT_FALSE(line.size() <= 2 && line.endsWith(QStringLiteral("。")))
+                << line.toStdString();
+        }
+    }
+    for (const std::string& message : {ja::OutOfMemoryMessage(), ja::UnexpectedErrorMessage()}) {
+        EXPECT_EQ(EnglishWords(message, {}), std::vector<std::string>{}) << message;
     }
 }
 
-TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndOthersByWhat)
+TEST(MessagesTest, NumbersAreCountedInGroupsOfFourAndLongLinesBreakBetweenPhrases)
+{
+    const std::pair<std::int64_t, const char*> numbers[] = {{0, "0"},
+                                                            {8192, "8192"},
+                                                            {10000, "1万"},
+                                                            {16777216, "1677万7216"},
+                                                            {100000000, "1億"},
+                                                            {4294967295, "42億9496万7295"},
+                                                            {-12000, "-1万2000"}};
+    for (const auto& [value, text] : numbers) {
+        EXPECT_EQ(ja::NumberText(value), text);
+    }
+    // A break falls after the last "、" that fits, never inside the last words.
+    EXPECT_EQ(ja::BreakLongLines("あいうえお、かきくけこ、さしすせそ。", 24),
+              "あいうえお、かきくけこ、\nさしすせそ。");
+    EXPECT_EQ(ja::BreakLongLines("short\n\nあいう「えお」", 8), "short\n\nあいう\n「えお」");
+    EXPECT_EQ(ja::BreakLongLines("あいうえおかきくけこ", 8), "あいうえ\nおかきく\nけこ");
+}
+
+TEST(MessagesTest, ReportWordsCoreErrorsInJapaneseAndNeverShowsWhat)
 {
     ErrorInfo info = AtLine(ErrorKind::LampDigit, 2, "*x");
     EXPECT_TRUE(ErrorText(PatternError(info)).startsWith(QStringLiteral("3 行目のタイトル")));
     EXPECT_TRUE(ErrorText(WrappedRowError(info, 2))
                     .startsWith(QStringLiteral("3 行目（折り返し 3 段目）のタイトル")));
-    EXPECT_EQ(ErrorText(std::runtime_error("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(ErrorText(std::runtime_error("plain")),
+              QString::fromStdString(ja::UnexpectedErrorMessage()));
+    EXPECT_EQ(ErrorText(std::bad_alloc()), QString::fromStdString(ja::OutOfMemoryMessage()));
 }
 
 TEST(MessagesTest, ControlCharactersAreEscapedForTheTerminal)

@@ -494,5 +494,26 @@ TEST(AppendRepeated, CopiesTheBlockCountTimesAfterWhatIsThere)
     }
 }
 
+TEST(PatternNameTest, DropsStarDigitAndTheSeparatorsAfterIt)
+{
+    const struct {
+        const char* Name;
+        std::string TitleLine;  // CP932
+        std::string Expected;
+    } cases[] = {
+        {"digit then name", "*4\x83~\x83" "d\x83\x8C\x83J", "\x83~\x83" "d\x83\x8C\x83J"},
+        {"hyphen after the digit", "*4-\x82Q\x93\x94", "\x82Q\x93\x94"},
+        {"full-width hyphen and space", "*4\x81\x7C\x81\x40name", "name"},
+        {"blanks around", "*2   chase \t ", "chase"},
+        {"no digit", "*Xbad", "Xbad"},
+        {"a hyphen inside stays", "*6 4-2", "4-2"},
+        {"only the title mark", "*", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(PatternName(c.TitleLine), c.Expected);
+    }
+}
+
 }  // namespace
 }  // namespace blinkcheck

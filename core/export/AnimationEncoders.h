@@ -23,7 +23,6 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path);
 std::string_view ExtensionOf(ImageFormat format);
 
 struct EncoderOptions {
-    int Quality = -1;          // WebP: -1 lossless, 0..100 lossy at that quality
     std::int64_t AtMs = -1;    // PNG: the frame shown at this time; -1 the first with a lamp lit
     bool WholeFrames = false;  // GIF: every 22 ms frame stored whole (for size comparisons)
 };
@@ -54,8 +53,9 @@ public:
 // rectangle that changed, unchanged pixels in it transparent, delays in hundredths of a second
 // whose running sum follows the frames' times; loops forever. Holds one frame, not the file.
 std::unique_ptr<AnimationEncoder> MakeGifEncoder(ByteSink& out, const EncoderOptions& options = {});
-// WebP through libwebp's animation encoder, lossless or lossy by options.Quality; loops forever.
-// Holds the whole file until End (see kWebpMaxHeldBytes).
+// WebP through libwebp's animation encoder, lossless (lossy WebP of the lamp row came out
+// larger and blurred at any quality); loops forever. Holds the whole file until End (see
+// kWebpMaxHeldBytes).
 std::unique_ptr<AnimationEncoder> MakeWebpEncoder(ByteSink& out,
                                                   const EncoderOptions& options = {});
 // PNG of one frame chosen by options.AtMs (the last frame when AtMs is beyond the end; the

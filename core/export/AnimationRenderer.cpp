@@ -60,6 +60,36 @@ const LampPictures& BuiltInLampPictures()
     return pictures;
 }
 
+LampPictures OnBackground(const LampPictures& pictures, ExportBackground background)
+{
+    if (background == ExportBackground::WindowBlue) {
+        return pictures;
+    }
+    const int level = background == ExportBackground::White ? 255 : 0;
+    LampPictures out = pictures;
+    for (Image24* image : {&out.Unlit, &out.Lit}) {
+        // Rows are blue, green, red. The blue a pixel has beyond its red and green is the
+        // share of background in it (all of it in pure blue, some in the bulbs' smoothed
+        // edges): that share takes the new colour, so no blue fringe stays around a bulb.
+        for (std::size_t i = 0; i + 2 < image->Pixels.size(); i += 3) {
+            std::uint8_t* p = &image->Pixels[i];
+            const int excess = p[0] - std::max(p[1], p[2]);
+            if (excess > 0) {
+                const int share = excess * level / 255;
+                p[0] = static_cast<std::uint8_t>(p[0] - excess + share);
+                p[1] = static_cast<std::uint8_t>(std::min(255, p[1] + share));
+                p[2] = static_cast<std::uint8_t>(std::min(255, p[2] + share));
+            }
+        }
+    }
+    return out;
+}
+
+int WholeLampsIn(int rowWidth, const LampPictures& pictures)
+{
+    return pictures.Unlit.Width > 0 ? std::max(1, rowWidth / pictures.Unlit.Width) : 1;
+}
+
 CycleTiming TimeCycle(std::size_t steps, int speed)
 {
     CycleTiming t;

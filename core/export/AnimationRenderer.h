@@ -31,6 +31,17 @@ struct LampPictures {
 // The pictures the program is built with (resources/lamp_off.bmp and lamp_on.bmp).
 const LampPictures& BuiltInLampPictures();
 
+// The background of an exported picture: the lamp pictures' own pure blue, as the window
+// shows them, or a plainer colour for a picture sent to others.
+enum class ExportBackground { WindowBlue, Black, White };
+
+// `pictures` with the pure-blue background around the bulbs, also where it shows through
+// their smoothed edges, in `background`'s colour; the bulbs themselves are unchanged.
+LampPictures OnBackground(const LampPictures& pictures, ExportBackground background);
+
+// The lamps a row of `rowWidth` pixels shows whole (the window cuts the last one), at least 1.
+int WholeLampsIn(int rowWidth, const LampPictures& pictures);
+
 struct AnimationOptions {
     int Speed = kSpeedDefault;          // speed slider, 0..1000
     int Afterglow = kAfterglowDefault;  // afterglow slider, 0..90

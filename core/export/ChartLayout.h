@@ -1,12 +1,15 @@
 #pragma once
-// Where the parts of a pattern's timing chart go: a header, then bands of at most a given
-// number of steps, each with step numbers along the top and one row of cells per circuit
-// (circuit 0 at the top), one column per step. Painting it is the front ends' work.
+// Where the parts of a pattern's timing chart go: a header, the axis words, then bands of at
+// most a given number of steps, each with step numbers along the top and one row of cells per
+// circuit (circuit 1 at the top), one column per step. Every text is a label of its own,
+// anchored at one point, so a wider or narrower font never runs one into another.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "ByteSink.h"
 #include "LampRow.h"
 #include "Playback.h"
 
@@ -21,6 +24,31 @@ inline constexpr std::size_t kChartMaxSteps = 8192;
 // fits at 13 steps a band or more.
 inline constexpr std::int64_t kChartMaxPixels = std::int64_t{1} << 25;
 
+// What a chart shows, with the words of the front end that draws it.
+struct ChartInput {
+    std::string Title;        // the pattern's name, UTF-8
+    std::string Info;         // the header's second line (circuit and step counts), UTF-8
+    std::string CircuitAxis;  // the word over the circuit numbers ("回路", "circuit")
+    std::string StepAxis;     // the word over the step numbers ("ステップ", "step")
+    aByte Pattern;
+    int LampCount = 0;
+    int BandSteps = kChartBandSteps;
+};
+
+// The fonts a chart's text asks for, best first, ending in a generic family.
+inline constexpr const char* kChartFontFamilies = "IPAPGothic, 'Noto Sans CJK JP', sans-serif";
+
+// One text of the chart: placed at (X, Baseline) by Anchor, in a font of Size pixels.
+struct ChartLabel {
+    enum class Anchor { Start, Middle, End };
+    int X = 0;
+    int Baseline = 0;
+    Anchor Align = Anchor::Start;
+    int Size = 10;
+    bool Bold = false;
+    std::string Text;  // UTF-8
+};
+
 struct ChartBand {
     std::size_t FirstStep = 0;  // 0-based index of the band's first step
     int Steps = 0;              // steps in the band
@@ -31,16 +59,19 @@ struct ChartLayout {
     static constexpr int kMargin = 12;
     static constexpr int kCell = 14;           // side of a cell
     static constexpr int kTitleHeight = 22;    // the title line
-    static constexpr int kInfoHeight = 18;     // the lamp and step count line
+    static constexpr int kInfoHeight = 18;     // the circuit and step count line
+    static constexpr int kAxisHeight = 16;     // the axis words above the first band
     static constexpr int kNumbersHeight = 16;  // step numbers above a band
     static constexpr int kBandGap = 14;        // between bands
-    static constexpr int kLabelWidth = 24;     // circuit numbers left of the cells
+    static constexpr int kLabelWidth = 44;     // circuit numbers (and their axis word) left of
+                                               // the cells
     static constexpr int kMinWidth = 320;      // room for the header
 
     int Circuits = 0;
     std::size_t Steps = 0;
     int Width = 0;
     int Height = 0;
+    int AxisTop = 0;  // y of the axis words
     std::vector<ChartBand> Bands;
 
     // The cell of step `step` (0-based, in the band) and `circuit` of a band.
@@ -51,14 +82,26 @@ struct ChartLayout {
 
 // The layout of a chart of `steps` steps and `circuits` circuits with at most `bandSteps`
 // steps a band (clamped to 1..kChartMaxBandSteps). Throws Error ExportEmpty (no steps),
-// ExportNoLamps (circuits 0 or below) or ExportFailed (more than kChartMaxSteps steps).
+// ExportNoLamps (circuits 0 or below) or ChartTooLong (more than kChartMaxSteps steps).
 ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps = kChartBandSteps);
 
 // Throws Error ExportTooLarge when `layout` painted as a picture would pass a PNG side
 // (kPngMaxSide, PngSide) or kChartMaxPixels (ChartPixels). Called before the picture is made.
 void CheckChartPicture(const ChartLayout& layout);
 
-// Whether the step numbers show above step `step` (0-based): the first and every tenth.
-bool ChartNumbersStep(std::size_t step);
+// Whether a number shows above step `step` (0-based) of `band`: the band's first step, and
+// every tenth that is not crowding it.
+bool ChartNumbersStep(const ChartBand& band, std::size_t step);
+
+// Every text of the chart of `input` laid out as `layout`: title, counts, axis words, step
+// numbers and circuit numbers (both counted from 1).
+std::vector<ChartLabel> ChartLabels(const ChartLayout& layout, const ChartInput& input);
+
+// The chart as an SVG document (UTF-8): cells and grid as shapes, each label one <text>, the
+// font list given once; written to `out` a piece at a time. Throws what LayoutChart and `out`
+// throw (LayoutChart's before anything is written).
+void WriteChartSvg(ByteSink& out, const ChartInput& input);
+// The same document as a string.
+std::string ChartSvg(const ChartInput& input);
 
 }  // namespace blinkcheck

@@ -14,10 +14,9 @@ namespace {
 
 // What libwebp's animation encoder holds per pixel of each frame it is given, at most: the
 // encoded frames, and their copy made when the file is assembled. Measured on the lamp row
-// with 8 random circuits changing every frame: about 0.4 bytes lossless, 1.2 lossy at
-// quality 100; with room to spare.
-constexpr double kWebpHeldBytesPerPixelLossless = 0.5;
-constexpr double kWebpHeldBytesPerPixelLossy = 1.5;
+// with 8 random circuits changing every frame: about 0.4 bytes (always lossless); with room
+// to spare.
+constexpr double kWebpHeldBytesPerPixel = 0.5;
 
 [[noreturn]] void WebpFailed(const std::string& what)
 {
@@ -33,7 +32,7 @@ constexpr double kWebpHeldBytesPerPixelLossy = 1.5;
 
 class WebpEncoder : public AnimationEncoder {
 public:
-    WebpEncoder(ByteSink& out, const EncoderOptions& options) : out_(out), quality_(options.Quality)
+    WebpEncoder(ByteSink& out, const EncoderOptions& /*options*/) : out_(out)
     {
         WebPPictureInit(&picture_);
     }
@@ -44,8 +43,7 @@ public:
             throw Error(TooLargeInfo(ExportBound::WebpSide, std::max(width, height), kWebpMaxSide));
         }
         const double held =
-            static_cast<double>(frames) * width * height *
-            (quality_ < 0 ? kWebpHeldBytesPerPixelLossless : kWebpHeldBytesPerPixelLossy);
+            static_cast<double>(frames) * width * height * kWebpHeldBytesPerPixel;
         if (held > static_cast<double>(kWebpMaxHeldBytes)) {
             throw Error(TooLargeInfo(ExportBound::WebpMemory,
                                      static_cast<std::int64_t>(std::min(held, 9.0e18)),
@@ -75,15 +73,9 @@ public:
         if (encoder_ == nullptr || !WebPConfigInit(&config_)) {
             WebpFailed("cannot start");
         }
-        if (quality_ < 0) {
-            // Lossless at a low effort: the frames are few colours and large flat areas.
-            if (!WebPConfigLosslessPreset(&config_, 0)) {
-                WebpFailed("settings");
-            }
-        } else {
-            config_.lossless = 0;
-            config_.quality = static_cast<float>(quality_);
-            config_.method = 2;
+        // Lossless at a low effort: the frames are few colours and large flat areas.
+        if (!WebPConfigLosslessPreset(&config_, 0)) {
+            WebpFailed("settings");
         }
         picture_.width = width;
         picture_.height = height;
@@ -123,7 +115,6 @@ public:
 
 private:
     ByteSink& out_;
-    int quality_;
     WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_{};
     WebPPicture picture_{};

@@ -104,6 +104,33 @@ std::string_view ByteLines::LineView(int Index, std::string& /*Buffer*/) const
     return At(Index);
 }
 
+std::string PatternName(std::string_view TitleLine)
+{
+    std::string_view Name = TitleLine;
+    if (!Name.empty() && Name[0] == '*') Name.remove_prefix(1);
+    if (!Name.empty() && Name[0] >= '0' && Name[0] <= '9') Name.remove_prefix(1);
+    // CP932 full-width space, hyphen-minus, low line and colon.
+    static constexpr std::string_view kWideSeparators[] = {"\x81\x40", "\x81\x7C", "\x81\x51",
+                                                           "\x81\x46"};
+    for (bool Trimmed = true; Trimmed;) {
+        Trimmed = false;
+        if (!Name.empty() && (Name[0] == ' ' || Name[0] == '\t' || Name[0] == '-' ||
+                              Name[0] == '_' || Name[0] == ':')) {
+            Name.remove_prefix(1);
+            Trimmed = true;
+        }
+        for (const std::string_view Wide : kWideSeparators) {
+            if (Name.substr(0, 2) == Wide) {
+                Name.remove_prefix(2);
+                Trimmed = true;
+            }
+        }
+    }
+    // Blanks at the end; a CP932 trail byte is never a blank or a control byte.
+    while (!Name.empty() && static_cast<unsigned char>(Name.back()) <= 0x20) Name.remove_suffix(1);
+    return std::string(Name);
+}
+
 std::vector<PatternTitle> ListPatterns(const LineSource& Lines)
 {
     std::vector<PatternTitle> titles;

@@ -80,6 +80,11 @@ inline bool IsTitleLine(std::string_view Line)
     return !Line.empty() && Line[0] == '*';
 }
 
+// The pattern's name as outputs show it: the title line (CP932) without "*", the circuit
+// digit, the blanks and separators right after it ("-", "_", ":", and their full-width
+// forms) and the blanks and control bytes at its end. "*4-２灯２滅" gives "２灯２滅".
+std::string PatternName(std::string_view TitleLine);
+
 // Every line whose first character is "*", in text order.
 std::vector<PatternTitle> ListPatterns(const LineSource& Lines);
 

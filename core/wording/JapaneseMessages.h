@@ -1,0 +1,95 @@
+#pragma once
+// The window's Japanese wording, as UTF-8: every error kind of the core and every word the
+// window, its exports and the Japanese chart show. No Qt, so any front end that speaks
+// Japanese (the window, the browser edition, the command line's --lang ja) words things once,
+// here.
+//
+// Glossary: one word for one thing, in every message, menu, chart and manual page.
+//   回路       circuit: one output of the flasher, lit or dark in each step; numbered from 1
+//   回路数     the number of circuits, the title's digit (never 灯数: 灯 is a bulb)
+//   電球       a bulb picture in the lamp row
+//   ステップ   one step of a pattern
+//   パターン   a pattern: its title line and the steps below it
+//   タイトル   the title line, "*", the circuit count and the name
+//   保存       writing a file for the user: a pattern file, an animation, a chart
+//   読み込み   reading a file
+//   フォルダー a directory; デバイス a device; 読み取り専用 read-only
+
+#include <cstdint>
+#include <string>
+
+#include "Errors.h"
+
+namespace blinkcheck::ja {
+
+// The message for Info. Info.Line is a line of the file (0-based); WrapRow says which
+// wrapped row of that line the error is about in the editor (0 = the line's first).
+std::string ErrorMessage(const ErrorInfo& Info, int WrapRow = 0);
+// The same before its long lines are broken (BreakLongLines).
+std::string Sentences(const ErrorInfo& Info, int WrapRow = 0);
+
+// An error that is no core error: memory ran out, or something unforeseen went wrong.
+std::string OutOfMemoryMessage();
+std::string UnexpectedErrorMessage();
+
+// "12 行目", or "12 行目（折り返し 2 段目）" for a wrapped row after the first.
+std::string LinePlace(int Line, int WrapRow);
+// A line's text in 「」, blanks at both ends dropped, control characters made spaces, and
+// cut with "…" past 60 characters.
+std::string QuotedLine(const std::string& Utf8);
+// Why a file could not be used, for Info.Problem (and Info.Errno), as a sentence.
+std::string FileProblemText(const ErrorInfo& Info);
+// Japanese for the system's error number; a number without words of its own is named by
+// its number, never by the system's English text.
+std::string SystemErrorText(int Errno);
+// A span of milliseconds in seconds, or minutes and seconds from two minutes on.
+std::string DurationText(std::int64_t Milliseconds);
+// A number as Japanese text writes a count, in groups of four digits: "1677万7216",
+// "8192". No thousands separators: a "," set in a Japanese font leaves a wide gap.
+std::string NumberText(std::int64_t Value);
+
+// Text whose lines are at most MaxColumns wide (a wide character takes two columns),
+// broken after "、" or "。" or before "「" where a line is longer, so that no message box
+// wraps it again and leaves the last character of a sentence alone on a line.
+std::string BreakLongLines(const std::string& Text, std::size_t MaxColumns = 60);
+
+// The window's caption; also the caption of its message boxes.
+std::string WindowCaption();
+
+// The lamp row's menu and what its commands show.
+std::string SaveAnimationCommand();     // "アニメーションを保存…"
+std::string TimingChartCommand();       // "タイミングチャート…"
+std::string SaveAnimationTitle();       // the file dialog's caption
+std::string SavingAnimationProgress();  // the progress dialog's text
+std::string CancelButton();
+std::string CloseButton();
+std::string SaveButton();  // "保存…"
+// What is exported: the pattern now playing, by its name ("" for a pattern without one).
+std::string PlayingPatternNote(const std::string& Name);
+// The chart window's caption for the pattern named Name.
+std::string TimingChartTitle(const std::string& Name);
+std::string SaveChartTitle();
+
+// Export choices of the save dialog.
+std::string BackgroundLabel();
+std::string BackgroundWindowBlue();
+std::string BackgroundBlack();
+std::string BackgroundWhite();
+std::string WholeLampsOption();
+
+// File-type labels of the file dialogs, one per type, and the pattern files' filter.
+std::string PatternFilesLabel();  // "パターンファイル"
+std::string AllFilesLabel();      // "すべてのファイル"
+std::string GifLabel();
+std::string WebpLabel();
+std::string PngLabel();
+std::string SvgLabel();
+std::string SavePatternTitle();
+std::string LoadPatternTitle();
+
+// The chart's words: the header's count line and the two axes.
+std::string ChartCounts(int Circuits, std::size_t Steps);
+std::string ChartCircuitAxis();
+std::string ChartStepAxis();
+
+}  // namespace blinkcheck::ja
