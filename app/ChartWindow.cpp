@@ -16,7 +16,7 @@
 
 namespace blinkcheck {
 
-ChartWindow::ChartWindow(QWidget* parent, const QString& title, const aByte& pattern, int lampCount)
+ChartWindow::ChartWindow(QWidget* parent, const QString& title, const StepBytes& pattern, int lampCount)
     : QDialog(parent)
 {
     input_.Title = title.toStdString();

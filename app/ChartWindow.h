@@ -16,7 +16,7 @@ public:
     // Draws the chart of `pattern` with `lampCount` circuits for the pattern named `title`
     // (without its circuit digit), in Japanese. Throws what
     // LayoutChart throws (no steps, no lamps, too many steps).
-    ChartWindow(QWidget* parent, const QString& title, const aByte& pattern, int lampCount);
+    ChartWindow(QWidget* parent, const QString& title, const StepBytes& pattern, int lampCount);
 
     const QImage& Chart() const { return image_; }
 

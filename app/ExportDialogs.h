@@ -17,7 +17,7 @@ namespace blinkcheck {
 // The pattern playing in the window, as the lamp row shows it.
 struct PlayingPattern {
     QString Title;  // the pattern's name: its title without "*" and the circuit digit
-    aByte Pattern;
+    StepBytes Pattern;
     int LampCount = 0;
     int Speed = kSpeedDefault;
     int Afterglow = kAfterglowDefault;

@@ -125,7 +125,7 @@ private:
     // The pattern that compiled last, kept when a later compile fails.
     struct CompiledPattern {
         QString Name;  // the title without "*" and the circuit digit
-        aByte Pattern;
+        StepBytes Pattern;
         int LampCount = 0;
         bool Compiled = false;
     };

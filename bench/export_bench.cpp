@@ -123,7 +123,7 @@ double PeakMemoryMb(const std::function<void()>& work)
 void BM_ExportLongGifPeakMemory(benchmark::State& state)
 {
     std::mt19937 random(15);
-    aByte pattern(200);
+    StepBytes pattern(200);
     for (std::uint8_t& step : pattern) {
         step = static_cast<std::uint8_t>(random() & 0xFF);
     }

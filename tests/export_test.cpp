@@ -29,7 +29,7 @@ using Frames = std::vector<Image24>;
 // timer's 22 ms beat and the lamp row drawn into a paint box's backing image (rows below the
 // lamps and the row above them left in the window colour). Returns frames [from, from + count)
 // (1-based frame numbers) cut to the lamps' rows.
-Frames LiveFrames(const aByte& pattern, int lampCount, int speed, int afterglow, int rowWidth,
+Frames LiveFrames(const StepBytes& pattern, int lampCount, int speed, int afterglow, int rowWidth,
                   std::int64_t from, std::int64_t count)
 {
     const LampPictures& pictures = BuiltInLampPictures();
@@ -90,11 +90,11 @@ private:
     Image24 last_;
 };
 
-const aByte kChase = {14, 13, 11, 7, 0, 0, 15, 15};
+const StepBytes kChase = {14, 13, 11, 7, 0, 0, 15, 15};
 
 struct Case {
     const char* Name;
-    aByte Pattern;
+    StepBytes Pattern;
     int Lamps;
     int Speed;
     int Afterglow;
@@ -209,7 +209,7 @@ TEST(AnimationRenderer, RefusesWhatCannotBeRendered)
     slow.MaxMilliseconds = 2000;
     const struct {
         const char* Name;
-        aByte Pattern;
+        StepBytes Pattern;
         int Lamps;
         AnimationOptions Options;
         ErrorKind Kind;
@@ -391,7 +391,7 @@ TEST(GifEncoder, AStillLongerThanAGifDelayGoesOnWithTransparentFrames)
     AnimationOptions o;
     o.Speed = 1000;
     o.Cycles = 20;
-    const aByte still(40, 5);  // 40 steps of 46 frames
+    const StepBytes still(40, 5);  // 40 steps of 46 frames
     const GifReadBack gif =
         ReadGif(EncodeAnimation(ImageFormat::Gif, still, 3, o, {}, BuiltInLampPictures()));
     EXPECT_EQ(gif.Delays, (std::vector<int>{65535, 80960 - 65535}));
@@ -452,7 +452,7 @@ TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
 {
     AnimationOptions o;
     FrameRecorder recorded;
-    const aByte darkFirst = {0, 0, 3, 1};
+    const StepBytes darkFirst = {0, 0, 3, 1};
     RenderAnimation(darkFirst, 2, o, BuiltInLampPictures(), recorded);
     const struct {
         const char* Name;
@@ -479,7 +479,7 @@ TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
 TEST(PngEncoder, DefaultFrameCountsOnlyLampsInsideTheRow)
 {
     // Circuit 2 alone is lit first, then circuit 0: its lamp starts at x = 136.
-    const aByte farLampFirst = {4, 1};
+    const StepBytes farLampFirst = {4, 1};
     const struct {
         const char* Name;
         int RowWidth;
@@ -554,13 +554,13 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
     AnimationOptions twoCycles;
     twoCycles.Cycles = 2;
     // 5450 steps of 5 frames: a cycle just under 600 s, each step 3 changing frames.
-    const aByte longPattern(5450, 1);
+    const StepBytes longPattern(5450, 1);
     const std::int64_t longFrames = 5450 * 3 + 1;
     const double rowPixels = 809.0 * 112;
     const struct {
         const char* Name;
         ImageFormat Format;
-        aByte Pattern;
+        StepBytes Pattern;
         AnimationOptions Options;
         EncoderOptions Encoder;
         ExportBound Bound;  // None: it fits

@@ -33,7 +33,7 @@ using blinkcheck::testing::FileExists;
 using blinkcheck::testing::ReadBytes;
 using blinkcheck::testing::TempFolder;
 
-const aByte kChase = {14, 13, 11, 7, 0, 0, 15, 15};
+const StepBytes kChase = {14, 13, 11, 7, 0, 0, 15, 15};
 
 // Cells of the chart painted in the lit colour, found at the cells' centres.
 int LitCells(const QImage& image, const ChartLayout& layout)

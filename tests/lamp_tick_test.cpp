@@ -111,7 +111,7 @@ TEST(AdvanceSequencer, PositionsOutsideThePatternReadNothing)
 {
     const struct {
         const char* name;
-        aByte pattern;
+        StepBytes pattern;
         std::int32_t pos;
         std::int32_t valueAfter;  // StepValue after the step (was 9)
         std::int32_t nextValue;   // StepValue after the following step

@@ -692,7 +692,7 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
 TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 {
     MainWindow& form = Start();
-    const aByte standard = Playback().Pattern;
+    const StepBytes standard = Playback().Pattern;
     form.patternEditor->SetText(MainWindow::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
     PickEntry(4);
     ASSERT_EQ(Reports.size(), 1);

@@ -66,24 +66,24 @@ std::unique_ptr<AnimationEncoder> MakeEncoder(ImageFormat format, ByteSink& out,
 
 // Checks every limit of the export (CheckRenderable, CheckFrameSize, the encoder's CheckFits)
 // without rendering; throws what they throw.
-void CheckAnimationExport(ImageFormat format, const aByte& pattern, int lampCount,
+void CheckAnimationExport(ImageFormat format, const StepBytes& pattern, int lampCount,
                           const AnimationOptions& options, const EncoderOptions& encoderOptions,
                           const LampPictures& pictures);
 
 // Checks the limits as CheckAnimationExport does, then renders `pattern` (RenderAnimation) and
 // encodes it as `format` into `out`. Throws what those throw; an allocation that fails is
 // Error ExportNoMemory.
-void EncodeAnimation(ByteSink& out, ImageFormat format, const aByte& pattern, int lampCount,
+void EncodeAnimation(ByteSink& out, ImageFormat format, const StepBytes& pattern, int lampCount,
                      const AnimationOptions& options, const EncoderOptions& encoderOptions,
                      const LampPictures& pictures, const ExportProgress& progress = {});
 // The same, returning the file's bytes.
-std::string EncodeAnimation(ImageFormat format, const aByte& pattern, int lampCount,
+std::string EncodeAnimation(ImageFormat format, const StepBytes& pattern, int lampCount,
                             const AnimationOptions& options, const EncoderOptions& encoderOptions,
                             const LampPictures& pictures, const ExportProgress& progress = {});
 
 // EncodeAnimation streamed to `path`, which gets the file whole or not at all (a temporary
 // file beside it, renamed into place). Throws those errors and FileError naming `path`.
-void ExportAnimation(const std::string& path, ImageFormat format, const aByte& pattern,
+void ExportAnimation(const std::string& path, ImageFormat format, const StepBytes& pattern,
                      int lampCount, const AnimationOptions& options,
                      const EncoderOptions& encoderOptions, const LampPictures& pictures,
                      const ExportProgress& progress = {});

@@ -46,7 +46,7 @@ std::unique_ptr<AnimationEncoder> MakeEncoder(ImageFormat format, ByteSink& out,
 
 namespace {
 
-void CheckLimits(const AnimationEncoder& encoder, const aByte& pattern, int lampCount,
+void CheckLimits(const AnimationEncoder& encoder, const StepBytes& pattern, int lampCount,
                  const AnimationOptions& options, const LampPictures& pictures)
 {
     const CycleTiming timing = CheckRenderable(pattern, lampCount, options);
@@ -71,7 +71,7 @@ public:
 
 }  // namespace
 
-void CheckAnimationExport(ImageFormat format, const aByte& pattern, int lampCount,
+void CheckAnimationExport(ImageFormat format, const StepBytes& pattern, int lampCount,
                           const AnimationOptions& options, const EncoderOptions& encoderOptions,
                           const LampPictures& pictures)
 {
@@ -79,7 +79,7 @@ void CheckAnimationExport(ImageFormat format, const aByte& pattern, int lampCoun
     CheckLimits(*MakeEncoder(format, out, encoderOptions), pattern, lampCount, options, pictures);
 }
 
-void EncodeAnimation(ByteSink& out, ImageFormat format, const aByte& pattern, int lampCount,
+void EncodeAnimation(ByteSink& out, ImageFormat format, const StepBytes& pattern, int lampCount,
                      const AnimationOptions& options, const EncoderOptions& encoderOptions,
                      const LampPictures& pictures, const ExportProgress& progress)
 {
@@ -97,7 +97,7 @@ void EncodeAnimation(ByteSink& out, ImageFormat format, const aByte& pattern, in
     }
 }
 
-std::string EncodeAnimation(ImageFormat format, const aByte& pattern, int lampCount,
+std::string EncodeAnimation(ImageFormat format, const StepBytes& pattern, int lampCount,
                             const AnimationOptions& options, const EncoderOptions& encoderOptions,
                             const LampPictures& pictures, const ExportProgress& progress)
 {
@@ -106,7 +106,7 @@ std::string EncodeAnimation(ImageFormat format, const aByte& pattern, int lampCo
     return std::move(out.Bytes);
 }
 
-void ExportAnimation(const std::string& path, ImageFormat format, const aByte& pattern,
+void ExportAnimation(const std::string& path, ImageFormat format, const StepBytes& pattern,
                      int lampCount, const AnimationOptions& options,
                      const EncoderOptions& encoderOptions, const LampPictures& pictures,
                      const ExportProgress& progress)

@@ -99,7 +99,7 @@ CycleTiming TimeCycle(std::size_t steps, int speed)
     return t;
 }
 
-CycleTiming CheckRenderable(const aByte& pattern, int lampCount, const AnimationOptions& options)
+CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const AnimationOptions& options)
 {
     if (pattern.empty()) {
         Fail(ErrorKind::ExportEmpty);
@@ -148,7 +148,7 @@ FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions
     return {ScaledLength(width, options.Scale), ScaledLength(pictures.Unlit.Height, options.Scale)};
 }
 
-void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions& options,
+void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOptions& options,
                      const LampPictures& pictures, FrameSink& sink, const ExportProgress& progress)
 {
     const CycleTiming timing = CheckRenderable(pattern, lampCount, options);

@@ -98,7 +98,7 @@ public:
 // Error ExportEmpty (no steps), ExportNoLamps (lamp count 0 or below) or ExportTooLong (one
 // cycle lasts more than MaxMilliseconds; Value the length, Limit the limit). Returns the
 // cycle's timing.
-CycleTiming CheckRenderable(const aByte& pattern, int lampCount, const AnimationOptions& options);
+CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const AnimationOptions& options);
 
 // The most pixels a frame may have, before and after resizing: each frame buffer of the
 // renderer and the encoders (3 bytes a pixel or less) stays under 96 MiB.
@@ -125,7 +125,7 @@ std::int64_t MaxChangedFrames(const CycleTiming& timing, const AnimationOptions&
 // one before to `sink`. Frames are the lamp row as the window draws it, without the strip
 // above and below the lamps, resized by options.Scale. Throws what CheckRenderable and
 // CheckFrameSize throw (before allocating), ExportCancelled, and whatever the sink throws.
-void RenderAnimation(const aByte& pattern, int lampCount, const AnimationOptions& options,
+void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOptions& options,
                      const LampPictures& pictures, FrameSink& sink,
                      const ExportProgress& progress = {});
 

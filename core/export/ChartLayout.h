@@ -30,7 +30,7 @@ struct ChartInput {
     std::string Info;         // the header's second line (circuit and step counts), UTF-8
     std::string CircuitAxis;  // the word over the circuit numbers ("回路", "circuit")
     std::string StepAxis;     // the word over the step numbers ("ステップ", "step")
-    aByte Pattern;
+    StepBytes Pattern;
     int LampCount = 0;
     int BandSteps = kChartBandSteps;
 };

@@ -9,10 +9,11 @@
 namespace blinkcheck {
 
 // A step sequence: one byte per step, bit i = circuit i lit.
-using aByte = std::vector<std::uint8_t>;
+// A compiled step sequence: one byte per step, bit i lights circuit i.
+using StepBytes = std::vector<std::uint8_t>;
 
 struct PlaybackState {
-    aByte Pattern;                              // compiled step sequence
+    StepBytes Pattern;                              // compiled step sequence
     std::int32_t LampCount = 2;                 // circuits of the pattern (the title's digit)
     std::int32_t PatternPos = 0;                // index of the next step to play
     std::int32_t StepValue = 0;                 // the step being shown

@@ -47,7 +47,7 @@ bool StartsWith(std::string_view s, std::string_view prefix)
 // Makes room for size steps, growing by a factor so that many small appends cost linear
 // time. A sequence within the step limit is given no room past it; past it only step
 // lines still add before a certain refusal, so a little room at a time suffices there.
-void ReserveSteps(aByte& seq, std::size_t size)
+void ReserveSteps(StepBytes& seq, std::size_t size)
 {
     const std::size_t capacity = seq.capacity();
     if (size <= capacity) return;
@@ -59,7 +59,7 @@ void ReserveSteps(aByte& seq, std::size_t size)
 
 // Repeats seq[start, end) in place until it stands there count times (count >= 1), by
 // doubling copies; the caller reserves the memory and keeps the result within its bounds.
-void RepeatTail(aByte& seq, std::size_t start, std::int64_t count)
+void RepeatTail(StepBytes& seq, std::size_t start, std::int64_t count)
 {
     const std::size_t total = (seq.size() - start) * static_cast<std::size_t>(count);
     while (seq.size() - start < total) {
@@ -177,22 +177,22 @@ const std::string& ReadNextLine(LineReader& Reader)
     return Reader.Current;
 }
 
-void ClearPattern(aByte& Seq)
+void ClearPattern(StepBytes& Seq)
 {
     Seq.clear();
 }
 
-void AppendStep(aByte& Seq, std::uint8_t B)
+void AppendStep(StepBytes& Seq, std::uint8_t B)
 {
     Seq.push_back(B);
 }
 
-void AppendSteps(aByte& Seq, const aByte& Other)
+void AppendSteps(StepBytes& Seq, const StepBytes& Other)
 {
     Seq.insert(Seq.end(), Other.begin(), Other.end());
 }
 
-void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count)
+void AppendRepeated(StepBytes& Seq, const StepBytes& Other, std::int64_t Count)
 {
     if (Count <= 0 || Other.empty()) return;
     const std::size_t start = Seq.size();
@@ -201,7 +201,7 @@ void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count)
     RepeatTail(Seq, start, Count);
 }
 
-aByte CompileBlock(LineReader& Reader, aByte Storage)
+StepBytes CompileBlock(LineReader& Reader, StepBytes Storage)
 {
     // All open blocks write into one sequence, each from its Start on, so closing a block
     // only repeats its own steps where they stand: a LOOP 1 costs nothing at any depth.
@@ -213,7 +213,7 @@ aByte CompileBlock(LineReader& Reader, aByte Storage)
         int LoopIndex;
         bool Discard;
     };
-    aByte steps = std::move(Storage);
+    StepBytes steps = std::move(Storage);
     steps.clear();
     std::vector<Block> open{{0, 1, -1, false}};
 
@@ -287,7 +287,7 @@ int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State
     ClearPattern(State.Pattern);
     // Recompiling reuses the memory of the sequence compiled before, unless it was far
     // larger than the new one.
-    aByte storage = std::move(State.Pattern);
+    StepBytes storage = std::move(State.Pattern);
     State.Pattern.clear();
     State.Pattern = CompileBlock(reader, std::move(storage));
     if (State.Pattern.capacity() > 4 * State.Pattern.size() + 65536) State.Pattern.shrink_to_fit();

@@ -119,16 +119,16 @@ const std::string& ReadNextLine(LineReader& Reader);
 // Compiles steps from Reader.Current on until a title line, an END closing no LOOP, or
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
 // reused for the result. Throws PatternError naming the failing line.
-aByte CompileBlock(LineReader& Reader, aByte Storage = {});
+StepBytes CompileBlock(LineReader& Reader, StepBytes Storage = {});
 
 // Empties Seq.
-void ClearPattern(aByte& Seq);
+void ClearPattern(StepBytes& Seq);
 // Appends the step B.
-void AppendStep(aByte& Seq, std::uint8_t B);
+void AppendStep(StepBytes& Seq, std::uint8_t B);
 // Appends a copy of Other.
-void AppendSteps(aByte& Seq, const aByte& Other);
+void AppendSteps(StepBytes& Seq, const StepBytes& Other);
 // Appends Count copies of Other (nothing for Count <= 0) in time proportional to the
 // output; the caller keeps the result within its bounds.
-void AppendRepeated(aByte& Seq, const aByte& Other, std::int64_t Count);
+void AppendRepeated(StepBytes& Seq, const StepBytes& Other, std::int64_t Count);
 
 }  // namespace blinkcheck
