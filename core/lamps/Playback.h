@@ -8,7 +8,6 @@
 
 namespace blinkcheck {
 
-// A step sequence: one byte per step, bit i = circuit i lit.
 // A compiled step sequence: one byte per step, bit i lights circuit i.
 using StepBytes = std::vector<std::uint8_t>;
 
