@@ -19,16 +19,16 @@ namespace blinkcheck {
 ChartWindow::ChartWindow(QWidget* parent, const QString& title, const StepBytes& pattern, int lampCount)
     : QDialog(parent)
 {
-    input_.Title = title.toStdString();
-    input_.Info = ja::ChartCounts(lampCount, pattern.size());
-    input_.CircuitAxis = ja::ChartCircuitAxis();
-    input_.StepAxis = ja::ChartStepAxis();
-    input_.Pattern = pattern;
-    input_.LampCount = lampCount;
+    input_.title = title.toStdString();
+    input_.info = ja::ChartCounts(lampCount, pattern.size());
+    input_.circuitAxis = ja::ChartCircuitAxis();
+    input_.stepAxis = ja::ChartStepAxis();
+    input_.pattern = pattern;
+    input_.lampCount = lampCount;
     image_ = ChartImage(input_);
 
     setObjectName(QStringLiteral("ChartWindow"));
-    setWindowTitle(Words(ja::TimingChartTitle(input_.Title)));
+    setWindowTitle(Words(ja::TimingChartTitle(input_.title)));
     auto* picture = new QLabel;
     picture->setPixmap(QPixmap::fromImage(image_));
     auto* scroll = new QScrollArea;
@@ -52,13 +52,13 @@ void ChartWindow::Save()
 {
     try {
         FileDialogRequest request;
-        request.Kind = FileDialogRequest::Mode::Save;
-        request.FileName =
-            ExportFileName(QString::fromStdString(input_.Title), QStringLiteral("svg"));
-        request.Filter = Words(ja::SvgLabel()) + QStringLiteral("|*.svg|") + Words(ja::PngLabel()) +
+        request.kind = FileDialogRequest::Mode::Save;
+        request.fileName =
+            ExportFileName(QString::fromStdString(input_.title), QStringLiteral("svg"));
+        request.filter = Words(ja::SvgLabel()) + QStringLiteral("|*.svg|") + Words(ja::PngLabel()) +
                          QStringLiteral("|*.png");
-        request.DefaultExt = QStringLiteral("svg");
-        request.Title = Words(ja::SaveChartTitle());
+        request.defaultExt = QStringLiteral("svg");
+        request.title = Words(ja::SaveChartTitle());
         const std::optional<QString> chosen = RunFileDialog(this, request);
         if (!chosen) {
             return;

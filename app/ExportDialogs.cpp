@@ -74,15 +74,15 @@ private:
     {
         try {
             AnimationOptions options;
-            options.Speed = playing_.Speed;
-            options.Afterglow = playing_.Afterglow;
-            options.RowWidth = playing_.RowWidth;
-            if (playing_.Look.WholeLamps) {
-                options.Lamps = WholeLampsIn(playing_.RowWidth, playing_.Pictures);
+            options.speed = playing_.speed;
+            options.afterglow = playing_.afterglow;
+            options.rowWidth = playing_.rowWidth;
+            if (playing_.look.wholeLamps) {
+                options.lamps = WholeLampsIn(playing_.rowWidth, playing_.pictures);
             }
-            ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.Pattern,
-                            playing_.LampCount, options, {},
-                            OnBackground(playing_.Pictures, playing_.Look.Fill),
+            ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.pattern,
+                            playing_.lampCount, options, {},
+                            OnBackground(playing_.pictures, playing_.look.fill),
                             [this](std::int64_t done, std::int64_t /*total*/) {
                                 done_ = done;
                                 return !cancel_.load();
@@ -158,20 +158,20 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
 {
     try {
         AnimationOptions options;
-        options.Speed = playing.Speed;
-        const CycleTiming timing = CheckRenderable(playing.Pattern, playing.LampCount, options);
+        options.speed = playing.speed;
+        const CycleTiming timing = CheckRenderable(playing.pattern, playing.lampCount, options);
 
         FileDialogRequest request;
-        request.Kind = FileDialogRequest::Mode::Save;
-        request.FileName = ExportFileName(playing.Title, QStringLiteral("gif"));
-        request.Filter = Words(ja::GifLabel()) + QStringLiteral("|*.gif|") +
+        request.kind = FileDialogRequest::Mode::Save;
+        request.fileName = ExportFileName(playing.title, QStringLiteral("gif"));
+        request.filter = Words(ja::GifLabel()) + QStringLiteral("|*.gif|") +
                          Words(ja::WebpLabel()) + QStringLiteral("|*.webp|") +
                          Words(ja::PngLabel()) + QStringLiteral("|*.png");
-        request.DefaultExt = QStringLiteral("gif");
-        request.Title = Words(ja::SaveAnimationTitle());
-        request.Note = Words(ja::PlayingPatternNote(playing.Title.toStdString()));
+        request.defaultExt = QStringLiteral("gif");
+        request.title = Words(ja::SaveAnimationTitle());
+        request.note = Words(ja::PlayingPatternNote(playing.title.toStdString()));
         PlayingPattern chosenLook = playing;
-        request.Look = &chosenLook.Look;
+        request.look = &chosenLook.look;
         const std::optional<QString> chosen = RunFileDialog(parent, request);
         if (!chosen) {
             return;
@@ -184,7 +184,7 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
             format = ImageFormat::Gif;
         }
         auto* job = new AnimationJob(parent, fileName, *format, std::move(chosenLook));
-        job->Start(timing.FramesPerCycle);
+        job->Start(timing.framesPerCycle);
     } catch (const std::exception& e) {
         ReportError(parent, e);
     }
@@ -193,7 +193,7 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
 void ShowTimingChart(QWidget* parent, const PlayingPattern& playing)
 {
     try {
-        auto* window = new ChartWindow(parent, playing.Title, playing.Pattern, playing.LampCount);
+        auto* window = new ChartWindow(parent, playing.title, playing.pattern, playing.lampCount);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
     } catch (const std::exception& e) {

@@ -16,14 +16,14 @@ namespace blinkcheck {
 
 // The pattern playing in the window, as the lamp row shows it.
 struct PlayingPattern {
-    QString Title;  // the pattern's name: its title without "*" and the circuit digit
-    StepBytes Pattern;
-    int LampCount = 0;
-    int Speed = kSpeedDefault;
-    int Afterglow = kAfterglowDefault;
-    int RowWidth = kDesignRowWidth;  // the lamp row's width in pixels
-    LampPictures Pictures;           // the unlit and lit bulbs the row shows
-    ExportLook Look;                 // the save dialog's choices; the window's look by default
+    QString title;  // the pattern's name: its title without "*" and the circuit digit
+    StepBytes pattern;
+    int lampCount = 0;
+    int speed = kSpeedDefault;
+    int afterglow = kAfterglowDefault;
+    int rowWidth = kDesignRowWidth;  // the lamp row's width in pixels
+    LampPictures pictures;           // the unlit and lit bulbs the row shows
+    ExportLook look;                 // the save dialog's choices; the window's look by default
 };
 
 // The file name a save dialog proposes for the pattern named `name`: "<name>.<extension>",

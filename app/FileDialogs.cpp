@@ -36,13 +36,13 @@ void AddLookChoices(QFileDialog& dialog, const FileDialogRequest& request)
         return;
     }
     const int row = grid->rowCount();
-    if (!request.Note.isEmpty()) {
-        grid->addWidget(new QLabel(request.Note, &dialog), row, 0, 1, grid->columnCount());
+    if (!request.note.isEmpty()) {
+        grid->addWidget(new QLabel(request.note, &dialog), row, 0, 1, grid->columnCount());
     }
-    if (request.Look == nullptr) {
+    if (request.look == nullptr) {
         return;
     }
-    ExportLook* look = request.Look;
+    ExportLook* look = request.look;
     auto* choices = new QWidget(&dialog);
     auto* line = new QHBoxLayout(choices);
     line->setContentsMargins(0, 0, 0, 0);
@@ -52,12 +52,12 @@ void AddLookChoices(QFileDialog& dialog, const FileDialogRequest& request)
                   static_cast<int>(ExportBackground::WindowBlue));
     fill->addItem(Words(ja::BackgroundBlack()), static_cast<int>(ExportBackground::Black));
     fill->addItem(Words(ja::BackgroundWhite()), static_cast<int>(ExportBackground::White));
-    fill->setCurrentIndex(fill->findData(static_cast<int>(look->Fill)));
+    fill->setCurrentIndex(fill->findData(static_cast<int>(look->fill)));
     auto* label = new QLabel(Words(ja::BackgroundLabel()), choices);
     label->setBuddy(fill);
     auto* whole = new QCheckBox(Words(ja::WholeLampsOption()), choices);
     whole->setObjectName(QStringLiteral("WholeLampsChoice"));
-    whole->setChecked(look->WholeLamps);
+    whole->setChecked(look->wholeLamps);
     line->addWidget(label);
     line->addWidget(fill);
     line->addSpacing(16);
@@ -65,34 +65,34 @@ void AddLookChoices(QFileDialog& dialog, const FileDialogRequest& request)
     line->addStretch();
     grid->addWidget(choices, row + 1, 0, 1, grid->columnCount());
     QObject::connect(&dialog, &QDialog::accepted, &dialog, [look, fill, whole] {
-        look->Fill = static_cast<ExportBackground>(fill->currentData().toInt());
-        look->WholeLamps = whole->isChecked();
+        look->fill = static_cast<ExportBackground>(fill->currentData().toInt());
+        look->wholeLamps = whole->isChecked();
     });
 }
 
 std::optional<QString> ShowQtDialog(QWidget* parent, const FileDialogRequest& request)
 {
-    const bool saving = request.Kind == FileDialogRequest::Mode::Save;
+    const bool saving = request.kind == FileDialogRequest::Mode::Save;
     QFileDialog dialog(parent,
-                       request.Title.isEmpty() ? Words(ja::WindowCaption()) : request.Title);
+                       request.title.isEmpty() ? Words(ja::WindowCaption()) : request.title);
     // Qt's own dialog, which speaks the program's language; a desktop's native one may not.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Neither dialog insists on an existing file, and saving replaces one without asking.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = NameFiltersFromPairs(request.Filter);
+    const QStringList filters = NameFiltersFromPairs(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
     }
-    if (!request.DefaultExt.isEmpty()) {
-        dialog.setDefaultSuffix(request.DefaultExt);
+    if (!request.defaultExt.isEmpty()) {
+        dialog.setDefaultSuffix(request.defaultExt);
     }
-    if (!request.Folder.isEmpty()) {
-        dialog.setDirectory(request.Folder);
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
     }
-    if (!request.FileName.isEmpty()) {
-        dialog.selectFile(request.FileName);
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
     }
     AddLookChoices(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -111,8 +111,8 @@ FileDialogRunner SetFileDialogRunner(FileDialogRunner runner)
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     FileDialogRequest asked = request;
-    if (asked.Folder.isEmpty()) {
-        asked.Folder = LastFolder();
+    if (asked.folder.isEmpty()) {
+        asked.folder = LastFolder();
     }
     std::optional<QString> chosen =
         Runner() ? Runner()(parent, asked) : ShowQtDialog(parent, asked);
@@ -153,31 +153,31 @@ QString WithDefaultExt(const QString& name, const QString& defaultExt)
 bool SaveDialog::Execute(QWidget* parent)
 {
     FileDialogRequest request;
-    request.Kind = FileDialogRequest::Mode::Save;
-    request.FileName = FileName;
-    request.Filter = Filter;
-    request.DefaultExt = DefaultExt;
-    request.Title = Title;
+    request.kind = FileDialogRequest::Mode::Save;
+    request.fileName = fileName;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    request.title = title;
     const auto chosen = RunFileDialog(parent, request);
     if (!chosen) {
         return false;
     }
-    FileName = WithDefaultExt(*chosen, DefaultExt);
+    fileName = WithDefaultExt(*chosen, defaultExt);
     return true;
 }
 
 bool OpenDialog::Execute(QWidget* parent)
 {
     FileDialogRequest request;
-    request.Kind = FileDialogRequest::Mode::Open;
-    request.FileName = FileName;
-    request.Filter = Filter;
-    request.Title = Title;
+    request.kind = FileDialogRequest::Mode::Open;
+    request.fileName = fileName;
+    request.filter = filter;
+    request.title = title;
     const auto chosen = RunFileDialog(parent, request);
     if (!chosen) {
         return false;
     }
-    FileName = *chosen;
+    fileName = *chosen;
     return true;
 }
 

@@ -15,21 +15,21 @@ namespace blinkcheck {
 
 // How an exported picture looks, chosen in its save dialog.
 struct ExportLook {
-    ExportBackground Fill = ExportBackground::WindowBlue;
-    bool WholeLamps = false;  // leave out the bulb the row's right edge cuts
+    ExportBackground fill = ExportBackground::WindowBlue;
+    bool wholeLamps = false;  // leave out the bulb the row's right edge cuts
 };
 
 // What a file dialog is asked for.
 struct FileDialogRequest {
     enum class Mode { Save, Open };
-    Mode Kind = Mode::Open;
-    QString FileName;            // the name the dialog starts with (may hold a folder); "" for none
-    QString Filter;              // "description|pattern|description|pattern..." pairs
-    QString DefaultExt;          // suffix without the dot for a name typed without one; "" for none
-    QString Title;               // the dialog's caption: the action, in Japanese
-    QString Folder;              // where it opens when FileName names no folder; "" the last used
-    QString Note;                // a line above the file list saying what is saved; "" none
-    ExportLook* Look = nullptr;  // export choices the dialog offers and sets; null none
+    Mode kind = Mode::Open;
+    QString fileName;            // the name the dialog starts with (may hold a folder); "" for none
+    QString filter;              // "description|pattern|description|pattern..." pairs
+    QString defaultExt;          // suffix without the dot for a name typed without one; "" for none
+    QString title;               // the dialog's caption: the action, in Japanese
+    QString folder;              // where it opens when FileName names no folder; "" the last used
+    QString note;                // a line above the file list saying what is saved; "" none
+    ExportLook* look = nullptr;  // export choices the dialog offers and sets; null none
 };
 
 // Shows a dialog for `request` and returns the chosen name, or nullopt when cancelled.
@@ -59,10 +59,10 @@ QString WithDefaultExt(const QString& name, const QString& defaultExt);
 // The save dialog of the window: it keeps the chosen name between uses.
 class SaveDialog {
 public:
-    QString FileName;
-    QString Filter;
-    QString DefaultExt;
-    QString Title;
+    QString fileName;
+    QString filter;
+    QString defaultExt;
+    QString title;
 
     // Asks for a name starting at FileName. On confirmation stores the name (with
     // DefaultExt added where it has no suffix) in FileName and returns true; false when
@@ -73,9 +73,9 @@ public:
 // An open dialog, made fresh for each load.
 class OpenDialog {
 public:
-    QString FileName;
-    QString Filter;
-    QString Title;
+    QString fileName;
+    QString filter;
+    QString title;
 
     // Asks for a file starting at FileName; a typed name need not exist. On confirmation
     // stores it in FileName and returns true; false when cancelled.

@@ -37,8 +37,8 @@ namespace blinkcheck {
 
 namespace {
 
-PlaybackState PlaybackOfRun;
-bool FirstShowDoneFlag = false;
+PlaybackState playbackOfRun;
+bool firstShowDoneFlag = false;
 
 const char* const kSaveFileNameKey = "SaveFileName";
 QString PatternFilter()
@@ -157,18 +157,18 @@ private:
 
 PlaybackState& Playback()
 {
-    return PlaybackOfRun;
+    return playbackOfRun;
 }
 
 bool FirstShowDone()
 {
-    return FirstShowDoneFlag;
+    return firstShowDoneFlag;
 }
 
 void FinalizeMainWindow()
 {
-    ClearPattern(PlaybackOfRun.Pattern);
-    FirstShowDoneFlag = false;
+    ClearPattern(playbackOfRun.pattern);
+    firstShowDoneFlag = false;
 }
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
@@ -250,7 +250,7 @@ void MainWindow::CreateDispPage()
     lampPictures->setGeometry(12, 48, 68, 112);
     LoadLampPictures();
     lampPictures->setVisible(false);
-    connect(lampPictures, &PictureBlender::picturesChanged, this, [this] {
+    connect(lampPictures, &PictureBlender::PicturesUpdated, this, [this] {
         lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
     });
     lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
@@ -260,7 +260,7 @@ void MainWindow::CreateDispPage()
     patternSelector->setGeometry(3, 166, 155, 20);
     patternSelector->setMaxVisibleItems(8);
     patternSelector->setEditText(QStringLiteral("ComboBox1"));
-    patternSelector->OnOpening = [this] { OnSelectorOpening(); };
+    patternSelector->onOpening = [this] { OnSelectorOpening(); };
     connect(patternSelector, &QComboBox::activated, this, &MainWindow::OnPatternPicked);
 
     afterglowLabel = new QLabel(QStringLiteral("消灯時残光"), displayPage);
@@ -292,10 +292,10 @@ void MainWindow::CreateSettingsPage()
     editorPagePainter = new PaintArea(editorPage);
     editorPagePainter->setObjectName(QStringLiteral("editorPagePainter"));
     editorPagePainter->setGeometry(432, 9, 105, 105);
-    editorPagePainter->OnPaint = [this] {
+    editorPagePainter->onPaint = [this] {
         // Switching tabs or showing a report inside a paint event is unsafe, so the hook
         // runs as soon as the paint is over.
-        if (!FirstShowDoneFlag && !firstShowQueued_) {
+        if (!firstShowDoneFlag && !firstShowQueued_) {
             firstShowQueued_ = true;
             QMetaObject::invokeMethod(this, &MainWindow::OnEditorPageFirstPaint,
                                       Qt::QueuedConnection);
@@ -307,9 +307,9 @@ void MainWindow::CreateSettingsPage()
     connect(saveButton, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::OnLoadClicked);
 
-    saveDialog.Filter = PatternFilter();
-    saveDialog.DefaultExt = QStringLiteral("txt");
-    saveDialog.Title = Words(ja::SavePatternTitle());
+    saveDialog.filter = PatternFilter();
+    saveDialog.defaultExt = QStringLiteral("txt");
+    saveDialog.title = Words(ja::SavePatternTitle());
 
     QWidget::setTabOrder(patternEditor, saveButton);
     QWidget::setTabOrder(saveButton, loadButton);
@@ -384,8 +384,8 @@ void MainWindow::ListPatternsIntoSelector()
     texts.reserve(static_cast<qsizetype>(titles.size()));
     lines.reserve(static_cast<qsizetype>(titles.size()));
     for (const PatternTitle& title : titles) {
-        texts.append(QString::fromStdU16String(DecodeCp932(title.Title)));
-        lines.append(title.Line);
+        texts.append(QString::fromStdU16String(DecodeCp932(title.title)));
+        lines.append(title.line);
     }
     patternSelector->ReplaceItems(texts, lines);
     listedRevision_ = revision;
@@ -416,22 +416,22 @@ void MainWindow::CompileFrom(int startIndex)
         }
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
-        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().Line);
+        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().line);
         failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
-        if (place.Paragraph < 0) throw;
-        patternEditor->MarkLine(place.Paragraph, place.Segment);
+        if (place.paragraph < 0) throw;
+        patternEditor->MarkLine(place.paragraph, place.segment);
         ErrorInfo info = error.Info();
-        info.Line = place.Paragraph;
-        failedCompile_ = std::make_unique<WrappedRowError>(info, place.Segment);
-        throw WrappedRowError(std::move(info), place.Segment);
+        info.line = place.paragraph;
+        failedCompile_ = std::make_unique<WrappedRowError>(info, place.segment);
+        throw WrappedRowError(std::move(info), place.segment);
     }
     patternEditor->ClearMark();
     if (titleLine >= 0) {
         failedCompile_.reset();
-        playing_.Name = QString::fromStdU16String(DecodeCp932(PatternName(titleText)));
-        playing_.Pattern = Playback().Pattern;
-        playing_.LampCount = Playback().LampCount;
-        playing_.Compiled = true;
+        playing_.name = QString::fromStdU16String(DecodeCp932(PatternName(titleText)));
+        playing_.pattern = Playback().pattern;
+        playing_.lampCount = Playback().lampCount;
+        playing_.compiled = true;
     }
 }
 
@@ -514,13 +514,13 @@ void MainWindow::OnLoadPiece()
 
 void MainWindow::OnEditorPageFirstPaint()
 {
-    if (FirstShowDoneFlag) {
+    if (firstShowDoneFlag) {
         return;
     }
     Guarded(this, [this] {
         // Set also when the compile fails, before its report shows: the hook runs once.
         struct MarkDone {
-            ~MarkDone() { FirstShowDoneFlag = true; }
+            ~MarkDone() { firstShowDoneFlag = true; }
         } markDone;
         SetActivePage(displayPage);
         ListPatternsIntoSelector();
@@ -553,11 +553,11 @@ void MainWindow::OnSaveClicked()
         if (!saveDialog.Execute(this)) {
             return;
         }
-        const std::string name = FileNameBytes(saveDialog.FileName);
+        const std::string name = FileNameBytes(saveDialog.fileName);
         try {
             SavePatternFile(name, patternEditor->Text().toStdU16String());
         } catch (const PatternFileError& error) {
-            patternEditor->MarkLine(error.Info().Line);
+            patternEditor->MarkLine(error.Info().line);
             throw;
         }
         WriteSetting(kSaveFileNameKey, name);
@@ -568,11 +568,11 @@ void MainWindow::OnLoadClicked()
 {
     Guarded(this, [this] {
         OpenDialog dialog;
-        dialog.FileName = saveDialog.FileName;
-        dialog.Filter = PatternFilter();
-        dialog.Title = Words(ja::LoadPatternTitle());
+        dialog.fileName = saveDialog.fileName;
+        dialog.filter = PatternFilter();
+        dialog.title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
-            LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(dialog.FileName))));
+            LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(dialog.fileName))));
         }
     });
 }
@@ -586,7 +586,7 @@ void MainWindow::OnFrameTick()
         if (showing) {
             const PixelRect changed = lampRow_.Draw(PixelsOf(lampView->BackingImage()), Playback());
             lampView->BackingImageChanged(
-                QRect(changed.X, changed.Y, changed.Width, changed.Height));
+                QRect(changed.x, changed.y, changed.width, changed.height));
         }
     } catch (const std::exception& error) {
         // Ticks go on while a report is open; one report at a time is enough.
@@ -601,17 +601,17 @@ void MainWindow::OnFrameTick()
 PlayingPattern MainWindow::PlayingNow() const
 {
     // Nothing has played yet because the compile failed: its message, not a wrong reason.
-    if (!playing_.Compiled && failedCompile_ != nullptr) {
+    if (!playing_.compiled && failedCompile_ != nullptr) {
         throw WrappedRowError(*failedCompile_);
     }
     PlayingPattern playing;
-    playing.Title = playing_.Name;
-    playing.Pattern = playing_.Pattern;
-    playing.LampCount = playing_.Compiled ? playing_.LampCount : Playback().LampCount;
-    playing.Speed = speedSlider->value();
-    playing.Afterglow = afterglowSlider->value();
-    playing.RowWidth = lampView->width();
-    playing.Pictures = {CopyImage(lampPictures->BMP1().Pixels()),
+    playing.title = playing_.name;
+    playing.pattern = playing_.pattern;
+    playing.lampCount = playing_.compiled ? playing_.lampCount : Playback().lampCount;
+    playing.speed = speedSlider->value();
+    playing.afterglow = afterglowSlider->value();
+    playing.rowWidth = lampView->width();
+    playing.pictures = {CopyImage(lampPictures->BMP1().Pixels()),
                         CopyImage(lampPictures->BMP2().Pixels())};
     return playing;
 }

@@ -124,10 +124,10 @@ private:
 
     // The pattern that compiled last, kept when a later compile fails.
     struct CompiledPattern {
-        QString Name;  // the title without "*" and the circuit digit
-        StepBytes Pattern;
-        int LampCount = 0;
-        bool Compiled = false;
+        QString name;  // the title without "*" and the circuit digit
+        StepBytes pattern;
+        int lampCount = 0;
+        bool compiled = false;
     };
     CompiledPattern playing_;
     std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none

@@ -2,14 +2,14 @@
 
 namespace blinkcheck {
 
-QString Words(const std::string& Utf8)
+QString Words(const std::string& utf8)
 {
-    return QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString ErrorMessage(const ErrorInfo& Info, int WrapRow)
+QString ErrorMessage(const ErrorInfo& info, int wrapRow)
 {
-    return Words(ja::ErrorMessage(Info, WrapRow));
+    return Words(ja::ErrorMessage(info, wrapRow));
 }
 
 }  // namespace blinkcheck

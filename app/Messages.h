@@ -11,9 +11,9 @@
 namespace blinkcheck {
 
 // The Japanese message for Info (ja::ErrorMessage).
-QString ErrorMessage(const ErrorInfo& Info, int WrapRow = 0);
+QString ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 
 // A UTF-8 text of the wording table, as a QString: Words(ja::CloseButton()).
-QString Words(const std::string& Utf8);
+QString Words(const std::string& utf8);
 
 }  // namespace blinkcheck

@@ -49,8 +49,8 @@ void PaintArea::paintEvent(QPaintEvent* event)
             qCDebug(lcFrames) << "first lamp frame shown";
         }
     }
-    if (OnPaint) {
-        OnPaint();
+    if (onPaint) {
+        onPaint();
     }
 }
 

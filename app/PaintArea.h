@@ -20,7 +20,7 @@ public:
     explicit PaintArea(QWidget* parent = nullptr);
 
     // Called after each paint of the box.
-    std::function<void()> OnPaint;
+    std::function<void()> onPaint;
 
     // Gives the box a backing image (Format_BGR888), kept at the box's size and filled with
     // the window colour wherever nothing has been drawn.

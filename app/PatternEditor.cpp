@@ -49,8 +49,8 @@ constexpr std::size_t kRowCacheSize = 512;
 // The row starts of a wrapped paragraph, kept in its block.
 class RowStarts : public QTextBlockUserData {
 public:
-    explicit RowStarts(std::vector<int> starts) : Starts(std::move(starts)) {}
-    std::vector<int> Starts;
+    explicit RowStarts(std::vector<int> rowStarts) : starts(std::move(rowStarts)) {}
+    std::vector<int> starts;
 };
 
 // Row starts of `text` laid out whole, as the editor lays out a paragraph.
@@ -168,7 +168,7 @@ QString PatternEditor::Text() const
 void PatternEditor::SetText(const QString& text)
 {
     // The whole index goes at once rather than paragraph by paragraph.
-    basis_.Valid = false;
+    basis_.valid = false;
     // Qt keeps a text layout for every paragraph once it lays the document out at a new
     // width, so a hidden editor's viewport and Qt's layout take their width before the text.
     if (!isVisible()) {
@@ -187,7 +187,7 @@ void PatternEditor::WrapAnywhere(bool anywhere)
         anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
     if (wordWrapMode() != mode) {
         setWordWrapMode(mode);
-        basis_.Valid = false;
+        basis_.valid = false;
     }
 }
 
@@ -259,31 +259,31 @@ std::uint64_t PatternEditor::RowsRevision()
 QString PatternEditor::IndexedRowText(int row)
 {
     // Rows are mostly read in order: the next one is in the same paragraph or the next.
-    if (row == read_.Row + 1 && read_.Row >= 0) {
-        if (++read_.Segment >= rows_.RowsOf(read_.Paragraph)) {
-            ++read_.Paragraph;
-            read_.Segment = 0;
+    if (row == read_.row + 1 && read_.row >= 0) {
+        if (++read_.segment >= rows_.RowsOf(read_.paragraph)) {
+            ++read_.paragraph;
+            read_.segment = 0;
         }
-    } else if (row != read_.Row) {
-        read_.Paragraph = rows_.ParagraphOfRow(row);
-        read_.Segment = static_cast<int>(row - rows_.RowsBefore(read_.Paragraph));
+    } else if (row != read_.row) {
+        read_.paragraph = rows_.ParagraphOfRow(row);
+        read_.segment = static_cast<int>(row - rows_.RowsBefore(read_.paragraph));
     }
-    read_.Row = row;
-    const int paragraph = read_.Paragraph;
+    read_.row = row;
+    const int paragraph = read_.paragraph;
     const QTextBlock block = BlockNumbered(paragraph);
-    if (!read_.BlockTextRead) {
-        read_.BlockText = block.text();
-        read_.BlockTextRead = true;
+    if (!read_.blockTextRead) {
+        read_.blockText = block.text();
+        read_.blockTextRead = true;
     }
     if (rows_.RowsOf(paragraph) == 1) {
-        return read_.BlockText;
+        return read_.blockText;
     }
     const auto* starts = static_cast<const RowStarts*>(block.userData());
-    const auto segment = static_cast<std::size_t>(read_.Segment);
-    const int from = starts->Starts[segment];
-    const int to = segment + 1 < starts->Starts.size() ? starts->Starts[segment + 1]
-                                                       : static_cast<int>(read_.BlockText.size());
-    return read_.BlockText.mid(from, to - from);
+    const auto segment = static_cast<std::size_t>(read_.segment);
+    const int from = starts->starts[segment];
+    const int to = segment + 1 < starts->starts.size() ? starts->starts[segment + 1]
+                                                       : static_cast<int>(read_.blockText.size());
+    return read_.blockText.mid(from, to - from);
 }
 
 std::string PatternEditor::EncodedRow(int row)
@@ -306,21 +306,21 @@ std::string PatternEditor::EncodedRow(int row)
 
 QTextBlock PatternEditor::BlockNumbered(int number)
 {
-    if (number == read_.BlockNumber) {
-        return read_.Block;
+    if (number == read_.blockNumber) {
+        return read_.block;
     }
-    read_.Block = number == read_.BlockNumber + 1 && read_.Block.isValid()
-                      ? read_.Block.next()
+    read_.block = number == read_.blockNumber + 1 && read_.block.isValid()
+                      ? read_.block.next()
                       : document()->findBlockByNumber(number);
-    read_.BlockNumber = number;
-    read_.BlockTextRead = false;
-    return read_.Block;
+    read_.blockNumber = number;
+    read_.blockTextRead = false;
+    return read_.block;
 }
 
 void PatternEditor::EnsureRowIndex()
 {
     // A new font or tab stop drops the index where it is set.
-    if (!basis_.Valid || RowWidth() != basis_.Width) {
+    if (!basis_.valid || RowWidth() != basis_.width) {
         RebuildRowIndex();
     }
 }
@@ -329,15 +329,15 @@ void PatternEditor::RebuildRowIndex()
 {
     const QTextDocument* doc = document();
     basis_ = LayoutBasis();
-    basis_.Width = RowWidth();
-    basis_.Font = doc->defaultFont();
-    basis_.TabStop = doc->defaultTextOption().tabStopDistance();
-    const QFontMetricsF metrics(basis_.Font);
+    basis_.width = RowWidth();
+    basis_.font = doc->defaultFont();
+    basis_.tabStop = doc->defaultTextOption().tabStopDistance();
+    const QFontMetricsF metrics(basis_.font);
     for (char16_t c = 0x20; c < 0x7F; ++c) {
-        basis_.AsciiBound = std::max(basis_.AsciiBound, metrics.horizontalAdvance(QChar(c)));
+        basis_.asciiBound = std::max(basis_.asciiBound, metrics.horizontalAdvance(QChar(c)));
     }
-    basis_.WideBound = std::max(basis_.AsciiBound, QRawFont::fromFont(basis_.Font).maxCharWidth());
-    basis_.Covered.assign(0x10000, 0);
+    basis_.wideBound = std::max(basis_.asciiBound, QRawFont::fromFont(basis_.font).maxCharWidth());
+    basis_.covered.assign(0x10000, 0);
     std::vector<std::int32_t> rows;
     rows.reserve(static_cast<std::size_t>(doc->blockCount()));
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -345,7 +345,7 @@ void PatternEditor::RebuildRowIndex()
     }
     rows_.Assign(std::move(rows));
     emptyLast_ = doc->lastBlock().length() <= 1;
-    basis_.Valid = true;
+    basis_.valid = true;
     ForgetReads();
 }
 
@@ -361,27 +361,27 @@ int PatternEditor::LayOutParagraph(const QTextBlock& block)
     const QString text = block.text();
     // An upper bound of the text's width, from characters the editor's own font draws (a
     // character from a fallback font may be wider), decides most short lines at once.
-    const qreal limit = basis_.Width - basis_.WideBound;
+    const qreal limit = basis_.width - basis_.wideBound;
     qreal bound = 0;
     bool fits = true;
     for (qsizetype i = 0; fits && i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c == u'\t') {
-            fits = basis_.TabStop > 0;  // a TAB reaches at most the next tab stop
-            bound += basis_.TabStop;
+            fits = basis_.tabStop > 0;  // a TAB reaches at most the next tab stop
+            bound += basis_.tabStop;
         } else if (c >= 0x20 && c < 0x7F) {
-            bound += basis_.AsciiBound;
+            bound += basis_.asciiBound;
         } else {
-            std::uint8_t& covered = basis_.Covered[c];
+            std::uint8_t& covered = basis_.covered[c];
             if (covered == 0) {
                 // Japanese text and Latin-1 of the editor's own font; anything else, and
                 // anything a fallback font draws, is laid out.
                 const bool japanese = (c >= 0xA0 && c < 0x100) || (c >= 0x3000 && c < 0x3100) ||
                                       (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF00 && c < 0xFFF0);
-                covered = japanese && QRawFont::fromFont(basis_.Font).supportsCharacter(c) ? 1 : 2;
+                covered = japanese && QRawFont::fromFont(basis_.font).supportsCharacter(c) ? 1 : 2;
             }
             fits = covered == 1;
-            bound += basis_.WideBound;
+            bound += basis_.wideBound;
         }
         fits = fits && bound <= limit;
     }
@@ -397,10 +397,10 @@ int PatternEditor::LayOutParagraph(const QTextBlock& block)
     // the BMP meets such a boundary the breaks depend on where the item started, which a
     // window cannot know: such a paragraph is laid out whole.
     if (text.size() <= kWholeLayoutLimit || HasSurrogates(text)) {
-        starts = WholeLayoutRowStarts(text, basis_.Font, option, basis_.Width);
+        starts = WholeLayoutRowStarts(text, basis_.font, option, basis_.width);
     } else {
-        const int rowChars = std::max(1, static_cast<int>(basis_.Width / basis_.AsciiBound));
-        starts = WindowedRowStarts(text, basis_.Font, option, basis_.Width, rowChars);
+        const int rowChars = std::max(1, static_cast<int>(basis_.width / basis_.asciiBound));
+        starts = WindowedRowStarts(text, basis_.font, option, basis_.width, rowChars);
     }
     const int rows = static_cast<int>(starts.size());
     QTextBlock(block).setUserData(rows > 1 ? new RowStarts(std::move(starts)) : nullptr);
@@ -442,7 +442,7 @@ void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAd
                 this, [this] { WrapAnywhere(true); }, Qt::QueuedConnection);
         }
     }
-    if (!basis_.Valid) {
+    if (!basis_.valid) {
         return;
     }
     emptyLast_ = doc->lastBlock().length() <= 1;
@@ -450,7 +450,7 @@ void PatternEditor::OnContentsChange(int position, int charsRemoved, int charsAd
     const int added = last.blockNumber() - from + 1;
     const int removed = rows_.ParagraphCount() - (doc->blockCount() - added);
     if (added > kEagerUpdateLimit || removed < 1 || from + removed > rows_.ParagraphCount()) {
-        basis_.Valid = false;
+        basis_.valid = false;
         return;
     }
     if (added == removed) {
@@ -484,7 +484,7 @@ void PatternEditor::UpdateTabStops()
     const qreal distance = 8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
     if (distance != tabStopDistance()) {
         setTabStopDistance(distance);
-        basis_.Valid = false;
+        basis_.valid = false;
     }
 }
 
@@ -534,7 +534,7 @@ void PatternEditor::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         UpdateTabStops();
-        basis_.Valid = false;
+        basis_.valid = false;
     }
 }
 
@@ -545,12 +545,12 @@ int EditorRows::Count() const
     return rows_;
 }
 
-std::string EditorRows::Line(int Index) const
+std::string EditorRows::Line(int index) const
 {
-    if (Index < 0 || Index >= rows_) {
+    if (index < 0 || index >= rows_) {
         throw std::out_of_range("EditorRows::Line");
     }
-    return editor_.EncodedRow(Index);
+    return editor_.EncodedRow(index);
 }
 
 std::vector<int> PatternEditor::ParagraphRowStarts(int paragraph)
@@ -558,7 +558,7 @@ std::vector<int> PatternEditor::ParagraphRowStarts(int paragraph)
     EnsureRowIndex();
     const QTextBlock block = BlockNumbered(paragraph);
     if (rows_.RowsOf(paragraph) == 1) return {0};
-    return static_cast<const RowStarts*>(block.userData())->Starts;
+    return static_cast<const RowStarts*>(block.userData())->starts;
 }
 
 void PatternEditor::MarkLine(int paragraph, int segment)

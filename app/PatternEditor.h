@@ -42,8 +42,8 @@ public:
     // and which wrapped row of that paragraph it is (0 = the paragraph's first row).
     // Paragraph -1 when row is out of range.
     struct RowPlace {
-        int Paragraph = -1;
-        int Segment = 0;
+        int paragraph = -1;
+        int segment = 0;
     };
     RowPlace RowPlaceOf(int row);
 
@@ -89,24 +89,24 @@ protected:
 private:
     // What the row breaks were computed at; the index is rebuilt when any of it changes.
     struct LayoutBasis {
-        bool Valid = false;
-        qreal Width = 0;
-        QFont Font;
-        qreal TabStop = 0;
-        qreal AsciiBound = 0;               // widest printable ASCII character
-        qreal WideBound = 0;                // widest character of the font
-        std::vector<std::uint8_t> Covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
+        bool valid = false;
+        qreal width = 0;
+        QFont font;
+        qreal tabStop = 0;
+        qreal asciiBound = 0;               // widest printable ASCII character
+        qreal wideBound = 0;                // widest character of the font
+        std::vector<std::uint8_t> covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
     };
 
     // Where the rows were read last: reading them in order costs no search.
     struct ReadPosition {
-        QTextBlock Block;  // the block read last, and its number and text
-        int BlockNumber = -1;
-        QString BlockText;
-        bool BlockTextRead = false;
-        int Row = -1;  // the row read last, its paragraph and segment
-        int Paragraph = 0;
-        int Segment = 0;
+        QTextBlock block;  // the block read last, and its number and text
+        int blockNumber = -1;
+        QString blockText;
+        bool blockTextRead = false;
+        int row = -1;  // the row read last, its paragraph and segment
+        int paragraph = 0;
+        int segment = 0;
     };
 
     void WrapAnywhere(bool anywhere);
@@ -146,7 +146,7 @@ class EditorRows : public LineSource {
 public:
     explicit EditorRows(PatternEditor& editor);
     int Count() const override;
-    std::string Line(int Index) const override;
+    std::string Line(int index) const override;
 
 private:
     PatternEditor& editor_;

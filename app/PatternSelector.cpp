@@ -83,8 +83,8 @@ void PatternSelector::SelectNone()
 
 void PatternSelector::showPopup()
 {
-    if (OnOpening) {
-        OnOpening();
+    if (onOpening) {
+        onOpening();
     }
     // The opening list takes the focus from the edit field, and Qt would then select and
     // activate the entry the edit text names: opening the list must pick nothing.

@@ -17,7 +17,7 @@ public:
     explicit PatternSelector(QWidget* parent = nullptr);
 
     // Called just before the list opens, by mouse or keyboard.
-    std::function<void()> OnOpening;
+    std::function<void()> onOpening;
 
     // Index of the selected entry, -1 when none.
     int ItemIndex() const { return currentIndex(); }

@@ -175,15 +175,15 @@ void Picture::Clear()
 
 void Picture::Changed()
 {
-    if (OnChange) {
-        OnChange();
+    if (onChange) {
+        onChange();
     }
 }
 
 PictureBlender::PictureBlender(QWidget* parent) : QWidget(parent)
 {
-    bmp1_.OnChange = [this] { PicturesChanged(); };
-    bmp2_.OnChange = [this] { PicturesChanged(); };
+    bmp1_.onChange = [this] { PicturesChanged(); };
+    bmp2_.onChange = [this] { PicturesChanged(); };
     resize(105, 105);
     SetBlendRatio(50);
 }
@@ -191,8 +191,8 @@ PictureBlender::PictureBlender(QWidget* parent) : QWidget(parent)
 PictureBlender::~PictureBlender()
 {
     // The pictures go with the control; nothing may call back into a half-destroyed widget.
-    bmp1_.OnChange = nullptr;
-    bmp2_.OnChange = nullptr;
+    bmp1_.onChange = nullptr;
+    bmp2_.onChange = nullptr;
 }
 
 void PictureBlender::SetBlendRatio(std::int32_t ratio)
@@ -273,10 +273,10 @@ bool PictureBlender::CanAutoSize(int& newWidth, int& newHeight) const
     if (designing_ && (bmp1_.Width() <= 0 || bmp1_.Height() <= 0)) {
         return true;
     }
-    if (align_ == TAlign::alNone || align_ == TAlign::alLeft || align_ == TAlign::alRight) {
+    if (align_ == TAlign::AlNone || align_ == TAlign::AlLeft || align_ == TAlign::AlRight) {
         newWidth = bmp1_.Width();
     }
-    if (align_ == TAlign::alNone || align_ == TAlign::alTop || align_ == TAlign::alBottom) {
+    if (align_ == TAlign::AlNone || align_ == TAlign::AlTop || align_ == TAlign::AlBottom) {
         newHeight = bmp1_.Height();
     }
     return true;
@@ -318,7 +318,7 @@ void PictureBlender::PicturesChanged()
     if (!painting_) {
         update();
     }
-    emit picturesChanged();
+    emit PicturesUpdated();
 }
 
 QString PictureBlender::MismatchMessage()

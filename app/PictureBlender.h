@@ -22,7 +22,7 @@ ConstBitmap24View PixelsOf(const QImage& image);
 class Picture {
 public:
     // Called after every change of the content or of the bitmap's transparent colour.
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
 
     bool IsEmpty() const { return image_.isNull(); }
     // Whether the graphic is a bitmap (a BMP file or a bitmap set with SetBitmap).
@@ -81,7 +81,7 @@ class PictureBlender : public QWidget {
 
 public:
     // Where a control is docked in its parent; only the auto-size answer depends on it.
-    enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+    enum class TAlign { AlNone, AlTop, AlBottom, AlLeft, AlRight, AlClient };
 
     // Starts 105 x 105 with BlendRatio 50, empty pictures, TransparentColor 0, Transparent and
     // AutoSize off.
@@ -154,7 +154,7 @@ public:
 signals:
     // Emitted at the end of PicturesChanged, so users of the pictures (the lamp row) can
     // take them afresh.
-    void picturesChanged();
+    void PicturesUpdated();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -172,7 +172,7 @@ private:
     bool autoSize_ = false;
     bool designing_ = false;
     bool opaque_ = false;
-    TAlign align_ = TAlign::alNone;
+    TAlign align_ = TAlign::AlNone;
 };
 
 }  // namespace blinkcheck

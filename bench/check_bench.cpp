@@ -10,25 +10,25 @@
 namespace blinkcheck {
 namespace {
 
-constexpr int MillionLines = 1000000;
+constexpr int kMillionLines = 1000000;
 
 // A pattern file of a million CP932 lines: the editor's default text (Japanese titles,
 // LOOP blocks, steps with comments) over and over, CR LF breaks.
 const std::string& MillionLineFile()
 {
-    static const std::string bytes = [] {
+    static const std::string kBytes = [] {
         std::string out;
         std::string block;
         int blockLines = 0;
-        for (const char* line : testdata::DefaultTextLines) {
+        for (const char* line : testdata::kDefaultTextLines) {
             block += line;
             block += "\r\n";
             ++blockLines;
         }
-        for (int lines = 0; lines < MillionLines; lines += blockLines) out += block;
+        for (int lines = 0; lines < kMillionLines; lines += blockLines) out += block;
         return out;
     }();
-    return bytes;
+    return kBytes;
 }
 
 // What `blinkcheck-cli check` does with a file once it is read: split it into lines,
@@ -40,7 +40,7 @@ void BM_CheckMillionLines(benchmark::State& state)
     for (auto _ : state) {
         patterns = 0;
         CheckPatterns(ByteLines(bytes), [&](const PatternCheck& c) {
-            benchmark::DoNotOptimize(c.StepCount);
+            benchmark::DoNotOptimize(c.stepCount);
             ++patterns;
         });
     }

@@ -10,7 +10,7 @@
 namespace blinkcheck {
 namespace {
 
-constexpr std::size_t SixteenMi = 16u * 1024u * 1024u;
+constexpr std::size_t kSixteenMi = 16u * 1024u * 1024u;
 
 // The first pattern of the editor's initial text, from the top as the window compiles it.
 void BM_CompileDefaultText(benchmark::State& state)
@@ -19,9 +19,9 @@ void BM_CompileDefaultText(benchmark::State& state)
     PlaybackState playback;
     for (auto _ : state) {
         benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
-        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::DoNotOptimize(playback.pattern.data());
     }
-    if (playback.Pattern.size() != 34) state.SkipWithError("wrong step count");
+    if (playback.pattern.size() != 34) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_CompileDefaultText);
 
@@ -33,12 +33,12 @@ void BM_CompileExpansion(benchmark::State& state)
     PlaybackState playback;
     for (auto _ : state) {
         benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
-        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::DoNotOptimize(playback.pattern.data());
         benchmark::ClobberMemory();
     }
-    if (playback.Pattern.size() != SixteenMi) state.SkipWithError("wrong step count");
+    if (playback.pattern.size() != kSixteenMi) state.SkipWithError("wrong step count");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(SixteenMi));
+                            static_cast<std::int64_t>(kSixteenMi));
 }
 BENCHMARK(BM_CompileExpansion)->Unit(benchmark::kMillisecond);
 
@@ -50,11 +50,11 @@ void BM_CompileExpansionFresh(benchmark::State& state)
     for (auto _ : state) {
         PlaybackState playback;
         benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
-        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::DoNotOptimize(playback.pattern.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(SixteenMi));
+                            static_cast<std::int64_t>(kSixteenMi));
 }
 BENCHMARK(BM_CompileExpansionFresh)->Unit(benchmark::kMillisecond);
 
@@ -62,37 +62,37 @@ BENCHMARK(BM_CompileExpansionFresh)->Unit(benchmark::kMillisecond);
 // makes 1 Mi steps: the levels must not copy the inner steps once per level.
 void BM_CompileDeepChain(benchmark::State& state)
 {
-    constexpr int depth = 2000;
-    constexpr std::size_t inner = 1u << 20;
+    constexpr int kDepth = 2000;
+    constexpr std::size_t kInner = 1u << 20;
     std::string text = "*1\r\n";
-    for (int i = 0; i < depth; ++i) text += "1\r\nLOOP 1\r\n";
-    text += "LOOP " + std::to_string(inner) + "\r\n1\r\nEND\r\n";
-    for (int i = 0; i < depth; ++i) text += "END\r\n";
+    for (int i = 0; i < kDepth; ++i) text += "1\r\nLOOP 1\r\n";
+    text += "LOOP " + std::to_string(kInner) + "\r\n1\r\nEND\r\n";
+    for (int i = 0; i < kDepth; ++i) text += "END\r\n";
     const ByteLines lines(text);
     PlaybackState playback;
     for (auto _ : state) {
         benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
-        benchmark::DoNotOptimize(playback.Pattern.data());
+        benchmark::DoNotOptimize(playback.pattern.data());
         benchmark::ClobberMemory();
     }
-    if (playback.Pattern.size() != depth + inner) state.SkipWithError("wrong step count");
+    if (playback.pattern.size() != kDepth + kInner) state.SkipWithError("wrong step count");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(depth + inner));
+                            static_cast<std::int64_t>(kDepth + kInner));
 }
 BENCHMARK(BM_CompileDeepChain)->Unit(benchmark::kMillisecond);
 
 // The baseline for the expansion: one memcpy of 16 MiB between buffers already in memory.
 void BM_Memcpy16MiB(benchmark::State& state)
 {
-    std::vector<char> from(SixteenMi, 1);
-    std::vector<char> to(SixteenMi, 0);
+    std::vector<char> from(kSixteenMi, 1);
+    std::vector<char> to(kSixteenMi, 0);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), SixteenMi);
+        std::memcpy(to.data(), from.data(), kSixteenMi);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(SixteenMi));
+                            static_cast<std::int64_t>(kSixteenMi));
 }
 BENCHMARK(BM_Memcpy16MiB)->Unit(benchmark::kMillisecond);
 

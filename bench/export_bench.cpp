@@ -27,10 +27,10 @@ using namespace blinkcheck;
 
 class DefaultLines : public LineSource {
 public:
-    int Count() const override { return static_cast<int>(testdata::DefaultTextLines.size()); }
+    int Count() const override { return static_cast<int>(testdata::kDefaultTextLines.size()); }
     std::string Line(int index) const override
     {
-        return testdata::DefaultTextLines[static_cast<std::size_t>(index)];
+        return testdata::kDefaultTextLines[static_cast<std::size_t>(index)];
     }
 };
 
@@ -45,7 +45,7 @@ PlaybackState FirstPattern()
 void ReportSpeed(benchmark::State& state, const PlaybackState& s)
 {
     const double animation =
-        static_cast<double>(TimeCycle(s.Pattern.size(), kSpeedDefault).Milliseconds) / 1000.0;
+        static_cast<double>(TimeCycle(s.pattern.size(), kSpeedDefault).milliseconds) / 1000.0;
     state.counters["x_realtime"] = benchmark::Counter(
         animation * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -56,7 +56,7 @@ void Export(benchmark::State& state, ImageFormat format)
     const LampPictures& pictures = BuiltInLampPictures();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string file = EncodeAnimation(format, s.Pattern, s.LampCount, {}, {}, pictures);
+        const std::string file = EncodeAnimation(format, s.pattern, s.lampCount, {}, {}, pictures);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -64,9 +64,9 @@ void Export(benchmark::State& state, ImageFormat format)
     state.counters["bytes"] = static_cast<double>(bytes);
     if (format == ImageFormat::Gif) {
         EncoderOptions whole;
-        whole.WholeFrames = true;
+        whole.wholeFrames = true;
         const std::string baseline =
-            EncodeAnimation(format, s.Pattern, s.LampCount, {}, whole, pictures);
+            EncodeAnimation(format, s.pattern, s.lampCount, {}, whole, pictures);
         state.counters["whole_frame_bytes"] = static_cast<double>(baseline.size());
         state.counters["size_ratio"] =
             static_cast<double>(bytes) / static_cast<double>(baseline.size());
@@ -87,9 +87,9 @@ void BM_ExportGifWholeFrames(benchmark::State& state)
 {
     const PlaybackState s = FirstPattern();
     EncoderOptions whole;
-    whole.WholeFrames = true;
+    whole.wholeFrames = true;
     for (auto _ : state) {
-        const std::string file = EncodeAnimation(ImageFormat::Gif, s.Pattern, s.LampCount, {},
+        const std::string file = EncodeAnimation(ImageFormat::Gif, s.pattern, s.lampCount, {},
                                                  whole, BuiltInLampPictures());
         benchmark::DoNotOptimize(file.data());
     }
@@ -128,7 +128,7 @@ void BM_ExportLongGifPeakMemory(benchmark::State& state)
         step = static_cast<std::uint8_t>(random() & 0xFF);
     }
     AnimationOptions options;
-    options.Cycles = static_cast<int>(state.range(0));
+    options.cycles = static_cast<int>(state.range(0));
     const char* folder = std::getenv("TMPDIR");
     const std::string path = std::string(folder != nullptr && folder[0] == '/' ? folder : "/tmp") +
                              "/blinkcheck-bench-" + std::to_string(::getpid()) + ".gif";

@@ -41,13 +41,13 @@ QString Library(int lines)
     QString text;
     text.reserve(lines * 12);
     // Lines 1..9 of every pattern; line 0 is its title.
-    static const QString body[] = {
+    static const QString kBody[] = {
         QStringLiteral("LOOP 4"),      QStringLiteral("    1110B\t;"), QStringLiteral("    1101B"),
         QStringLiteral("    1011B"),   QStringLiteral("    0111B"),    QStringLiteral("END"),
         QStringLiteral("   0000B\t;"), QStringLiteral("   1111B\t;"),  QString(),
     };
     for (int i = 0; i < lines; ++i) {
-        text += i % 10 == 0 ? QStringLiteral("*4パターン%1 ; 標準").arg(i / 10) : body[i % 10 - 1];
+        text += i % 10 == 0 ? QStringLiteral("*4パターン%1 ; 標準").arg(i / 10) : kBody[i % 10 - 1];
         if (i + 1 < lines) text += QLatin1Char('\n');
     }
     return text;
@@ -82,7 +82,7 @@ void BM_CompileFromLineList(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(CompilePattern(lines, start, playback));
     }
-    if (playback.Pattern.size() != 18) state.SkipWithError("wrong step count");
+    if (playback.pattern.size() != 18) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_CompileFromLineList)->Apply(Sizes);
 
@@ -93,7 +93,7 @@ void BM_TabSwitch(benchmark::State& state)
     for (auto _ : state) {
         form->OnTabChanged();
     }
-    if (Playback().Pattern.size() != 18) state.SkipWithError("wrong step count");
+    if (Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_TabSwitch)->Apply(Sizes);
 
@@ -128,7 +128,7 @@ void BM_TabSwitchAfterTyping(benchmark::State& state)
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (Playback().Pattern.size() != 18) state.SkipWithError("wrong step count");
+    if (Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes)->UseManualTime();
 

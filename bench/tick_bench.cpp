@@ -62,8 +62,8 @@ void BM_TickFrame(benchmark::State& state)
                     {kLampWidth, kLampHeight, kLampWidth * 3, lit.data()});
     PlaybackState s;
     ResetPlayback(s, 0);
-    s.Pattern = {14, 13, 11, 7};
-    s.LampCount = 4;
+    s.pattern = {14, 13, 11, 7};
+    s.lampCount = 4;
     std::uint32_t now = 0;
     for (auto _ : state) {
         now += 22;

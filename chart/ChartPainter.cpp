@@ -33,8 +33,8 @@ QFont ChartFont(int pixels, bool bold)
 [[noreturn]] void ChartFailed(const std::string& what)
 {
     ErrorInfo info;
-    info.Kind = ErrorKind::ExportFailed;
-    info.Text = what;
+    info.kind = ErrorKind::ExportFailed;
+    info.text = what;
     throw Error(std::move(info));
 }
 
@@ -50,51 +50,51 @@ std::optional<ChartFormat> ChartFormatOf(std::string_view path)
 void PaintChart(QPainter& painter, const ChartLayout& layout, const ChartInput& input)
 {
     using L = ChartLayout;
-    painter.fillRect(QRect(0, 0, layout.Width, layout.Height), kBackground);
-    for (const ChartBand& band : layout.Bands) {
-        for (int i = 0; i < band.Steps; ++i) {
-            const std::uint8_t value = input.Pattern[band.FirstStep + static_cast<std::size_t>(i)];
-            for (int c = 0; c < layout.Circuits && c < 8; ++c) {
+    painter.fillRect(QRect(0, 0, layout.width, layout.height), kBackground);
+    for (const ChartBand& band : layout.bands) {
+        for (int i = 0; i < band.steps; ++i) {
+            const std::uint8_t value = input.pattern[band.firstStep + static_cast<std::size_t>(i)];
+            for (int c = 0; c < layout.circuits && c < 8; ++c) {
                 if (((value >> c) & 1) != 0) {
                     const PixelRect r = layout.Cell(band, i, c);
-                    painter.fillRect(QRect(r.X, r.Y, r.Width, r.Height), kLit);
+                    painter.fillRect(QRect(r.x, r.y, r.width, r.height), kLit);
                 }
             }
         }
         painter.setPen(QPen(kGrid, 1));
         const PixelRect first = layout.Cell(band, 0, 0);
-        const int right = first.X + band.Steps * L::kCell;
-        const int bottom = first.Y + layout.Circuits * L::kCell;
-        for (int c = 0; c <= layout.Circuits; ++c) {
-            painter.drawLine(first.X, first.Y + c * L::kCell, right, first.Y + c * L::kCell);
+        const int right = first.x + band.steps * L::kCell;
+        const int bottom = first.y + layout.circuits * L::kCell;
+        for (int c = 0; c <= layout.circuits; ++c) {
+            painter.drawLine(first.x, first.y + c * L::kCell, right, first.y + c * L::kCell);
         }
-        for (int i = 0; i <= band.Steps; ++i) {
-            painter.drawLine(first.X + i * L::kCell, first.Y, first.X + i * L::kCell, bottom);
+        for (int i = 0; i <= band.steps; ++i) {
+            painter.drawLine(first.x + i * L::kCell, first.y, first.x + i * L::kCell, bottom);
         }
     }
     painter.setPen(kText);
     for (const ChartLabel& label : ChartLabels(layout, input)) {
-        const QFont font = ChartFont(label.Size, label.Bold);
-        const QString text = QString::fromStdString(label.Text);
+        const QFont font = ChartFont(label.size, label.bold);
+        const QString text = QString::fromStdString(label.text);
         painter.setFont(font);
-        qreal x = label.X;
-        if (label.Align != ChartLabel::Anchor::Start) {
+        qreal x = label.x;
+        if (label.align != ChartLabel::Anchor::Start) {
             const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-            x -= label.Align == ChartLabel::Anchor::Middle ? width / 2 : width;
+            x -= label.align == ChartLabel::Anchor::Middle ? width / 2 : width;
         }
-        painter.drawText(QPointF(x, label.Baseline), text);
+        painter.drawText(QPointF(x, label.baseline), text);
     }
 }
 
 QImage ChartImage(const ChartInput& input)
 {
-    const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    const ChartLayout layout = LayoutChart(input.pattern.size(), input.lampCount, input.bandSteps);
     CheckChartPicture(layout);
-    QImage image(layout.Width, layout.Height, QImage::Format_RGB32);
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
         ErrorInfo info;
-        info.Kind = ErrorKind::ExportNoMemory;
-        info.Text = "chart";
+        info.kind = ErrorKind::ExportNoMemory;
+        info.text = "chart";
         throw Error(std::move(info));
     }
     QPainter painter(&image);
@@ -164,7 +164,7 @@ QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input)
 {
     // Refused before the temporary file is made.
-    const ChartLayout layout = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    const ChartLayout layout = LayoutChart(input.pattern.size(), input.lampCount, input.bandSteps);
     if (format == ChartFormat::Png) {
         CheckChartPicture(layout);
     }

@@ -26,10 +26,10 @@ std::string ReadStandardInput(std::FILE* in)
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, n);
-        if (bytes.size() > MaxPatternFileSize) {
+        if (bytes.size() > kMaxPatternFileSize) {
             throw FileError(FileErrorInfo(ErrorKind::FileRead, ShownFileName("-"),
                                           FileProblem::TooLarge, 0,
-                                          static_cast<std::int64_t>(MaxPatternFileSize)));
+                                          static_cast<std::int64_t>(kMaxPatternFileSize)));
         }
     }
     if (std::ferror(in) != 0) {
@@ -45,9 +45,9 @@ std::string JsonText(const std::string& utf8)
 }
 
 struct Tally {
-    long long Patterns = 0;
-    long long Failing = 0;
-    bool Unreadable = false;
+    long long patterns = 0;
+    long long failing = 0;
+    bool unreadable = false;
 };
 
 // A pattern's diagnostic as a text line ("FILE:LINE: error: MESSAGE"); nothing for a
@@ -64,12 +64,12 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, std::string&
         out += message;
         out += '\n';
     };
-    if (c.Fault != nullptr) {
-        line(c.Fault->Line + 1LL, "error", ErrorProblem(*c.Fault));
-    } else if (!c.HasBody) {
-        line(c.TitleLine + 1LL, "warning", NoBodyWarning());
-    } else if (c.StepCount == 0) {
-        line(c.TitleLine + 1LL, "warning", NoStepsWarning(Cp932ToUtf8(c.Title)));
+    if (c.fault != nullptr) {
+        line(c.fault->line + 1LL, "error", ErrorProblem(*c.fault));
+    } else if (!c.hasBody) {
+        line(c.titleLine + 1LL, "warning", NoBodyWarning());
+    } else if (c.stepCount == 0) {
+        line(c.titleLine + 1LL, "warning", NoStepsWarning(Cp932ToUtf8(c.title)));
     }
 }
 
@@ -78,84 +78,84 @@ void WriteJson(const std::string& jsonFile, const PatternCheck& c, bool& first, 
 {
     out += first ? "\n " : ",\n ";
     first = false;
-    out += "{\"file\": " + jsonFile + ", \"line\": " + std::to_string(c.TitleLine + 1LL) +
-           ", \"title\": " + JsonText(Cp932ToUtf8(c.Title));
-    if (c.Fault != nullptr) {
-        out += ", \"error\": {\"line\": " + std::to_string(c.Fault->Line + 1LL) +
-               ", \"message\": " + JsonText(ErrorProblem(*c.Fault)) + "}}";
+    out += "{\"file\": " + jsonFile + ", \"line\": " + std::to_string(c.titleLine + 1LL) +
+           ", \"title\": " + JsonText(Cp932ToUtf8(c.title));
+    if (c.fault != nullptr) {
+        out += ", \"error\": {\"line\": " + std::to_string(c.fault->line + 1LL) +
+               ", \"message\": " + JsonText(ErrorProblem(*c.fault)) + "}}";
     } else {
-        out += ", \"lamps\": " + std::to_string(c.LampCount) +
-               ", \"steps\": " + std::to_string(c.StepCount) + "}";
+        out += ", \"lamps\": " + std::to_string(c.lampCount) +
+               ", \"steps\": " + std::to_string(c.stepCount) + "}";
     }
 }
 
 }  // namespace
 
-int RunCheck(const std::vector<std::string>& Files, const std::string& Format, std::FILE* In,
-             std::FILE* Out, std::FILE* Err)
+int RunCheck(const std::vector<std::string>& files, const std::string& format, std::FILE* in,
+             std::FILE* out, std::FILE* err)
 {
-    const bool json = Format == "json";
+    const bool json = format == "json";
     Tally tally;
-    std::string out = json ? "[" : "";
+    std::string pending = json ? "[" : "";
     bool first = true;
     bool writeFailed = false;
-    for (const std::string& file : Files) {
+    for (const std::string& file : files) {
         std::string bytes;
         try {
-            bytes = file == "-" ? ReadStandardInput(In) : ReadFileBytes(file, MaxPatternFileSize);
+            bytes = file == "-" ? ReadStandardInput(in) : ReadFileBytes(file, kMaxPatternFileSize);
         } catch (const Error& e) {
-            tally.Unreadable = true;
-            std::fprintf(Err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+            tally.unreadable = true;
+            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             continue;
         }
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
         const int zeroLine = ZeroByteLine(bytes);
         CheckPatterns(ByteLines(std::move(bytes)), [&](const PatternCheck& c) {
-            ++tally.Patterns;
-            if (c.Fault != nullptr) ++tally.Failing;
+            ++tally.patterns;
+            if (c.fault != nullptr) ++tally.failing;
             if (json) {
-                WriteJson(shown, c, first, out);
+                WriteJson(shown, c, first, pending);
             } else {
-                WriteText(shown, c, out);
+                WriteText(shown, c, pending);
             }
             // Written as it comes, a piece at a time: a file of millions of patterns must not
             // gather its report in memory.
-            if (out.size() >= kOutputPiece && !writeFailed) {
-                writeFailed = std::fwrite(out.data(), 1, out.size(), Out) != out.size();
-                out.clear();
+            if (pending.size() >= kOutputPiece && !writeFailed) {
+                writeFailed = std::fwrite(pending.data(), 1, pending.size(), out) != pending.size();
+                pending.clear();
             }
-            if (writeFailed) out.clear();
+            if (writeFailed) pending.clear();
         });
         if (zeroLine >= 0) {
             // The text ends at a zero byte: the patterns after it would pass unseen.
             ErrorInfo zero;
-            zero.Kind = ErrorKind::ZeroByte;
-            zero.Line = zeroLine;
+            zero.kind = ErrorKind::ZeroByte;
+            zero.line = zeroLine;
             PatternCheck c;
-            c.TitleLine = zeroLine;
-            c.Fault = &zero;
-            ++tally.Failing;
+            c.titleLine = zeroLine;
+            c.fault = &zero;
+            ++tally.failing;
             if (json) {
-                WriteJson(shown, c, first, out);
+                WriteJson(shown, c, first, pending);
             } else {
-                WriteText(shown, c, out);
+                WriteText(shown, c, pending);
             }
         }
         if (writeFailed) break;
     }
-    if (json) out += first ? "]\n" : "\n]\n";
+    if (json) pending += first ? "]\n" : "\n]\n";
     const bool written = !writeFailed &&
-                         std::fwrite(out.data(), 1, out.size(), Out) == out.size() &&
-                         std::fflush(Out) == 0 && std::ferror(Out) == 0;
+                         std::fwrite(pending.data(), 1, pending.size(), out) == pending.size() &&
+                         std::fflush(out) == 0 && std::ferror(out) == 0;
     if (!written) {
-        std::fprintf(Err, "blinkcheck-cli: cannot write the output: %s\n", std::strerror(errno));
+        std::fprintf(err, "blinkcheck-cli: cannot write the output: %s\n", std::strerror(errno));
         return ExitUsage;
     }
-    std::fprintf(Err, "%lld pattern%s, %lld with errors\n", tally.Patterns,
-                 tally.Patterns == 1 ? "" : "s", tally.Failing);
-    if (tally.Unreadable) return ExitUsage;
-    return tally.Failing > 0 ? ExitPatternError : ExitDone;
+    std::fprintf(err, "%lld pattern%s, %lld with errors\n", tally.patterns,
+                 tally.patterns == 1 ? "" : "s", tally.failing);
+    if (tally.unreadable) return ExitUsage;
+    return tally.failing > 0 ? ExitPatternError : ExitDone;
 }
 
 }  // namespace blinkcheck

@@ -12,7 +12,7 @@ namespace blinkcheck {
 // unreadable files and the summary ("N patterns, M with errors") to Err. Returns 0 when
 // every pattern compiles, 1 when one has an error, 2 when a file cannot be read (the
 // other files are still checked) or the output cannot be written.
-int RunCheck(const std::vector<std::string>& Files, const std::string& Format, std::FILE* In,
-             std::FILE* Out, std::FILE* Err);
+int RunCheck(const std::vector<std::string>& files, const std::string& format, std::FILE* in,
+             std::FILE* out, std::FILE* err);
 
 }  // namespace blinkcheck

@@ -28,7 +28,7 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr std::string_view Usage =
+constexpr std::string_view kUsage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
@@ -85,20 +85,20 @@ constexpr std::string_view Usage =
 
 // A failure that ends the run with an exit status and a message for standard error.
 struct CliFailure {
-    int Status;
-    std::string Message;
+    int status;
+    std::string message;
 };
 
 struct Options {
-    std::string Command;
-    std::string File;
-    std::vector<std::string> Files;  // check takes several
-    std::string Format = "text";
-    bool FormatGiven = false;
-    int StartLine = 1;
-    bool StartGiven = false;
-    ExportCommand Export;                  // render and chart
-    std::vector<std::string> ExportFlags;  // their options as given, to refuse elsewhere
+    std::string command;
+    std::string file;
+    std::vector<std::string> files;  // check takes several
+    std::string format = "text";
+    bool formatGiven = false;
+    int startLine = 1;
+    bool startGiven = false;
+    ExportCommand exportCommand;                 // render and chart
+    std::vector<std::string> exportFlags;  // their options as given, to refuse elsewhere
 };
 
 // message may quote the command line's words as they were given; they are escaped here.
@@ -136,94 +136,94 @@ double ParseNumber(std::string_view name, std::string_view text, double min, dou
 bool ParseExportOption(std::string_view name, const std::function<std::string_view()>& takeValue,
                        Options& o)
 {
-    ExportCommand& e = o.Export;
+    ExportCommand& e = o.exportCommand;
     const auto integer = [&](double min, double max) {
         return static_cast<int>(ParseNumber(name, takeValue(), min, max, true));
     };
     if (name == "-o" || name == "--output") {
-        e.Output = std::string(takeValue());
-        if (e.Output.empty()) UsageError(std::string(name) + " needs a file name");
+        e.output = std::string(takeValue());
+        if (e.output.empty()) UsageError(std::string(name) + " needs a file name");
     } else if (name == "--all") {
-        e.All = true;
+        e.all = true;
     } else if (name == "--speed") {
-        e.Animation.Speed = integer(kSpeedMin, kSpeedMax);
+        e.animation.speed = integer(kSpeedMin, kSpeedMax);
     } else if (name == "--afterglow") {
-        e.Animation.Afterglow = integer(kAfterglowMin, kAfterglowMax);
+        e.animation.afterglow = integer(kAfterglowMin, kAfterglowMax);
     } else if (name == "--lamps") {
-        e.Animation.Lamps = integer(1, 1000);
+        e.animation.lamps = integer(1, 1000);
     } else if (name == "--cycles") {
-        e.Animation.Cycles = integer(1, 100);
+        e.animation.cycles = integer(1, 100);
     } else if (name == "--scale") {
-        e.Animation.Scale = ParseNumber(name, takeValue(), 0.1, 8, false);
+        e.animation.scale = ParseNumber(name, takeValue(), 0.1, 8, false);
     } else if (name == "--max-seconds") {
-        e.Animation.MaxMilliseconds =
+        e.animation.maxMilliseconds =
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0.001, 86400, false) * 1000);
     } else if (name == "--at") {
-        e.Encoder.AtMs =
+        e.encoder.atMs =
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
     } else if (name == "--width") {
-        e.BandSteps = integer(1, kChartMaxBandSteps);
+        e.bandSteps = integer(1, kChartMaxBandSteps);
     } else if (name == "--lang") {
         const std::string_view lang = takeValue();
         if (lang != "en" && lang != "ja") {
             UsageError("--lang needs en or ja, not \"" + std::string(lang) + "\"");
         }
-        e.Japanese = lang == "ja";
+        e.japanese = lang == "ja";
     } else if (name == "--background") {
         const std::string_view fill = takeValue();
         if (fill == "blue") {
-            e.Background = ExportBackground::WindowBlue;
+            e.background = ExportBackground::WindowBlue;
         } else if (fill == "black") {
-            e.Background = ExportBackground::Black;
+            e.background = ExportBackground::Black;
         } else if (fill == "white") {
-            e.Background = ExportBackground::White;
+            e.background = ExportBackground::White;
         } else {
             UsageError("--background needs blue, black or white, not \"" + std::string(fill) +
                        "\"");
         }
     } else if (name == "--whole-lamps") {
-        e.WholeLamps = true;
+        e.wholeLamps = true;
     } else if (name == "--max-total-mb") {
-        e.MaxTotalBytes = static_cast<std::int64_t>(
+        e.maxTotalBytes = static_cast<std::int64_t>(
             std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
     } else {
         return false;
     }
-    o.ExportFlags.emplace_back(name);
+    o.exportFlags.emplace_back(name);
     return true;
 }
 
 // Checks the options of render and chart against each other.
 void CheckExportOptions(Options& o)
 {
-    static const std::vector<std::string_view> renderOnly = {
-        "--speed", "--afterglow", "--lamps",      "--cycles",
-        "--scale", "--max-seconds", "--at", "--background", "--whole-lamps"};
-    const bool render = o.Command == "render";
-    for (const std::string& flag : o.ExportFlags) {
+    static const std::vector<std::string_view> kRenderOnly = {
+        "--speed",       "--afterglow", "--lamps",      "--cycles",     "--scale",
+        "--max-seconds", "--at",        "--background", "--whole-lamps"};
+    const bool render = o.command == "render";
+    for (const std::string& flag : o.exportFlags) {
         const bool forRender =
-            std::find(renderOnly.begin(), renderOnly.end(), flag) != renderOnly.end();
+            std::find(kRenderOnly.begin(), kRenderOnly.end(), flag) != kRenderOnly.end();
         if ((forRender && !render) || ((flag == "--width" || flag == "--lang") && render)) {
-            UsageError(flag + " is not an option of " + o.Command);
+            UsageError(flag + " is not an option of " + o.command);
         }
     }
-    ExportCommand& e = o.Export;
-    if (e.Output.empty()) UsageError(o.Command + " needs -o OUT");
-    if (e.All && o.StartGiven) UsageError("--start and --all cannot be used together");
-    if (!e.All && std::find(o.ExportFlags.begin(), o.ExportFlags.end(), "--max-total-mb") !=
-                      o.ExportFlags.end()) {
+    ExportCommand& e = o.exportCommand;
+    if (e.output.empty()) UsageError(o.command + " needs -o OUT");
+    if (e.all && o.startGiven) UsageError("--start and --all cannot be used together");
+    if (!e.all && std::find(o.exportFlags.begin(), o.exportFlags.end(), "--max-total-mb") !=
+                      o.exportFlags.end()) {
         UsageError("--max-total-mb is for --all");
     }
-    if (o.FormatGiven) {
-        const bool ok = render ? (o.Format == "gif" || o.Format == "webp" || o.Format == "png")
-                               : (o.Format == "svg" || o.Format == "png");
-        if (!ok) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
-        if (!e.All) UsageError("--format is for --all; without it OUT's extension decides");
-        e.Format = o.Format;
+    if (o.formatGiven) {
+        const bool ok = render ? (o.format == "gif" || o.format == "webp" || o.format == "png")
+                               : (o.format == "svg" || o.format == "png");
+        if (!ok) UsageError("format \"" + o.format + "\" is not available for " + o.command);
+        if (!e.all) UsageError("--format is for --all; without it OUT's extension decides");
+        e.format = o.format;
     }
-    e.Command = o.Command;
-    e.File = o.File;
-    e.StartLine = o.StartLine;
+    e.command = o.command;
+    e.file = o.file;
+    e.startLine = o.startLine;
 }
 
 Options ParseArguments(const std::vector<std::string_view>& args)
@@ -253,11 +253,11 @@ Options ParseArguments(const std::vector<std::string_view>& args)
             return args[++i];
         };
         if (name == "--format") {
-            o.Format = std::string(takeValue());
-            o.FormatGiven = true;
+            o.format = std::string(takeValue());
+            o.formatGiven = true;
         } else if (name == "--start") {
-            o.StartLine = ParseStartLine(takeValue());
-            o.StartGiven = true;
+            o.startLine = ParseStartLine(takeValue());
+            o.startGiven = true;
         } else if (ParseExportOption(name, takeValue, o)) {
             if ((name == "--all" || name == "--whole-lamps") && value) {
                 UsageError(std::string(name) + " takes no value");
@@ -267,30 +267,30 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         }
     }
     if (positional.empty()) UsageError("no command given");
-    o.Command = std::string(positional[0]);
-    const bool exporting = o.Command == "render" || o.Command == "chart";
-    if (o.Command != "titles" && o.Command != "compile" && o.Command != "check" && !exporting) {
-        UsageError("unknown command \"" + o.Command + "\"");
+    o.command = std::string(positional[0]);
+    const bool exporting = o.command == "render" || o.command == "chart";
+    if (o.command != "titles" && o.command != "compile" && o.command != "check" && !exporting) {
+        UsageError("unknown command \"" + o.command + "\"");
     }
-    if (positional.size() < 2) UsageError(o.Command + " needs a FILE (\"-\" for standard input)");
-    if (o.Command == "check") {
-        o.Files.assign(positional.begin() + 1, positional.end());
+    if (positional.size() < 2) UsageError(o.command + " needs a FILE (\"-\" for standard input)");
+    if (o.command == "check") {
+        o.files.assign(positional.begin() + 1, positional.end());
     } else if (positional.size() > 2) {
         UsageError("unexpected argument \"" + std::string(positional[2]) + "\"");
     }
-    o.File = std::string(positional[1]);
+    o.file = std::string(positional[1]);
     if (exporting) {
         CheckExportOptions(o);
         return o;
     }
-    if (!o.ExportFlags.empty()) {
-        UsageError(o.ExportFlags.front() + " is only for render and chart");
+    if (!o.exportFlags.empty()) {
+        UsageError(o.exportFlags.front() + " is only for render and chart");
     }
 
     const bool formatOk =
-        o.Format == "text" || o.Format == "json" || (o.Command == "compile" && o.Format == "c");
-    if (!formatOk) UsageError("format \"" + o.Format + "\" is not available for " + o.Command);
-    if (o.Command != "compile" && o.StartGiven) UsageError("--start is only for compile");
+        o.format == "text" || o.format == "json" || (o.command == "compile" && o.format == "c");
+    if (!formatOk) UsageError("format \"" + o.format + "\" is not available for " + o.command);
+    if (o.command != "compile" && o.startGiven) UsageError("--start is only for compile");
     return o;
 }
 
@@ -298,7 +298,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
 // goes through the program's own reader, so a pipe, device or folder is refused at once.
 std::string ReadInput(const std::string& file, std::FILE* in)
 {
-    if (file != "-") return ReadFileBytes(file, MaxPatternFileSize);
+    if (file != "-") return ReadFileBytes(file, kMaxPatternFileSize);
     std::string bytes;
     char buffer[65536];
     bool tooLarge = false;
@@ -306,7 +306,7 @@ std::string ReadInput(const std::string& file, std::FILE* in)
     errno = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
         bytes.append(buffer, n);
-        if (bytes.size() > MaxPatternFileSize) {
+        if (bytes.size() > kMaxPatternFileSize) {
             tooLarge = true;
             break;
         }
@@ -317,7 +317,7 @@ std::string ReadInput(const std::string& file, std::FILE* in)
     }
     if (tooLarge) {
         throw CliFailure{ExitUsage, EscapeControls(ShownFileName(file)) + ": larger than " +
-                                        std::to_string(MaxPatternFileSize) + " bytes"};
+                                        std::to_string(kMaxPatternFileSize) + " bytes"};
     }
     return bytes;
 }
@@ -330,48 +330,49 @@ std::string JsonString(const std::string& utf8)
 // Output goes through one growing buffer written out in large pieces.
 class Writer {
 public:
-    explicit Writer(std::FILE* out) : Out(out) {}
+    explicit Writer(std::FILE* out) : out_(out) {}
     Writer& operator<<(std::string_view s)
     {
-        Buffer += s;
-        if (Buffer.size() >= 1 << 16) Flush();
+        buffer_ += s;
+        if (buffer_.size() >= 1 << 16) Flush();
         return *this;
     }
     Writer& operator<<(long long v) { return *this << std::string_view(std::to_string(v)); }
     void Flush()
     {
-        if (!Buffer.empty() && std::fwrite(Buffer.data(), 1, Buffer.size(), Out) != Buffer.size())
-            Failed = true;
-        Buffer.clear();
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
+            failed_ = true;
+        buffer_.clear();
     }
     void Finish()
     {
         Flush();
-        if (std::fflush(Out) != 0 || std::ferror(Out) != 0) Failed = true;
-        if (Failed)
+        if (std::fflush(out_) != 0 || std::ferror(out_) != 0) failed_ = true;
+        if (failed_)
             throw CliFailure{ExitUsage,
                              std::string("cannot write the output: ") + std::strerror(errno)};
     }
 
 private:
-    std::FILE* Out;
-    std::string Buffer;
-    bool Failed = false;
+    std::FILE* out_;
+    std::string buffer_;
+    bool failed_ = false;
 };
 
 int RunTitles(const Options& o, const LineSource& lines, Writer& out)
 {
     const auto titles = ListPatterns(lines);
-    if (o.Format == "json") {
+    if (o.format == "json") {
         out << "[";
         for (std::size_t i = 0; i < titles.size(); ++i) {
-            out << (i ? ",\n " : "\n ") << "{\"line\": " << (titles[i].Line + 1LL)
-                << ", \"title\": " << JsonString(Cp932ToUtf8(titles[i].Title)) << "}";
+            out << (i ? ",\n " : "\n ") << "{\"line\": " << (titles[i].line + 1LL)
+                << ", \"title\": " << JsonString(Cp932ToUtf8(titles[i].title)) << "}";
         }
         out << (titles.empty() ? "]\n" : "\n]\n");
     } else {
         for (const auto& t : titles) {
-            out << (t.Line + 1LL) << "\t" << EscapeControls(Cp932ToUtf8(t.Title)) << "\n";
+            out << (t.line + 1LL) << "\t" << EscapeControls(Cp932ToUtf8(t.title)) << "\n";
         }
     }
     out.Finish();
@@ -380,10 +381,10 @@ int RunTitles(const Options& o, const LineSource& lines, Writer& out)
 
 void WriteStepsText(const PlaybackState& state, Writer& out)
 {
-    const int lamps = state.LampCount;
+    const int lamps = state.lampCount;
     std::string row;
-    for (std::size_t i = 0; i < state.Pattern.size(); ++i) {
-        const std::uint8_t step = state.Pattern[i];
+    for (std::size_t i = 0; i < state.pattern.size(); ++i) {
+        const std::uint8_t step = state.pattern[i];
         row.assign(std::to_string(i + 1));
         row.insert(0, row.size() < 8 ? 8 - row.size() : 0, ' ');
         row += "  ";
@@ -404,11 +405,11 @@ std::string CommentSafe(std::string text)
 
 void WriteStepsC(const std::string& title, int line, const PlaybackState& state, Writer& out)
 {
-    const auto count = static_cast<long long>(state.Pattern.size());
+    const auto count = static_cast<long long>(state.pattern.size());
     out << "#include <stdint.h>\n\n"
         << "/* " << CommentSafe(EscapeControls(title)) << " (line " << static_cast<long long>(line)
         << ") */\n"
-        << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.LampCount) << "\n"
+        << "#define PATTERN_LAMP_COUNT " << static_cast<long long>(state.lampCount) << "\n"
         << "#define PATTERN_STEP_COUNT " << count << "\n";
     if (count == 0) {
         out << "/* The pattern has no steps; the array holds one placeholder. */\n"
@@ -416,10 +417,10 @@ void WriteStepsC(const std::string& title, int line, const PlaybackState& state,
         return;
     }
     out << "static const uint8_t pattern_steps[PATTERN_STEP_COUNT] = {";
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char kHex[] = "0123456789ABCDEF";
     for (long long i = 0; i < count; ++i) {
-        const std::uint8_t s = state.Pattern[static_cast<std::size_t>(i)];
-        const char item[] = {'0', 'x', hex[s >> 4], hex[s & 15], '\0'};
+        const std::uint8_t s = state.pattern[static_cast<std::size_t>(i)];
+        const char item[] = {'0', 'x', kHex[s >> 4], kHex[s & 15], '\0'};
         out << (i % 12 == 0 ? "\n    " : " ") << item << (i + 1 < count ? "," : "");
     }
     out << "\n};\n";
@@ -428,40 +429,40 @@ void WriteStepsC(const std::string& title, int line, const PlaybackState& state,
 int RunCompile(const Options& o, const LineSource& lines, Writer& out)
 {
     PlaybackState state;
-    const int start = o.StartLine - 1;
+    const int start = o.startLine - 1;
     int title = -1;
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
         throw CliFailure{ExitPatternError,
-                         EscapeControls(ShownFileName(o.File)) + ": " + ErrorMessage(e.Info())};
+                         EscapeControls(ShownFileName(o.file)) + ": " + ErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
-            if (t.Line >= start) {
-                throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
-                                                           ": line " + std::to_string(t.Line + 1) +
+            if (t.line >= start) {
+                throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.file)) +
+                                                           ": line " + std::to_string(t.line + 1) +
                                                            ": " + NoBodyWarning()};
             }
         }
-        throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.File)) +
+        throw CliFailure{ExitNothingToCompile, EscapeControls(ShownFileName(o.file)) +
                                                    ": no pattern title at or after line " +
-                                                   std::to_string(o.StartLine)};
+                                                   std::to_string(o.startLine)};
     }
     const std::string name = Cp932ToUtf8(lines.Line(title).substr(1));
-    if (o.Format == "json") {
+    if (o.format == "json") {
         out << "{\"line\": " << (title + 1LL) << ", \"title\": " << JsonString(name)
-            << ", \"lamps\": " << static_cast<long long>(state.LampCount) << ", \"steps\": [";
-        for (std::size_t i = 0; i < state.Pattern.size(); ++i) {
-            out << (i ? ", " : "") << static_cast<long long>(state.Pattern[i]);
+            << ", \"lamps\": " << static_cast<long long>(state.lampCount) << ", \"steps\": [";
+        for (std::size_t i = 0; i < state.pattern.size(); ++i) {
+            out << (i ? ", " : "") << static_cast<long long>(state.pattern[i]);
         }
         out << "]}\n";
-    } else if (o.Format == "c") {
+    } else if (o.format == "c") {
         WriteStepsC(name, title + 1, state, out);
     } else {
         out << "Title: " << EscapeControls(name) << " (line " << (title + 1LL) << ")\n"
-            << "Lamps: " << static_cast<long long>(state.LampCount) << "\n"
-            << "Steps: " << static_cast<long long>(state.Pattern.size()) << "\n";
+            << "Lamps: " << static_cast<long long>(state.lampCount) << "\n"
+            << "Steps: " << static_cast<long long>(state.pattern.size()) << "\n";
         WriteStepsText(state, out);
     }
     out.Finish();
@@ -470,37 +471,37 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
 
 }  // namespace
 
-int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std::FILE* Err)
+int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     for (const auto a : args) {
         if (a == "--") break;
         if (a == "--help" || a == "-h") {
-            std::fwrite(Usage.data(), 1, Usage.size(), Out);
-            return std::fflush(Out) == 0 ? ExitDone : ExitUsage;
+            std::fwrite(kUsage.data(), 1, kUsage.size(), out);
+            return std::fflush(out) == 0 ? ExitDone : ExitUsage;
         }
         if (a == "--version") {
-            std::fprintf(Out, "blinkcheck-cli %s\n", BLINKCHECK_VERSION);
-            return std::fflush(Out) == 0 ? ExitDone : ExitUsage;
+            std::fprintf(out, "blinkcheck-cli %s\n", BLINKCHECK_VERSION);
+            return std::fflush(out) == 0 ? ExitDone : ExitUsage;
         }
     }
     try {
         const Options o = ParseArguments(args);
-        if (o.Command == "check") return RunCheck(o.Files, o.Format, In, Out, Err);
-        const ByteLines lines(ReadInput(o.File, In));
-        if (o.Command == "render" || o.Command == "chart") {
-            return RunExport(o.Export, lines, Err);
+        if (o.command == "check") return RunCheck(o.files, o.format, in, out, err);
+        const ByteLines lines(ReadInput(o.file, in));
+        if (o.command == "render" || o.command == "chart") {
+            return RunExport(o.exportCommand, lines, err);
         }
-        Writer out(Out);
-        return o.Command == "titles" ? RunTitles(o, lines, out) : RunCompile(o, lines, out);
+        Writer results(out);
+        return o.command == "titles" ? RunTitles(o, lines, results) : RunCompile(o, lines, results);
     } catch (const CliFailure& f) {
-        std::fprintf(Err, "blinkcheck-cli: %s\n", f.Message.c_str());
-        return f.Status;
+        std::fprintf(err, "blinkcheck-cli: %s\n", f.message.c_str());
+        return f.status;
     } catch (const Error& e) {
-        std::fprintf(Err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
         return ExitUsage;
     } catch (const std::exception& e) {
-        std::fprintf(Err, "blinkcheck-cli: %s\n", e.what());
+        std::fprintf(err, "blinkcheck-cli: %s\n", e.what());
         return ExitUsage;
     }
 }

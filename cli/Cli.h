@@ -10,6 +10,6 @@ namespace blinkcheck {
 
 // Runs the command line argv[1..argc-1]; results go to Out, messages to Err, "-" reads In.
 // Returns one of CliExit.
-int RunCli(int argc, const char* const* argv, std::FILE* In, std::FILE* Out, std::FILE* Err);
+int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std::FILE* err);
 
 }  // namespace blinkcheck

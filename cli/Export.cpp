@@ -95,31 +95,31 @@ void EnsureGuiApplication()
 }
 
 struct Compiled {
-    int Line = -1;  // 0-based title line
-    std::string Title;
-    PlaybackState State;
+    int line = -1;  // 0-based title line
+    std::string title;
+    PlaybackState state;
 };
 
 // Writes one pattern's file. Returns normally or throws Error.
 void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& path,
                ProgressBar* frames)
 {
-    if (c.Command == "chart") {
+    if (c.command == "chart") {
         const auto format = ChartFormatOf(path).value_or(ChartFormat::Svg);
         ChartInput input;
-        input.Title = p.Title;
-        if (c.Japanese) {
-            input.Info = ja::ChartCounts(p.State.LampCount, p.State.Pattern.size());
-            input.CircuitAxis = ja::ChartCircuitAxis();
-            input.StepAxis = ja::ChartStepAxis();
+        input.title = p.title;
+        if (c.japanese) {
+            input.info = ja::ChartCounts(p.state.lampCount, p.state.pattern.size());
+            input.circuitAxis = ja::ChartCircuitAxis();
+            input.stepAxis = ja::ChartStepAxis();
         } else {
-            input.Info = ChartCounts(p.State.LampCount, p.State.Pattern.size());
-            input.CircuitAxis = "circuit";
-            input.StepAxis = "step";
+            input.info = ChartCounts(p.state.lampCount, p.state.pattern.size());
+            input.circuitAxis = "circuit";
+            input.stepAxis = "step";
         }
-        input.Pattern = p.State.Pattern;
-        input.LampCount = p.State.LampCount;
-        input.BandSteps = c.BandSteps;
+        input.pattern = p.state.pattern;
+        input.lampCount = p.state.lampCount;
+        input.bandSteps = c.bandSteps;
         EnsureGuiApplication();
         ExportChart(path, format, input);
         return;
@@ -132,12 +132,12 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
             return true;
         };
     }
-    const LampPictures pictures = OnBackground(BuiltInLampPictures(), c.Background);
-    AnimationOptions animation = c.Animation;
-    if (c.WholeLamps && animation.Lamps == 0) {
-        animation.Lamps = WholeLampsIn(animation.RowWidth, pictures);
+    const LampPictures pictures = OnBackground(BuiltInLampPictures(), c.background);
+    AnimationOptions animation = c.animation;
+    if (c.wholeLamps && animation.lamps == 0) {
+        animation.lamps = WholeLampsIn(animation.rowWidth, pictures);
     }
-    ExportAnimation(path, format, p.State.Pattern, p.State.LampCount, animation, c.Encoder,
+    ExportAnimation(path, format, p.state.pattern, p.state.lampCount, animation, c.encoder,
                     pictures, progress);
 }
 
@@ -149,33 +149,33 @@ std::string TitleOf(const LineSource& lines, int line)
 
 int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err)
 {
-    const bool chart = c.Command == "chart";
-    if (chart ? !ChartFormatOf(c.Output) : !ImageFormatOf(c.Output)) {
+    const bool chart = c.command == "chart";
+    if (chart ? !ChartFormatOf(c.output) : !ImageFormatOf(c.output)) {
         std::fprintf(err,
                      "blinkcheck-cli: %s: the output's extension must be %s\n"
                      "(see blinkcheck-cli --help)\n",
-                     EscapeControls(c.Output).c_str(),
+                     EscapeControls(c.output).c_str(),
                      chart ? ".svg or .png" : ".gif, .webp or .png");
         return ExitUsage;
     }
     Compiled p;
-    const int start = c.StartLine - 1;
+    const int start = c.startLine - 1;
     try {
-        p.Line = CompilePattern(lines, start, p.State);
+        p.line = CompilePattern(lines, start, p.state);
     } catch (const PatternError& e) {
-        std::fprintf(err, "blinkcheck-cli: %s: %s\n", EscapeControls(ShownFileName(c.File)).c_str(),
+        std::fprintf(err, "blinkcheck-cli: %s: %s\n", EscapeControls(ShownFileName(c.file)).c_str(),
                      ErrorMessage(e.Info()).c_str());
         return ExitPatternError;
     }
-    if (p.Line < 0) {
+    if (p.line < 0) {
         std::fprintf(err, "blinkcheck-cli: %s: no pattern to export at or after line %d\n",
-                     EscapeControls(ShownFileName(c.File)).c_str(), c.StartLine);
+                     EscapeControls(ShownFileName(c.file)).c_str(), c.startLine);
         return ExitNothingToCompile;
     }
-    p.Title = TitleOf(lines, p.Line);
+    p.title = TitleOf(lines, p.line);
     ProgressBar bar(err);
     try {
-        ExportOne(c, p, c.Output, &bar);
+        ExportOne(c, p, c.output, &bar);
     } catch (const FileError& e) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
@@ -183,7 +183,7 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
     } catch (const Error& e) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
-                     EscapeControls(ShownFileName(c.File)).c_str(), p.Line + 1,
+                     EscapeControls(ShownFileName(c.file)).c_str(), p.line + 1,
                      ErrorMessage(e.Info()).c_str());
         return ExitStatusOf(e);
     }
@@ -192,29 +192,29 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
 
 int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
 {
-    const bool chart = c.Command == "chart";
-    const std::string extension = !c.Format.empty() ? c.Format : chart ? "svg" : "gif";
+    const bool chart = c.command == "chart";
+    const std::string extension = !c.format.empty() ? c.format : chart ? "svg" : "gif";
     const auto titles = ListPatterns(lines);
     if (titles.empty()) {
         std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n",
-                     EscapeControls(ShownFileName(c.File)).c_str());
+                     EscapeControls(ShownFileName(c.file)).c_str());
         return ExitNothingToCompile;
     }
     if (!chart) {
         // Limits that follow from the options alone, refused once rather than per pattern.
         try {
             CheckAnimationExport(ImageFormatOf("." + extension).value_or(ImageFormat::Gif), {0}, 1,
-                                 c.Animation, c.Encoder, BuiltInLampPictures());
+                                 c.animation, c.encoder, BuiltInLampPictures());
         } catch (const Error& e) {
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return ExitUsage;
         }
     }
     std::error_code ec;
-    std::filesystem::create_directories(c.Output, ec);
-    if (ec || !std::filesystem::is_directory(c.Output)) {
+    std::filesystem::create_directories(c.output, ec);
+    if (ec || !std::filesystem::is_directory(c.output)) {
         std::fprintf(err, "blinkcheck-cli: cannot make the folder \"%s\": %s\n",
-                     EscapeControls(c.Output).c_str(),
+                     EscapeControls(c.output).c_str(),
                      ec ? ec.message().c_str() : "a file of that name is in the way");
         return ExitUsage;
     }
@@ -223,7 +223,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     const auto report = [&](int line, const std::string& message, int exitStatus) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
-                     EscapeControls(ShownFileName(c.File)).c_str(), line + 1, message.c_str());
+                     EscapeControls(ShownFileName(c.file)).c_str(), line + 1, message.c_str());
         status = std::max(status, exitStatus);
     };
     std::int64_t written = 0;
@@ -231,48 +231,48 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
                  "patterns");
         Compiled p;
-        p.Line = titles[i].Line;
-        p.Title = TitleOf(lines, p.Line);
+        p.line = titles[i].line;
+        p.title = TitleOf(lines, p.line);
         try {
-            if (CompilePattern(lines, p.Line, p.State) != p.Line) {
-                report(p.Line, "the title is the last line; the pattern has no body",
+            if (CompilePattern(lines, p.line, p.state) != p.line) {
+                report(p.line, "the title is the last line; the pattern has no body",
                        ExitPatternError);
                 continue;
             }
         } catch (const PatternError& e) {
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s: %s\n",
-                         EscapeControls(ShownFileName(c.File)).c_str(),
+                         EscapeControls(ShownFileName(c.file)).c_str(),
                          ErrorMessage(e.Info()).c_str());
             status = std::max(status, static_cast<int>(ExitPatternError));
             continue;
         }
-        const std::string path = (std::filesystem::path(c.Output) /
-                                  ExportFileName(static_cast<int>(i) + 1, p.Title, extension))
+        const std::string path = (std::filesystem::path(c.output) /
+                                  ExportFileName(static_cast<int>(i) + 1, p.title, extension))
                                      .string();
         try {
             // Every name in OUT is ours to write; a link there was planted, never followed.
             const RefuseLinks noLinks;
             ExportOne(c, p, path, nullptr);
         } catch (const FileError& e) {
-            if (e.Info().Problem != FileProblem::System) {
+            if (e.Info().problem != FileProblem::System) {
                 // this name is taken by something else: the other patterns still go
-                report(p.Line, ErrorMessage(e.Info()), ExitPatternError);
+                report(p.line, ErrorMessage(e.Info()), ExitPatternError);
                 continue;
             }
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return ExitUsage;
         } catch (const Error& e) {
-            report(p.Line, ErrorMessage(e.Info()), ExitStatusOf(e));
+            report(p.line, ErrorMessage(e.Info()), ExitStatusOf(e));
             continue;
         }
         std::error_code sizeError;
         written += static_cast<std::int64_t>(std::filesystem::file_size(path, sizeError));
-        if (c.MaxTotalBytes > 0 && written >= c.MaxTotalBytes && i + 1 < titles.size()) {
+        if (c.maxTotalBytes > 0 && written >= c.maxTotalBytes && i + 1 < titles.size()) {
             bar.Clear();
             std::fprintf(err, "blinkcheck-cli: %s\n",
-                         TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.MaxTotalBytes,
+                         TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.maxTotalBytes,
                                          static_cast<std::int64_t>(titles.size() - i - 1))
                              .c_str());
             return ExitUsage;
@@ -310,7 +310,7 @@ std::string ExportFileName(int number, const std::string& titleUtf8, std::string
 
 int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err)
 {
-    return command.All ? ExportAll(command, lines, err) : ExportSingle(command, lines, err);
+    return command.all ? ExportAll(command, lines, err) : ExportSingle(command, lines, err);
 }
 
 }  // namespace blinkcheck

@@ -15,19 +15,19 @@ namespace blinkcheck {
 inline constexpr std::int64_t kDefaultMaxTotalBytes = std::int64_t{1024} << 20;
 
 struct ExportCommand {
-    std::string Command;  // "render" or "chart"
-    std::string File;     // as given ("-" standard input), for messages
-    std::string Output;   // the file, or with All the folder
-    std::string Format;   // with All: the files' extension; "" the command's default
-    bool All = false;     // every pattern of the file, one file each
-    int StartLine = 1;    // 1-based
-    AnimationOptions Animation;
-    EncoderOptions Encoder;
-    int BandSteps = kChartBandSteps;
-    bool Japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
-    ExportBackground Background = ExportBackground::WindowBlue;  // render: around the bulbs
-    bool WholeLamps = false;  // render: leave out the bulb the row's right edge cuts
-    std::int64_t MaxTotalBytes = kDefaultMaxTotalBytes;  // with All; 0 no cap
+    std::string command;  // "render" or "chart"
+    std::string file;     // as given ("-" standard input), for messages
+    std::string output;   // the file, or with All the folder
+    std::string format;   // with All: the files' extension; "" the command's default
+    bool all = false;     // every pattern of the file, one file each
+    int startLine = 1;    // 1-based
+    AnimationOptions animation;
+    EncoderOptions encoder;
+    int bandSteps = kChartBandSteps;
+    bool japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
+    ExportBackground background = ExportBackground::WindowBlue;  // render: around the bulbs
+    bool wholeLamps = false;  // render: leave out the bulb the row's right edge cuts
+    std::int64_t maxTotalBytes = kDefaultMaxTotalBytes;  // with All; 0 no cap
 };
 
 // Runs `command` on the pattern text `lines`. Messages (and, on a terminal, a progress bar)

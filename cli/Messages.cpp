@@ -7,50 +7,50 @@ namespace blinkcheck {
 
 namespace {
 
-std::string Quoted(const std::string& Text)
+std::string Quoted(const std::string& text)
 {
-    std::string Out(1, '"');
-    Out += EscapeControls(Text);
-    Out += '"';
-    return Out;
+    std::string out(1, '"');
+    out += EscapeControls(text);
+    out += '"';
+    return out;
 }
 
-std::string WithLineText(const ErrorInfo& Info, const std::string& Problem)
+std::string WithLineText(const ErrorInfo& info, const std::string& problem)
 {
-    return Problem + ": " + Quoted(Info.LineText);
+    return problem + ": " + Quoted(info.lineText);
 }
 
-std::string CodePoint(std::int64_t Value)
+std::string CodePoint(std::int64_t value)
 {
-    char Buf[16];
-    std::snprintf(Buf, sizeof Buf, "U+%04llX", static_cast<unsigned long long>(Value));
-    return Buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04llX", static_cast<unsigned long long>(value));
+    return buf;
 }
 
-bool IsPatternKind(ErrorKind Kind)
+bool IsPatternKind(ErrorKind kind)
 {
-    return Kind == ErrorKind::LampDigit || Kind == ErrorKind::NumberTooLarge ||
-           Kind == ErrorKind::TooManySteps || Kind == ErrorKind::Unstorable ||
-           Kind == ErrorKind::ZeroByte;
+    return kind == ErrorKind::LampDigit || kind == ErrorKind::NumberTooLarge ||
+           kind == ErrorKind::TooManySteps || kind == ErrorKind::Unstorable ||
+           kind == ErrorKind::ZeroByte;
 }
 
 // Milliseconds as seconds, to the millisecond where they are not whole: "600 s", "0.25 s".
-std::string Seconds(std::int64_t Milliseconds)
+std::string Seconds(std::int64_t milliseconds)
 {
-    std::string Text = std::to_string(Milliseconds / 1000);
-    if (const std::int64_t Rest = Milliseconds % 1000; Rest != 0) {
-        std::string Fraction = std::to_string(1000 + Rest).substr(1);
-        while (Fraction.back() == '0') Fraction.pop_back();
-        Text += "." + Fraction;
+    std::string text = std::to_string(milliseconds / 1000);
+    if (const std::int64_t rest = milliseconds % 1000; rest != 0) {
+        std::string fraction = std::to_string(1000 + rest).substr(1);
+        while (fraction.back() == '0') fraction.pop_back();
+        text += "." + fraction;
     }
-    return Text + " s";
+    return text + " s";
 }
 
-std::string FileReason(const ErrorInfo& Info)
+std::string FileReason(const ErrorInfo& info)
 {
-    switch (Info.Problem) {
+    switch (info.problem) {
         case FileProblem::System:
-            return std::strerror(Info.Errno);
+            return std::strerror(info.errorNumber);
         case FileProblem::Directory:
             return "it is a folder";
         case FileProblem::CharDevice:
@@ -64,10 +64,10 @@ std::string FileReason(const ErrorInfo& Info)
         case FileProblem::NotRegular:
             return "it is not a regular file";
         case FileProblem::TooLarge: {
-            const std::int64_t MiB = 1024 * 1024;
-            return "the file is larger than " + (Info.Limit >= MiB && Info.Limit % MiB == 0
-                                                     ? std::to_string(Info.Limit / MiB) + " MiB"
-                                                     : std::to_string(Info.Limit) + " bytes");
+            const std::int64_t miB = 1024 * 1024;
+            return "the file is larger than " + (info.limit >= miB && info.limit % miB == 0
+                                                     ? std::to_string(info.limit / miB) + " MiB"
+                                                     : std::to_string(info.limit) + " bytes");
         }
         case FileProblem::ReadOnly:
             return "the file is marked read-only";
@@ -83,24 +83,24 @@ std::string FileReason(const ErrorInfo& Info)
     return "unknown problem";
 }
 
-std::string Pixels(std::int64_t Count)
+std::string Pixels(std::int64_t count)
 {
-    return std::to_string(Count) + " pixels";
+    return std::to_string(count) + " pixels";
 }
 
-std::string Mebibytes(std::int64_t Bytes)
+std::string Mebibytes(std::int64_t bytes)
 {
-    const std::int64_t MiB = 1024 * 1024;
-    return std::to_string((Bytes + MiB - 1) / MiB) + " MiB";
+    const std::int64_t miB = 1024 * 1024;
+    return std::to_string((bytes + miB - 1) / miB) + " MiB";
 }
 
-std::string TooLargeProblem(const ErrorInfo& Info)
+std::string TooLargeProblem(const ErrorInfo& info)
 {
-    const auto side = [&](const char* Format) {
-        return "a side of " + Pixels(Info.Value) + " is over the " + Format + " limit of " +
-               Pixels(Info.Limit) + " a side";
+    const auto side = [&](const char* format) {
+        return "a side of " + Pixels(info.value) + " is over the " + format + " limit of " +
+               Pixels(info.limit) + " a side";
     };
-    switch (Info.Bound) {
+    switch (info.bound) {
         case ExportBound::GifSide:
             return side("GIF");
         case ExportBound::WebpSide:
@@ -108,14 +108,14 @@ std::string TooLargeProblem(const ErrorInfo& Info)
         case ExportBound::PngSide:
             return side("PNG");
         case ExportBound::FramePixels:
-            return "a frame of " + Pixels(Info.Value) + " is over the limit of " +
-                   Pixels(Info.Limit) + " a frame (use fewer --lamps or a smaller --scale)";
+            return "a frame of " + Pixels(info.value) + " is over the limit of " +
+                   Pixels(info.limit) + " a frame (use fewer --lamps or a smaller --scale)";
         case ExportBound::ChartPixels:
-            return "a chart picture of " + Pixels(Info.Value) + " is over the limit of " +
-                   Pixels(Info.Limit) + " (use a larger --width, or SVG)";
+            return "a chart picture of " + Pixels(info.value) + " is over the limit of " +
+                   Pixels(info.limit) + " (use a larger --width, or SVG)";
         case ExportBound::WebpMemory:
-            return "the WebP would need about " + Mebibytes(Info.Value) +
-                   " of memory, over the limit of " + Mebibytes(Info.Limit) +
+            return "the WebP would need about " + Mebibytes(info.value) +
+                   " of memory, over the limit of " + Mebibytes(info.limit) +
                    " (use fewer --cycles, a smaller frame, or GIF, which has no such limit)";
         case ExportBound::None:
             break;
@@ -125,70 +125,70 @@ std::string TooLargeProblem(const ErrorInfo& Info)
 
 }  // namespace
 
-std::string EscapeControls(std::string_view Text)
+std::string EscapeControls(std::string_view text)
 {
-    std::string Out;
-    Out.reserve(Text.size());
-    for (const char C : Text) {
-        const auto B = static_cast<unsigned char>(C);
-        if ((B < 0x20 && B != '\t') || B == 0x7F) {
-            static constexpr char Hex[] = "0123456789ABCDEF";
-            Out += "\\x";
-            Out += Hex[B >> 4];
-            Out += Hex[B & 15];
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
         } else {
-            Out += C;
+            out += c;
         }
     }
-    return Out;
+    return out;
 }
 
-std::string ErrorProblem(const ErrorInfo& Info)
+std::string ErrorProblem(const ErrorInfo& info)
 {
-    switch (Info.Kind) {
+    switch (info.kind) {
         case ErrorKind::LampDigit:
-            return WithLineText(Info, "the character after \"*\" must be a digit (the lamp count)");
+            return WithLineText(info, "the character after \"*\" must be a digit (the lamp count)");
         case ErrorKind::NumberTooLarge:
-            return WithLineText(Info,
-                                "the number " + Quoted(Info.Text) + " does not fit in 32 bits");
+            return WithLineText(info,
+                                "the number " + Quoted(info.text) + " does not fit in 32 bits");
         case ErrorKind::TooManySteps:
-            return WithLineText(Info, "the pattern would expand to more than " +
-                                          std::to_string(Info.Limit) + " steps");
+            return WithLineText(info, "the pattern would expand to more than " +
+                                          std::to_string(info.limit) + " steps");
         case ErrorKind::Unstorable: {
-            const std::string Problem = "the character " + CodePoint(Info.Value) +
+            const std::string problem = "the character " + CodePoint(info.value) +
                                         " cannot be stored in a Shift-JIS (CP932) file";
-            return Info.LineText.empty() ? Problem : WithLineText(Info, Problem);
+            return info.lineText.empty() ? problem : WithLineText(info, problem);
         }
         case ErrorKind::FileRead:
-            return "cannot read " + Quoted(Info.File) + ": " + FileReason(Info);
+            return "cannot read " + Quoted(info.file) + ": " + FileReason(info);
         case ErrorKind::FileWrite:
-            return "cannot write " + Quoted(Info.File) + ": " + FileReason(Info);
+            return "cannot write " + Quoted(info.file) + ": " + FileReason(info);
         case ErrorKind::ExportEmpty:
             return "the pattern has no steps";
         case ErrorKind::ExportNoLamps:
             return "the pattern has no lamps (lamp count 0)";
         case ErrorKind::ExportTooLong:
-            return "one cycle would last " + Seconds(Info.Value) + ", longer than the limit of " +
-                   Seconds(Info.Limit);
+            return "one cycle would last " + Seconds(info.value) + ", longer than the limit of " +
+                   Seconds(info.limit);
         case ErrorKind::ExportFailed:
-            return "export failed: " + Info.Text;
+            return "export failed: " + info.text;
         case ErrorKind::ChartTooLong:
-            return "a chart shows at most " + std::to_string(Info.Limit) + " steps, not " +
-                   std::to_string(Info.Value);
+            return "a chart shows at most " + std::to_string(info.limit) + " steps, not " +
+                   std::to_string(info.value);
         case ErrorKind::ExportTooLarge:
-            return TooLargeProblem(Info);
+            return TooLargeProblem(info);
         case ErrorKind::ExportNoMemory:
-            return "not enough memory to encode the " + Info.Text;
+            return "not enough memory to encode the " + info.text;
         case ErrorKind::ZeroByte:
             return "a zero byte (NUL) ends the text here; the lines after it are not read";
     }
-    return DescribeError(Info);
+    return DescribeError(info);
 }
 
-std::string ChartCounts(int Circuits, std::size_t Steps)
+std::string ChartCounts(int circuits, std::size_t steps)
 {
-    return std::to_string(Circuits) + (Circuits == 1 ? " circuit, " : " circuits, ") +
-           std::to_string(Steps) + (Steps == 1 ? " step" : " steps");
+    return std::to_string(circuits) + (circuits == 1 ? " circuit, " : " circuits, ") +
+           std::to_string(steps) + (steps == 1 ? " step" : " steps");
 }
 
 std::string NoBodyWarning()
@@ -196,31 +196,31 @@ std::string NoBodyWarning()
     return "the title is the last line; the pattern has no body";
 }
 
-std::string NoStepsWarning(const std::string& Title)
+std::string NoStepsWarning(const std::string& title)
 {
-    return "the pattern " + Quoted(Title) + " has no steps; it plays nothing";
+    return "the pattern " + Quoted(title) + " has no steps; it plays nothing";
 }
 
-std::string TotalCapMessage(std::int64_t Files, std::int64_t Bytes, std::int64_t Cap,
-                            std::int64_t Left)
+std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,
+                            std::int64_t left)
 {
-    return "stopped after " + std::to_string(Files) + " file" + (Files == 1 ? "" : "s") +
-           ": they total " + std::to_string(Bytes) + " bytes, at the cap of " +
-           std::to_string(Cap) + " bytes (--max-total-mb); " + std::to_string(Left) + " pattern" +
-           (Left == 1 ? " is" : "s are") + " not exported (--max-total-mb 0 lifts the cap)";
+    return "stopped after " + std::to_string(files) + " file" + (files == 1 ? "" : "s") +
+           ": they total " + std::to_string(bytes) + " bytes, at the cap of " +
+           std::to_string(cap) + " bytes (--max-total-mb); " + std::to_string(left) + " pattern" +
+           (left == 1 ? " is" : "s are") + " not exported (--max-total-mb 0 lifts the cap)";
 }
 
-std::string ErrorMessage(const ErrorInfo& Info)
+std::string ErrorMessage(const ErrorInfo& info)
 {
-    if (IsPatternKind(Info.Kind) && Info.Line >= 0) {
-        return "line " + std::to_string(Info.Line + 1) + ": " + ErrorProblem(Info);
+    if (IsPatternKind(info.kind) && info.line >= 0) {
+        return "line " + std::to_string(info.line + 1) + ": " + ErrorProblem(info);
     }
-    return ErrorProblem(Info);
+    return ErrorProblem(info);
 }
 
-std::string ShownFileName(const std::string& File)
+std::string ShownFileName(const std::string& file)
 {
-    return File == "-" ? "<stdin>" : File;
+    return file == "-" ? "<stdin>" : file;
 }
 
 }  // namespace blinkcheck

@@ -12,31 +12,31 @@ namespace blinkcheck {
 // The English message for Info, without the file name prefix of a pattern error:
 // "line N: <what went wrong>: \"<line text>\"" for errors in a pattern, "cannot read
 // \"<file>\": ..." for file errors.
-std::string ErrorMessage(const ErrorInfo& Info);
+std::string ErrorMessage(const ErrorInfo& info);
 
 // The same message without its "line N: " prefix, for output that names the line itself
 // ("FILE:LINE: error: MESSAGE").
-std::string ErrorProblem(const ErrorInfo& Info);
+std::string ErrorProblem(const ErrorInfo& info);
 
 // Text from outside (titles, line texts) made safe for a terminal: control characters
 // below 0x20 except TAB, and DEL, become "\x1B" style escapes; a backslash stays as it is.
-std::string EscapeControls(std::string_view Text);
+std::string EscapeControls(std::string_view text);
 
 // A chart header's count line: "4 circuits, 34 steps".
-std::string ChartCounts(int Circuits, std::size_t Steps);
+std::string ChartCounts(int circuits, std::size_t steps);
 
 // FILE as messages name it: "<stdin>" for "-".
-std::string ShownFileName(const std::string& File);
+std::string ShownFileName(const std::string& file);
 
 // Warnings about a pattern that compiles but plays nothing.
 // The title is the text's last line: the pattern has no body to compile.
 std::string NoBodyWarning();
 // The pattern titled Title (UTF-8) compiles to no steps.
-std::string NoStepsWarning(const std::string& Title);
+std::string NoStepsWarning(const std::string& title);
 
 // An --all run stopped at its total-size cap: Files files written, Bytes bytes in all, at
 // or over the cap of Cap bytes; Left patterns not exported.
-std::string TotalCapMessage(std::int64_t Files, std::int64_t Bytes, std::int64_t Cap,
-                            std::int64_t Left);
+std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,
+                            std::int64_t left);
 
 }  // namespace blinkcheck

@@ -9,23 +9,23 @@
 namespace {
 
 // Async-signal-safe: a save in progress leaves no temporary file behind.
-extern "C" void EndOnSignal(int Signal)
+extern "C" void EndOnSignal(int signal)
 {
     blinkcheck::RemoveTemporaryFiles();
-    ::_exit(128 + Signal);
+    ::_exit(128 + signal);
 }
 
 // SIGXFSZ too: a file size limit (ulimit -f) ends the program in the middle of a write.
 // A signal ignored from the start (nohup, a limit meant to give EFBIG) stays ignored.
 void EndCleanlyOnSignals()
 {
-    struct sigaction Action {};
-    Action.sa_handler = EndOnSignal;
-    sigfillset(&Action.sa_mask);
-    for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
-        struct sigaction Old {};
-        if (sigaction(Signal, nullptr, &Old) == 0 && Old.sa_handler == SIG_IGN) continue;
-        sigaction(Signal, &Action, nullptr);
+    struct sigaction action {};
+    action.sa_handler = EndOnSignal;
+    sigfillset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
     }
 }
 

@@ -9,7 +9,7 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     // Appends Size bytes at Data. Throws on failure (FileError for a write error).
-    virtual void Write(const void* Data, std::size_t Size) = 0;
+    virtual void Write(const void* data, std::size_t size) = 0;
 };
 
 }  // namespace blinkcheck

@@ -18,7 +18,7 @@ enum class ErrorKind {
     TooManySteps,    // the pattern expands beyond Value steps; Line is the LOOP or step line
     Unstorable,      // a character Shift-JIS (CP932) cannot store; Value is its code point;
                      // File is the file being saved, "" when none
-    // A file. File names it; Problem (and Errno) say why.
+    // A file. File names it; Problem (and errorNumber) say why.
     FileRead,   // it cannot be read
     FileWrite,  // it cannot be written
     // Exporting a pattern as a picture or chart.
@@ -47,7 +47,7 @@ enum class ExportBound {
 
 // Why a file could not be read or written.
 enum class FileProblem {
-    System,       // the system's error number Errno says why
+    System,       // the system's error number errorNumber says why
     Directory,    // it is a folder
     CharDevice,   // it is a character device
     BlockDevice,  // it is a block device
@@ -64,30 +64,32 @@ enum class FileProblem {
 };
 
 struct ErrorInfo {
-    ErrorKind Kind = ErrorKind::FileRead;
-    int Line = -1;              // 0-based index of the line in the list it was read from; -1 none
-    std::string LineText;       // that line, as UTF-8
-    std::int64_t Value = 0;     // the kind's number (see ErrorKind)
-    std::int64_t Limit = 0;     // the limit that was crossed, where the kind has one
-    std::string Text;           // the kind's text (see ErrorKind), UTF-8
-    std::string File;           // the file involved, as the name's native bytes; "" none
-    FileProblem Problem = FileProblem::System;
-    int Errno = 0;              // the system's error number for FileProblem::System
-    ExportBound Bound = ExportBound::None;  // the limit of ExportTooLarge
+    ErrorKind kind = ErrorKind::FileRead;
+    int line = -1;           // 0-based index of the line in the list it was read from; -1 none
+    std::string lineText;    // that line, as UTF-8
+    std::int64_t value = 0;  // the kind's number (see ErrorKind)
+    std::int64_t limit = 0;  // the limit that was crossed, where the kind has one
+    std::string text;        // the kind's text (see ErrorKind), UTF-8
+    std::string file;        // the file involved, as the name's native bytes; "" none
+    FileProblem problem = FileProblem::System;
+    int errorNumber = 0;              // the system's error number for FileProblem::System
+    ExportBound bound = ExportBound::None;  // the limit of ExportTooLarge
 };
 
 // A short technical description of Info ("FileRead: \"a.txt\": errno 2"), for what().
-std::string DescribeError(const ErrorInfo& Info);
+std::string DescribeError(const ErrorInfo& info);
 
 // Base of every error the core raises.
 class Error : public std::runtime_error {
 public:
-    explicit Error(ErrorInfo Info) : std::runtime_error(DescribeError(Info)), Info_(std::move(Info)) {}
-    const ErrorInfo& Info() const noexcept { return Info_; }
-    ErrorKind Kind() const noexcept { return Info_.Kind; }
+    explicit Error(ErrorInfo info) : std::runtime_error(DescribeError(info)), info_(std::move(info))
+    {
+    }
+    const ErrorInfo& Info() const noexcept { return info_; }
+    ErrorKind Kind() const noexcept { return info_.kind; }
 
 private:
-    ErrorInfo Info_;
+    ErrorInfo info_;
 };
 
 // A text that is not a valid integer where one is required (a suffix-"H" literal too
@@ -104,10 +106,10 @@ public:
 };
 
 // Makes the ErrorInfo of a file error.
-ErrorInfo FileErrorInfo(ErrorKind Kind, std::string File, FileProblem Problem, int Errno = 0,
-                        std::int64_t Limit = 0);
+ErrorInfo FileErrorInfo(ErrorKind kind, std::string file, FileProblem problem, int errorNumber = 0,
+                        std::int64_t limit = 0);
 
 // Makes the ErrorInfo of a size limit passed (ExportTooLarge).
-ErrorInfo TooLargeInfo(ExportBound Bound, std::int64_t Value, std::int64_t Limit);
+ErrorInfo TooLargeInfo(ExportBound bound, std::int64_t value, std::int64_t limit);
 
 }  // namespace blinkcheck

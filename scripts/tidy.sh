@@ -9,7 +9,7 @@ bash scripts/install-deps.sh
 cmake "$dir" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # Qt's generated sources (moc, rcc) are not ours to name.
 run-clang-tidy -p "$dir" -j"$(nproc)" -quiet \
-  "^$PWD/(app|chart|cli|core|tests|bench|fuzz|resources)/" 2>&1 |
+  "^$PWD/(app|chart|cli|core|tests|bench|fuzz|resources|tools|web)/" 2>&1 |
   grep -v -e '^[0-9]* warnings\? generated' -e '^Suppressed ' -e '^Use -header-filter' |
   tee "$dir/tidy.log"
 ! grep -q -E '(error|warning): ' "$dir/tidy.log"

@@ -22,26 +22,26 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RunResult {
-    int Status;
-    std::string Out;
-    std::string Err;
+    int status;
+    std::string out;
+    std::string err;
 };
 
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dir = fs::temp_directory_path() /
-              ("blinkcheck-cli-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(Dir);
+        dir_ = fs::temp_directory_path() /
+               ("blinkcheck-cli-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
         WriteFile("default.txt", testdata::DefaultText() + "\r\n");
     }
-    void TearDown() override { fs::remove_all(Dir); }
+    void TearDown() override { fs::remove_all(dir_); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes)
     {
-        const fs::path p = Dir / name;
+        const fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
     }
@@ -58,16 +58,16 @@ protected:
     RunResult Run(const std::string& args, const std::string& stdinBytes = "")
     {
         WriteFile("stdin", stdinBytes);
-        const std::string cmd = "cd '" + Dir.string() +
+        const std::string cmd = "cd '" + dir_.string() +
                                 "' && '" BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli' " + args +
                                 " <stdin >stdout 2>stderr";
         const int raw = std::system(cmd.c_str());
-        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(Dir / "stdout"),
-                    ReadFile(Dir / "stderr")};
+        RunResult r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir_ / "stdout"),
+                    ReadFile(dir_ / "stderr")};
         return r;
     }
 
-    fs::path Dir;
+    fs::path dir_;
 };
 
 TEST_F(CliTest, ExitStatusSaysWhatHappened)
@@ -77,13 +77,13 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
     WriteFile("too-long.txt", "*4\rLOOP 2147483647\rLOOP 2147483647\r1\r");
     WriteFile("last-line.txt", "1\r\n*4 only a title\r\n");
     WriteFile("no-title.txt", "LOOP 2\r\n1\r\nEND\r\n");
-    ASSERT_EQ(::mkfifo((Dir / "pipe.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
     const struct {
-        const char* Name;
-        std::string Args;
-        std::string Stdin;
-        int Status;
-        std::string ErrHas;  // part of the message on standard error
+        const char* name;
+        std::string args;
+        std::string input;
+        int status;
+        std::string errHas;  // part of the message on standard error
     } cases[] = {
         {"titles of a file", "titles default.txt", "", 0, ""},
         {"compile from standard input", "compile -", testdata::DefaultText(), 0, ""},
@@ -111,12 +111,12 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
         {"empty standard input", "compile -", "", 3, "no pattern title"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args, c.Stdin);
-        EXPECT_EQ(r.Status, c.Status) << r.Err;
-        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
-        if (c.Status != 0) {
-            EXPECT_TRUE(r.Out.empty()) << r.Out;
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        if (c.status != 0) {
+            EXPECT_TRUE(r.out.empty()) << r.out;
         }
     }
 }
@@ -124,8 +124,8 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
 TEST_F(CliTest, TitlesAsJsonAreUtf8WithOneBasedLines)
 {
     const RunResult r = Run("titles default.txt --format json");
-    ASSERT_EQ(r.Status, 0) << r.Err;
-    const auto j = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
     ASSERT_TRUE(j.is_array());
     ASSERT_EQ(j.size(), 4u);
     EXPECT_EQ(j[0], (nlohmann::json{{"line", 2}, {"title", "4ミヅレカ標準"}}));
@@ -137,8 +137,8 @@ TEST_F(CliTest, TitlesAsJsonAreUtf8WithOneBasedLines)
 TEST_F(CliTest, CompileAsJsonGivesTheFirstPatternAtOrAfterStart)
 {
     const RunResult first = Run("compile default.txt --format json");
-    ASSERT_EQ(first.Status, 0) << first.Err;
-    const auto a = nlohmann::json::parse(first.Out);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto a = nlohmann::json::parse(first.out);
     EXPECT_EQ(a.size(), 4u);
     EXPECT_EQ(a["line"], 2);
     EXPECT_EQ(a["title"], "4ミヅレカ標準");
@@ -147,8 +147,8 @@ TEST_F(CliTest, CompileAsJsonGivesTheFirstPatternAtOrAfterStart)
     EXPECT_EQ(a["steps"][0], 14);
 
     const RunResult fourth = Run("compile --format=json --start=33 -", testdata::DefaultText());
-    ASSERT_EQ(fourth.Status, 0) << fourth.Err;
-    const auto b = nlohmann::json::parse(fourth.Out);
+    ASSERT_EQ(fourth.status, 0) << fourth.err;
+    const auto b = nlohmann::json::parse(fourth.out);
     EXPECT_EQ(b["line"], 48);
     EXPECT_EQ(b["lamps"], 2);
     EXPECT_EQ(b["steps"], (nlohmann::json{1, 2, 1, 2, 1, 2, 1, 2, 0, 3, 0, 3, 0, 3, 0, 0}));
@@ -157,58 +157,58 @@ TEST_F(CliTest, CompileAsJsonGivesTheFirstPatternAtOrAfterStart)
 TEST_F(CliTest, BytesThatAreNotCp932BecomeReplacementCharacters)
 {
     const RunResult r = Run("titles - --format json", "*4ab\xFF\r\n");
-    ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(nlohmann::json::parse(r.Out)[0]["title"], "4ab\xEF\xBF\xBD");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)[0]["title"], "4ab\xEF\xBF\xBD");
 }
 
 TEST_F(CliTest, TextAndCFormatsShowTheSteps)
 {
     const RunResult text = Run("compile default.txt --start 32");
-    ASSERT_EQ(text.Status, 0) << text.Err;
-    EXPECT_NE(text.Out.find("Lamps: 6\nSteps: 36\n"), std::string::npos) << text.Out;
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Lamps: 6\nSteps: 36\n"), std::string::npos) << text.out;
     // 30 = 011110B: circuit 0 dark, 1-4 lit, 5 dark, circuit 0 leftmost.
-    EXPECT_NE(text.Out.find("       1  .####.  30\n"), std::string::npos) << text.Out;
+    EXPECT_NE(text.out.find("       1  .####.  30\n"), std::string::npos) << text.out;
 
     const RunResult c = Run("compile default.txt --format c --start 18");
-    ASSERT_EQ(c.Status, 0) << c.Err;
-    EXPECT_NE(c.Out.find("#define PATTERN_LAMP_COUNT 4\n"), std::string::npos) << c.Out;
-    EXPECT_NE(c.Out.find("#define PATTERN_STEP_COUNT 28\n"), std::string::npos) << c.Out;
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_NE(c.out.find("#define PATTERN_LAMP_COUNT 4\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("#define PATTERN_STEP_COUNT 28\n"), std::string::npos) << c.out;
     EXPECT_NE(
-        c.Out.find("uint8_t pattern_steps[PATTERN_STEP_COUNT] = {\n    0x06, 0x0C, 0x09, 0x03,"),
+        c.out.find("uint8_t pattern_steps[PATTERN_STEP_COUNT] = {\n    0x06, 0x0C, 0x09, 0x03,"),
         std::string::npos)
-        << c.Out;
+        << c.out;
 }
 
 TEST_F(CliTest, CFormatIsValidC)
 {
     if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
     const struct {
-        const char* Name;
-        std::string Text;
+        const char* name;
+        std::string text;
     } cases[] = {
         {"the default text", testdata::DefaultText()},
         {"a title that would end the comment", "*2 a*/b\r\n1\r\n"},
         {"a pattern without steps", "*2 empty\r\n; nothing\r\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        WriteFile("in.txt", c.Text);
+        SCOPED_TRACE(c.name);
+        WriteFile("in.txt", c.text);
         const RunResult r = Run("compile in.txt --format c");
-        ASSERT_EQ(r.Status, 0) << r.Err;
-        WriteFile("steps.c", r.Out);
-        const std::string cmd = "cd '" + Dir.string() + "' && cc -std=c99 -fsyntax-only steps.c";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << r.Out;
+        ASSERT_EQ(r.status, 0) << r.err;
+        WriteFile("steps.c", r.out);
+        const std::string cmd = "cd '" + dir_.string() + "' && cc -std=c99 -fsyntax-only steps.c";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << r.out;
     }
 }
 
 TEST_F(CliTest, HelpAndVersion)
 {
     const RunResult help = Run("--help");
-    EXPECT_EQ(help.Status, 0);
-    EXPECT_NE(help.Out.find("blinkcheck-cli compile FILE"), std::string::npos);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("blinkcheck-cli compile FILE"), std::string::npos);
     const RunResult version = Run("--version");
-    EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out.rfind("blinkcheck-cli ", 0), 0u) << version.Out;
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("blinkcheck-cli ", 0), 0u) << version.out;
 }
 
 
@@ -228,10 +228,10 @@ std::pair<int, int> PngSize(const std::string& bytes)
 TEST_F(CliTest, RenderAndChartWriteTheFormatOfTheExtension)
 {
     const struct {
-        const char* Name;
-        std::string Args;
-        std::string File;
-        std::string Starts;  // the file's first bytes
+        const char* name;
+        std::string args;
+        std::string file;
+        std::string starts;  // the file's first bytes
     } cases[] = {
         {"animated GIF", "render default.txt -o row.gif", "row.gif", "GIF89a"},
         {"WebP, two cycles", "render default.txt --start 17 -o row.webp --cycles 2",
@@ -239,17 +239,17 @@ TEST_F(CliTest, RenderAndChartWriteTheFormatOfTheExtension)
         {"SVG chart", "chart default.txt -o chart.svg --width 16", "chart.svg", "<?xml"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args);
-        EXPECT_EQ(r.Status, 0) << r.Err;
-        EXPECT_EQ(r.Err, "");
-        EXPECT_EQ(ReadFile(Dir / c.File).substr(0, c.Starts.size()), c.Starts);
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(ReadFile(dir_ / c.file).substr(0, c.starts.size()), c.starts);
     }
-    EXPECT_EQ(Run("render default.txt -o row.png --lamps 4 --scale 0.5 --at 1.5").Status, 0);
-    EXPECT_EQ(PngSize(ReadFile(Dir / "row.png")), std::make_pair(136, 56));
+    EXPECT_EQ(Run("render default.txt -o row.png --lamps 4 --scale 0.5 --at 1.5").status, 0);
+    EXPECT_EQ(PngSize(ReadFile(dir_ / "row.png")), std::make_pair(136, 56));
     // The chart of the first pattern: 34 steps in bands of 64, 4 circuits.
-    EXPECT_EQ(Run("chart default.txt -o chart.png").Status, 0);
-    const auto [width, height] = PngSize(ReadFile(Dir / "chart.png"));
+    EXPECT_EQ(Run("chart default.txt -o chart.png").status, 0);
+    const auto [width, height] = PngSize(ReadFile(dir_ / "chart.png"));
     EXPECT_GE(width, 34 * 14);
     EXPECT_GE(height, 4 * 14);
 }
@@ -262,36 +262,36 @@ TEST_F(CliTest, AllGoesOnPastAFailingPatternAndReportsItsLine)
               "*0 no lamps\r\n1\r\n"
               "*2 \x83`\x83" "F\x83" "C\x83" "X\r\nLOOP 2\r\n01B\r\n10B\r\nEND\r\n");
     const RunResult r = Run("render mixed.txt --all -o out --format webp --speed 0");
-    EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find("mixed.txt: line 5: the number"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("mixed.txt: line 6: the pattern has no lamps"), std::string::npos)
-        << r.Err;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("mixed.txt: line 5: the number"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("mixed.txt: line 6: the pattern has no lamps"), std::string::npos)
+        << r.err;
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(Dir / "out")) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"001-first_one.webp", "004-\xE3\x83\x81\xE3\x82\xA7"
                                             "\xE3\x82\xA4\xE3\x82\xB9.webp"}));
 
     const RunResult charts = Run("chart mixed.txt --all -o charts");
-    EXPECT_EQ(charts.Status, 1);
-    EXPECT_TRUE(fs::exists(Dir / "charts" / "001-first_one.svg"));
+    EXPECT_EQ(charts.status, 1);
+    EXPECT_TRUE(fs::exists(dir_ / "charts" / "001-first_one.svg"));
 }
 
 TEST_F(CliTest, ExportsAreNamedAndHeadedByThePatternNameWithoutItsCircuitDigit)
 {
     const RunResult r = Run("chart default.txt --all -o charts");
-    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.status, 0) << r.err;
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(Dir / "charts")) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_ / "charts")) names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"001-ミヅレカ標準.svg", "002-２灯２滅.svg",
                                             "003-4灯2滅.svg", "004-ミヅレカ標準２回路.svg"}));
-    const std::string english = ReadFile(Dir / "charts" / "002-２灯２滅.svg");
+    const std::string english = ReadFile(dir_ / "charts" / "002-２灯２滅.svg");
     for (const char* part : {"<title>２灯２滅</title>", ">２灯２滅</text>",
                              ">4 circuits, 28 steps</text>", ">circuit</text>", ">step</text>"}) {
         EXPECT_NE(english.find(part), std::string::npos) << part;
     }
 
-    EXPECT_EQ(Run("chart default.txt --start 17 --lang ja -o ja.svg").Status, 0);
-    const std::string japanese = ReadFile(Dir / "ja.svg");
+    EXPECT_EQ(Run("chart default.txt --start 17 --lang ja -o ja.svg").status, 0);
+    const std::string japanese = ReadFile(dir_ / "ja.svg");
     for (const char* part : {">２灯２滅</text>", ">4 回路・28 ステップ</text>", ">回路</text>",
                              ">ステップ</text>"}) {
         EXPECT_NE(japanese.find(part), std::string::npos) << part;
@@ -301,34 +301,34 @@ TEST_F(CliTest, ExportsAreNamedAndHeadedByThePatternNameWithoutItsCircuitDigit)
 TEST_F(CliTest, BackgroundAndWholeLampsChangeOnlyWhatTheySay)
 {
     // A still of the whole row: 11 whole lamps of 68 pixels in place of 809 pixels.
-    EXPECT_EQ(Run("render default.txt -o blue.png").Status, 0);
-    EXPECT_EQ(PngSize(ReadFile(Dir / "blue.png")), std::make_pair(809, 112));
-    EXPECT_EQ(Run("render default.txt -o whole.png --whole-lamps --background white").Status, 0);
-    EXPECT_EQ(PngSize(ReadFile(Dir / "whole.png")), std::make_pair(11 * 68, 112));
-    EXPECT_EQ(Run("render default.txt -o black.png --background black").Status, 0);
-    EXPECT_NE(ReadFile(Dir / "black.png"), ReadFile(Dir / "blue.png"));
-    EXPECT_EQ(Run("render default.txt -o blue2.png --background blue").Status, 0);
-    EXPECT_EQ(ReadFile(Dir / "blue2.png"), ReadFile(Dir / "blue.png"));
+    EXPECT_EQ(Run("render default.txt -o blue.png").status, 0);
+    EXPECT_EQ(PngSize(ReadFile(dir_ / "blue.png")), std::make_pair(809, 112));
+    EXPECT_EQ(Run("render default.txt -o whole.png --whole-lamps --background white").status, 0);
+    EXPECT_EQ(PngSize(ReadFile(dir_ / "whole.png")), std::make_pair(11 * 68, 112));
+    EXPECT_EQ(Run("render default.txt -o black.png --background black").status, 0);
+    EXPECT_NE(ReadFile(dir_ / "black.png"), ReadFile(dir_ / "blue.png"));
+    EXPECT_EQ(Run("render default.txt -o blue2.png --background blue").status, 0);
+    EXPECT_EQ(ReadFile(dir_ / "blue2.png"), ReadFile(dir_ / "blue.png"));
 }
 
 TEST_F(CliTest, AllNeverWritesThroughANamePlantedInOut)
 {
     WriteFile("four.txt", "*4 a\r\n1\r\n*4 b\r\n1\r\n*4 c\r\n1\r\n*4 d\r\n1\r\n");
     WriteFile("victim.txt", "keep");
-    fs::create_directories(Dir / "out" / "002-b.svg");
-    fs::create_symlink("../victim.txt", Dir / "out" / "001-a.svg");
-    ASSERT_EQ(::mkfifo((Dir / "out" / "003-c.svg").c_str(), 0600), 0);
+    fs::create_directories(dir_ / "out" / "002-b.svg");
+    fs::create_symlink("../victim.txt", dir_ / "out" / "001-a.svg");
+    ASSERT_EQ(::mkfifo((dir_ / "out" / "003-c.svg").c_str(), 0600), 0);
 
     const RunResult r = Run("chart four.txt --all -o out");
-    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(r.status, 1) << r.err;
     for (const char* line : {"four.txt: line 1: ", "four.txt: line 3: ", "four.txt: line 5: "}) {
-        EXPECT_NE(r.Err.find(line), std::string::npos) << line << "\n" << r.Err;
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
     }
-    EXPECT_NE(r.Err.find("symbolic link"), std::string::npos) << r.Err;
-    EXPECT_EQ(ReadFile(Dir / "victim.txt"), "keep");
-    EXPECT_TRUE(fs::is_symlink(Dir / "out" / "001-a.svg"));
-    EXPECT_TRUE(fs::is_fifo(Dir / "out" / "003-c.svg"));
-    EXPECT_EQ(ReadFile(Dir / "out" / "004-d.svg").substr(0, 5), "<?xml") << "the run goes on";
+    EXPECT_NE(r.err.find("symbolic link"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "victim.txt"), "keep");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out" / "001-a.svg"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "out" / "003-c.svg"));
+    EXPECT_EQ(ReadFile(dir_ / "out" / "004-d.svg").substr(0, 5), "<?xml") << "the run goes on";
 }
 
 // A long render stopped by SIGTERM once its temporary file exists leaves none behind.
@@ -337,7 +337,7 @@ TEST_F(CliTest, TerminationSignalRemovesTheTemporaryFile)
     WriteFile("long.txt", "*4 long\r\nLOOP 200\r\n1010B\r\n0101B\r\nEND\r\n");
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::chdir(Dir.c_str()) != 0) ::_exit(127);
+        if (::chdir(dir_.c_str()) != 0) ::_exit(127);
         std::freopen("/dev/null", "w", stderr);
         ::execl(BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli", "blinkcheck-cli", "render",
                 "long.txt", "-o", "long.gif", "--speed", "1000", nullptr);
@@ -345,7 +345,7 @@ TEST_F(CliTest, TerminationSignalRemovesTheTemporaryFile)
     }
     const auto temporaryFiles = [&] {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(Dir)) {
+        for (const auto& e : fs::directory_iterator(dir_)) {
             if (e.path().filename().string().starts_with(".bc")) names.insert(e.path().filename());
         }
         return names;
@@ -361,18 +361,18 @@ TEST_F(CliTest, TerminationSignalRemovesTheTemporaryFile)
     ASSERT_EQ(::waitpid(child, &raw, 0), child);
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 128 + SIGTERM) << raw;
     EXPECT_EQ(temporaryFiles(), std::set<std::string>{});
-    EXPECT_FALSE(fs::exists(Dir / "long.gif"));
+    EXPECT_FALSE(fs::exists(dir_ / "long.gif"));
 }
 
 TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
 {
-    fs::create_directories(Dir / "taken.gif");
+    fs::create_directories(dir_ / "taken.gif");
     WriteFile("empty.txt", "*4 nothing\r\n; no steps\r\n");
     const struct {
-        const char* Name;
-        std::string Args;
-        int Status;
-        std::string ErrHas;
+        const char* name;
+        std::string args;
+        int status;
+        std::string errHas;
     } cases[] = {
         {"no output", "render default.txt", 2, "needs -o OUT"},
         {"unknown extension", "render default.txt -o row.bmp", 2, ".gif, .webp or .png"},
@@ -400,14 +400,14 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
         {"nothing at or after", "chart default.txt --start 60 -o c.svg", 3, "line 60"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args);
-        EXPECT_EQ(r.Status, c.Status) << r.Err;
-        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
     }
     // Nothing written, not even a temporary file.
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(Dir)) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"default.txt", "empty.txt", "stdin", "stdout",
                                             "stderr", "taken.gif"}));
 }
@@ -419,9 +419,9 @@ TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
     WriteFile("chart.txt", "*9 long\r\nLOOP 4096\r\n1\r\n2\r\nEND\r\n");
     WriteFile("chart4.txt", "*4 long\r\nLOOP 4096\r\n1\r\n2\r\nEND\r\n");
     const struct {
-        const char* Name;
-        std::string Args;
-        std::string ErrHas;  // the value and the limit
+        const char* name;
+        std::string args;
+        std::string errHas;  // the value and the limit
     } cases[] = {
         {"GIF side", "render default.txt -o a.gif --lamps 1000",
          "a side of 68000 pixels is over the GIF limit of 65535 pixels"},
@@ -439,14 +439,14 @@ TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
          "a chart picture of 225464960 pixels is over the limit of 33554432 pixels"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args);
-        EXPECT_EQ(r.Status, 2) << r.Err;
-        EXPECT_NE(r.Err.find(c.ErrHas), std::string::npos) << r.Err;
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
     }
     // Nothing written, not even a temporary file or the folder of --all.
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(Dir)) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"default.txt", "long.txt", "chart.txt", "chart4.txt",
                                             "stdin", "stdout", "stderr"}));
 }
@@ -455,21 +455,21 @@ TEST_F(CliTest, AllStopsAtTheTotalSizeCap)
 {
     // Each GIF of the default text is over 1 KiB: the cap is reached with the first file.
     const RunResult r = Run("render default.txt --all -o out --max-total-mb 0.001");
-    EXPECT_EQ(r.Status, 2) << r.Err;
-    EXPECT_NE(r.Err.find("stopped after 1 file"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("at the cap of 1049 bytes"), std::string::npos) << r.Err;
-    EXPECT_NE(r.Err.find("3 patterns are not exported"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("stopped after 1 file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("at the cap of 1049 bytes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("3 patterns are not exported"), std::string::npos) << r.err;
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(Dir / "out")) names.insert(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) names.insert(e.path().filename());
     EXPECT_EQ(names.size(), 1U);
 
-    EXPECT_EQ(Run("render default.txt --all -o all --max-total-mb 0").Status, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "all"), fs::directory_iterator()), 4);
-    EXPECT_EQ(Run("render default.txt -o a.gif --max-total-mb 5").Status, 2);
+    EXPECT_EQ(Run("render default.txt --all -o all --max-total-mb 0").status, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "all"), fs::directory_iterator()), 4);
+    EXPECT_EQ(Run("render default.txt -o a.gif --max-total-mb 5").status, 2);
 }
 
 // A file with good and bad patterns, one of each kind of error and warning.
-const char* const MixedPatterns =
+const char* const kMixedPatterns =
     "; header\r\n"
     "*4 good\r\nLOOP 2\r\n1\r\nEND\r\n"                                     // 2
     "*X bad digit\r\n1\r\n"                                                 // 6
@@ -478,7 +478,7 @@ const char* const MixedPatterns =
     "*4 long\r\nLOOP 2147483647\r\nLOOP 2147483647\r\n1\r\nEND\r\nEND\r\n"  // 14
     "*1 last";                                                              // 20: no body
 
-const char* const MixedDiagnostics =
+const char* const kMixedDiagnostics =
     "mixed.txt:6: error: the character after \"*\" must be a digit (the lamp count): "
     "\"*X bad digit\"\n"
     "mixed.txt:8: warning: the pattern \"2 \\x1B[31mred\" has no steps; it plays nothing\n"
@@ -489,7 +489,7 @@ const char* const MixedDiagnostics =
 
 TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
 {
-    WriteFile("mixed.txt", MixedPatterns);
+    WriteFile("mixed.txt", kMixedPatterns);
     WriteFile("other.txt", "*Z\r\n1\r\n");
     std::string manyBad, manyBadReport;
     for (int i = 0; i < 3000; ++i) {
@@ -499,18 +499,18 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
                          "\"*Z\"\n";
     }
     const struct {
-        const char* Name;
-        std::string Args;
-        std::string Stdin;
-        int Status;
-        std::string Out;
-        std::string Err;
+        const char* name;
+        std::string args;
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;
     } cases[] = {
-        {"each kind of error and warning", "check mixed.txt", "", 1, MixedDiagnostics,
+        {"each kind of error and warning", "check mixed.txt", "", 1, kMixedDiagnostics,
          "6 patterns, 3 with errors\n"},
         {"all compile", "check default.txt", "", 0, "", "4 patterns, 0 with errors\n"},
         {"several files in order", "check default.txt mixed.txt other.txt", "", 1,
-         std::string(MixedDiagnostics) +
+         std::string(kMixedDiagnostics) +
              "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
              "\"*Z\"\n",
          "11 patterns, 4 with errors\n"},
@@ -534,24 +534,24 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
          "3000 patterns, 3000 with errors\n"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args, c.Stdin);
-        EXPECT_EQ(r.Status, c.Status);
-        EXPECT_EQ(r.Out, c.Out);
-        EXPECT_EQ(r.Err, c.Err);
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
     }
     for (const char* args : {"check", "check mixed.txt --format c", "check mixed.txt --start 2"}) {
         SCOPED_TRACE(args);
-        EXPECT_EQ(Run(args).Status, 2);
+        EXPECT_EQ(Run(args).status, 2);
     }
 }
 
 TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
 {
-    WriteFile("mixed.txt", MixedPatterns);
+    WriteFile("mixed.txt", kMixedPatterns);
     const RunResult r = Run("check --format json default.txt mixed.txt");
-    EXPECT_EQ(r.Status, 1) << r.Err;
-    const auto j = nlohmann::json::parse(r.Out);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
     ASSERT_TRUE(j.is_array());
     ASSERT_EQ(j.size(), 10u);
     EXPECT_EQ(j[0], (nlohmann::json{{"file", "default.txt"},
@@ -577,8 +577,8 @@ TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
     EXPECT_EQ(j[8]["error"]["line"], 16);
 
     const RunResult none = Run("check --format json -", "no titles\n");
-    EXPECT_EQ(none.Status, 0);
-    EXPECT_EQ(nlohmann::json::parse(none.Out), nlohmann::json::array());
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
 }
 
 // Titles and lines from a file reach the terminal with their control characters escaped.
@@ -587,10 +587,10 @@ TEST_F(CliTest, ControlCharactersFromTheFileAreEscaped)
     WriteFile("esc.txt", "*2 \x1B]0;owned\x07\x7F\r\n1\r\n*\x1B[2J\r\n1\r\n");
     WriteFile("\x1B[2J.txt", "*X\r\n1\r\n");
     const struct {
-        const char* Name;
-        std::string Args;
-        bool OnStdout;
-        std::string Has;
+        const char* name;
+        std::string args;
+        bool onStdout;
+        std::string has;
     } cases[] = {
         {"titles as text", "titles esc.txt", true, "1\t2 \\x1B]0;owned\\x07\\x7F\n"},
         {"compile as text", "compile esc.txt", true, "Title: 2 \\x1B]0;owned\\x07\\x7F (line 1)"},
@@ -605,12 +605,12 @@ TEST_F(CliTest, ControlCharactersFromTheFileAreEscaped)
         {"usage error", "titles esc.txt '--\x1B[2J'", false, "unknown option \"--\\x1B[2J\""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const RunResult r = Run(c.Args);
-        const std::string& shown = c.OnStdout ? r.Out : r.Err;
-        EXPECT_NE(shown.find(c.Has), std::string::npos) << shown;
-        EXPECT_EQ((r.Out + r.Err).find_first_of("\x1B\x07\x7F"), std::string::npos)
-            << r.Out << r.Err;
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        const std::string& shown = c.onStdout ? r.out : r.err;
+        EXPECT_NE(shown.find(c.has), std::string::npos) << shown;
+        EXPECT_EQ((r.out + r.err).find_first_of("\x1B\x07\x7F"), std::string::npos)
+            << r.out << r.err;
     }
 }
 

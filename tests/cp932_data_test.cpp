@@ -14,21 +14,21 @@ TEST(Cp932Data, EqualsGlibcConverter)
     const Cp932RawTables glibc = Cp932FromGlibc();
     // Name the first few differences, so a changed converter says where.
     int reported = 0;
-    for (unsigned B = 0; B < 256 && reported < 5; ++B) {
-        if (data.Single[B] != glibc.Single[B] || data.Lead[B] != glibc.Lead[B]) {
-            ADD_FAILURE() << "byte " << std::hex << B;
+    for (unsigned b = 0; b < 256 && reported < 5; ++b) {
+        if (data.single[b] != glibc.single[b] || data.lead[b] != glibc.lead[b]) {
+            ADD_FAILURE() << "byte " << std::hex << b;
             ++reported;
         }
     }
-    for (unsigned I = 0; I < 0x10000 && reported < 10; ++I) {
-        if (data.Double[I] != glibc.Double[I]) {
-            ADD_FAILURE() << "code " << std::hex << I << ": " << unsigned{data.Double[I]} << " vs "
-                          << unsigned{glibc.Double[I]};
+    for (unsigned i = 0; i < 0x10000 && reported < 10; ++i) {
+        if (data.doubleByte[i] != glibc.doubleByte[i]) {
+            ADD_FAILURE() << "code " << std::hex << i << ": " << unsigned{data.doubleByte[i]} << " vs "
+                          << unsigned{glibc.doubleByte[i]};
             ++reported;
         }
-        if (data.Encode[I] != glibc.Encode[I]) {
-            ADD_FAILURE() << "character U+" << std::hex << I << ": " << data.Encode[I] << " vs "
-                          << glibc.Encode[I];
+        if (data.encode[i] != glibc.encode[i]) {
+            ADD_FAILURE() << "character U+" << std::hex << i << ": " << data.encode[i] << " vs "
+                          << glibc.encode[i];
             ++reported;
         }
     }

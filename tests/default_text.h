@@ -8,7 +8,7 @@
 namespace blinkcheck::testdata {
 
 // clang-format off
-inline constexpr std::array<const char*, 64> DefaultTextLines = {
+inline constexpr std::array<const char*, 64> kDefaultTextLines = {
     "",
     "*4\x83~\x83" "d\x83\x8C\x83J\x95W\x8F\x80",  // *4ミヅレカ標準
     "LOOP 4",
@@ -80,9 +80,9 @@ inline constexpr std::array<const char*, 64> DefaultTextLines = {
 inline std::string DefaultText()
 {
     std::string text;
-    for (std::size_t i = 0; i < DefaultTextLines.size(); ++i) {
+    for (std::size_t i = 0; i < kDefaultTextLines.size(); ++i) {
         if (i > 0) text += "\r\n";
-        text += DefaultTextLines[i];
+        text += kDefaultTextLines[i];
     }
     return text;
 }

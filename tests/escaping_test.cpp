@@ -12,9 +12,9 @@ namespace {
 using namespace std::string_literals;
 
 struct TextCase {
-    const char* Name;
-    std::string In;
-    std::string Out;
+    const char* name;
+    std::string in;
+    std::string out;
 };
 
 TEST(EscapeText, EscapesOnlyWhatBreaksANameValueLine)
@@ -39,8 +39,8 @@ TEST(EscapeText, EscapesOnlyWhatBreaksANameValueLine)
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(EscapeText(c.In), c.Out);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EscapeText(c.in), c.out);
     }
 }
 
@@ -65,8 +65,8 @@ TEST(UnescapeText, ReadsEscapesAndKeepsTheRest)
         {"plain text", "abc=,", "abc=,"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(UnescapeText(c.In), c.Out);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnescapeText(c.in), c.out);
     }
 }
 
@@ -100,10 +100,10 @@ TEST(Escaping, RoundTripsAwkwardTexts)
         {"text that looks escaped", "\\x3D\\n", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const std::string escaped = EscapeText(c.In);
+        SCOPED_TRACE(c.name);
+        const std::string escaped = EscapeText(c.in);
         ExpectSafe(escaped);
-        EXPECT_EQ(UnescapeText(escaped), c.In);
+        EXPECT_EQ(UnescapeText(escaped), c.in);
     }
 }
 

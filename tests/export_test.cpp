@@ -38,18 +38,18 @@ Frames LiveFrames(const StepBytes& pattern, int lampCount, int speed, int afterg
                                       0xF0);
     const Bitmap24View view{rowWidth, kPaintBoxHeight, rowWidth * 3, backing.data()};
     LampRow row;
-    row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+    row.SetPictures(pictures.unlit.View(), pictures.lit.View());
     PlaybackState s;
     ResetPlayback(s, 0);
-    s.Pattern = pattern;
-    s.LampCount = lampCount;
+    s.pattern = pattern;
+    s.lampCount = lampCount;
     Frames frames;
     for (std::int64_t f = 1; f < from + count; ++f) {
         LampTick(s, speed, afterglow, static_cast<std::uint32_t>(f * kFrameMilliseconds), true);
         row.Draw(view, s);
         if (f >= from) {
             frames.push_back(CopyImage(ConstBitmap24View{
-                rowWidth, pictures.Unlit.Height, rowWidth * 3,
+                rowWidth, pictures.unlit.height, rowWidth * 3,
                 backing.data() + static_cast<std::size_t>(rowWidth) * 3 * LampRow::kTop}));
         }
     }
@@ -61,30 +61,30 @@ class FrameRecorder : public FrameSink {
 public:
     void Begin(int w, int h, const std::vector<ConstBitmap24View>& sources) override
     {
-        Width = w;
-        Height = h;
-        Sources = sources.size();
+        width = w;
+        height = h;
+        sourceCount = sources.size();
     }
     bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
     {
-        Fill(info.StartMs);
+        Fill(info.startMs);
         last_ = CopyImage(frame);
-        Infos.push_back(info);
+        infos.push_back(info);
         return true;
     }
     void End(std::int64_t endMs) override { Fill(endMs); }
 
-    int Width = 0;
-    int Height = 0;
-    std::size_t Sources = 0;
-    Frames All;
-    std::vector<FrameInfo> Infos;
+    int width = 0;
+    int height = 0;
+    std::size_t sourceCount = 0;
+    Frames all;
+    std::vector<FrameInfo> infos;
 
 private:
     void Fill(std::int64_t untilMs)
     {
-        while (static_cast<std::int64_t>(All.size()) * kFrameMilliseconds < untilMs) {
-            All.push_back(last_);
+        while (static_cast<std::int64_t>(all.size()) * kFrameMilliseconds < untilMs) {
+            all.push_back(last_);
         }
     }
     Image24 last_;
@@ -93,12 +93,12 @@ private:
 const StepBytes kChase = {14, 13, 11, 7, 0, 0, 15, 15};
 
 struct Case {
-    const char* Name;
-    StepBytes Pattern;
-    int Lamps;
-    int Speed;
-    int Afterglow;
-    int RowWidth;
+    const char* name;
+    StepBytes pattern;
+    int lamps;
+    int speed;
+    int afterglow;
+    int rowWidth;
 };
 
 const Case kCases[] = {
@@ -113,29 +113,29 @@ const Case kCases[] = {
 TEST(AnimationRenderer, FramesAreTheWindowsFramesAfterOneWarmUpCycle)
 {
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         AnimationOptions o;
-        o.Speed = c.Speed;
-        o.Afterglow = c.Afterglow;
-        o.RowWidth = c.RowWidth;
-        o.Cycles = 2;
+        o.speed = c.speed;
+        o.afterglow = c.afterglow;
+        o.rowWidth = c.rowWidth;
+        o.cycles = 2;
         FrameRecorder recorded;
-        RenderAnimation(c.Pattern, c.Lamps, o, BuiltInLampPictures(), recorded);
+        RenderAnimation(c.pattern, c.lamps, o, BuiltInLampPictures(), recorded);
 
-        const CycleTiming t = TimeCycle(c.Pattern.size(), c.Speed);
-        ASSERT_EQ(recorded.Width, c.RowWidth);
-        ASSERT_EQ(recorded.Height, 112);
-        ASSERT_EQ(static_cast<std::int64_t>(recorded.All.size()), 2 * t.FramesPerCycle);
+        const CycleTiming t = TimeCycle(c.pattern.size(), c.speed);
+        ASSERT_EQ(recorded.width, c.rowWidth);
+        ASSERT_EQ(recorded.height, 112);
+        ASSERT_EQ(static_cast<std::int64_t>(recorded.all.size()), 2 * t.framesPerCycle);
         // The warm-up cycle, then up to the frame that takes the first step; one more frame
         // after the end shows that the loop closes.
-        const std::int64_t first = t.FramesPerCycle + t.FramesPerStep;
-        const Frames live = LiveFrames(c.Pattern, c.Lamps, c.Speed, c.Afterglow, c.RowWidth, first,
-                                       2 * t.FramesPerCycle + 1);
-        for (std::size_t i = 0; i < recorded.All.size(); ++i) {
-            ASSERT_EQ(recorded.All[i], live[i]) << "frame " << i;
+        const std::int64_t first = t.framesPerCycle + t.framesPerStep;
+        const Frames live = LiveFrames(c.pattern, c.lamps, c.speed, c.afterglow, c.rowWidth, first,
+                                       2 * t.framesPerCycle + 1);
+        for (std::size_t i = 0; i < recorded.all.size(); ++i) {
+            ASSERT_EQ(recorded.all[i], live[i]) << "frame " << i;
         }
-        EXPECT_EQ(live.back(), recorded.All.front()) << "the loop is not seamless";
-        EXPECT_EQ(recorded.Infos.front().Changed, (PixelRect{0, 0, c.RowWidth, 112}));
+        EXPECT_EQ(live.back(), recorded.all.front()) << "the loop is not seamless";
+        EXPECT_EQ(recorded.infos.front().changed, (PixelRect{0, 0, c.rowWidth, 112}));
     }
 }
 
@@ -147,22 +147,22 @@ TEST(AnimationRenderer, ConsecutiveEqualFramesArrivedOnce)
     // Each change of step fades the circuit turned off over one more frame (afterglow 50);
     // steps 1, 1, 1 then hold still for 13 frames.
     const std::vector<std::int64_t> frames = {0, 1, 15, 16};
-    ASSERT_EQ(recorded.Infos.size(), frames.size());
+    ASSERT_EQ(recorded.infos.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(recorded.Infos[i].StartMs, frames[i] * kFrameMilliseconds);
+        EXPECT_EQ(recorded.infos[i].startMs, frames[i] * kFrameMilliseconds);
     }
     // Only circuit 1 fades in frame 1: the change starts at lamp 1.
-    EXPECT_EQ(recorded.Infos[1].Changed, (PixelRect{68, 0, kDesignRowWidth - 68, 112}));
+    EXPECT_EQ(recorded.infos[1].changed, (PixelRect{68, 0, kDesignRowWidth - 68, 112}));
 }
 
 TEST(AnimationRenderer, SizeFollowsLampsAndScale)
 {
     const struct {
-        const char* Name;
-        int Lamps;
-        double Scale;
-        int Width;
-        int Height;
+        const char* name;
+        int lamps;
+        double scale;
+        int width;
+        int height;
     } cases[] = {
         {"design width", 0, 1.0, 809, 112},
         {"three whole lamps", 3, 1.0, 204, 112},
@@ -170,16 +170,16 @@ TEST(AnimationRenderer, SizeFollowsLampsAndScale)
         {"double size of two lamps", 2, 2.0, 272, 224},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         AnimationOptions o;
-        o.Lamps = c.Lamps;
-        o.Scale = c.Scale;
+        o.lamps = c.lamps;
+        o.scale = c.scale;
         FrameRecorder recorded;
         RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
-        EXPECT_EQ(recorded.Width, c.Width);
-        EXPECT_EQ(recorded.Height, c.Height);
-        ASSERT_FALSE(recorded.All.empty());
-        EXPECT_EQ(recorded.All.front().Width, c.Width);
+        EXPECT_EQ(recorded.width, c.width);
+        EXPECT_EQ(recorded.height, c.height);
+        ASSERT_FALSE(recorded.all.empty());
+        EXPECT_EQ(recorded.all.front().width, c.width);
     }
 }
 
@@ -187,51 +187,51 @@ TEST(AnimationRenderer, ScaledFramesAreTheWholeFrameResizedEachTime)
 {
     // Redoing only the part a change touches gives what resizing the whole frame gives.
     AnimationOptions o;
-    o.Scale = 0.37;
+    o.scale = 0.37;
     FrameRecorder scaled;
     RenderAnimation(kChase, 4, o, BuiltInLampPictures(), scaled);
-    o.Scale = 1.0;
+    o.scale = 1.0;
     FrameRecorder plain;
     RenderAnimation(kChase, 4, o, BuiltInLampPictures(), plain);
-    ASSERT_EQ(scaled.All.size(), plain.All.size());
-    const Resampler resize(plain.Width, plain.Height, scaled.Width, scaled.Height);
-    for (std::size_t i = 0; i < plain.All.size(); i += 7) {
-        Image24 expected(scaled.Width, scaled.Height);
-        resize.Resample(plain.All[i].View(), expected.View(), {0, 0, scaled.Width, scaled.Height});
-        ASSERT_EQ(scaled.All[i], expected) << "frame " << i;
+    ASSERT_EQ(scaled.all.size(), plain.all.size());
+    const Resampler resize(plain.width, plain.height, scaled.width, scaled.height);
+    for (std::size_t i = 0; i < plain.all.size(); i += 7) {
+        Image24 expected(scaled.width, scaled.height);
+        resize.Resample(plain.all[i].View(), expected.View(), {0, 0, scaled.width, scaled.height});
+        ASSERT_EQ(scaled.all[i], expected) << "frame " << i;
     }
 }
 
 TEST(AnimationRenderer, RefusesWhatCannotBeRendered)
 {
     AnimationOptions slow;
-    slow.Speed = 1000;  // 46 frames (1012 ms) a step
-    slow.MaxMilliseconds = 2000;
+    slow.speed = 1000;  // 46 frames (1012 ms) a step
+    slow.maxMilliseconds = 2000;
     const struct {
-        const char* Name;
-        StepBytes Pattern;
-        int Lamps;
-        AnimationOptions Options;
-        ErrorKind Kind;
-        std::int64_t Value;
+        const char* name;
+        StepBytes pattern;
+        int lamps;
+        AnimationOptions options;
+        ErrorKind kind;
+        std::int64_t value;
     } cases[] = {
         {"no steps", {}, 4, {}, ErrorKind::ExportEmpty, 0},
         {"lamp count 0", {1, 2}, 0, {}, ErrorKind::ExportNoLamps, 0},
         {"cycle over the limit", {1, 2}, 4, slow, ErrorKind::ExportTooLong, 2 * 46 * 22},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         FrameRecorder recorded;
         try {
-            RenderAnimation(c.Pattern, c.Lamps, c.Options, BuiltInLampPictures(), recorded);
+            RenderAnimation(c.pattern, c.lamps, c.options, BuiltInLampPictures(), recorded);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_EQ(e.Kind(), c.Kind);
-            EXPECT_EQ(e.Info().Value, c.Value);
-            EXPECT_EQ(recorded.Width, 0) << "frames began before the check";
+            EXPECT_EQ(e.Kind(), c.kind);
+            EXPECT_EQ(e.Info().value, c.value);
+            EXPECT_EQ(recorded.width, 0) << "frames began before the check";
         }
     }
-    slow.MaxMilliseconds = 2 * 46 * 22;
+    slow.maxMilliseconds = 2 * 46 * 22;
     FrameRecorder atTheLimit;
     EXPECT_NO_THROW(RenderAnimation({1, 2}, 4, slow, BuiltInLampPictures(), atTheLimit));
 }
@@ -239,14 +239,14 @@ TEST(AnimationRenderer, RefusesWhatCannotBeRendered)
 TEST(AnimationRenderer, BuiltInPicturesAreTheResourceFiles)
 {
     const LampPictures& p = BuiltInLampPictures();
-    EXPECT_EQ(p.Unlit,
+    EXPECT_EQ(p.unlit,
               ReadBmp24(ReadFileBytes(BLINKCHECK_SOURCE_DIR "/resources/lamp_off.bmp", 1 << 20)));
-    EXPECT_EQ(p.Lit,
+    EXPECT_EQ(p.lit,
               ReadBmp24(ReadFileBytes(BLINKCHECK_SOURCE_DIR "/resources/lamp_on.bmp", 1 << 20)));
-    EXPECT_EQ(p.Unlit.Width, 68);
-    EXPECT_EQ(p.Unlit.Height, 112);
+    EXPECT_EQ(p.unlit.width, 68);
+    EXPECT_EQ(p.unlit.height, 112);
     // Bottom-left pixel of the file is the pure blue background.
-    const std::uint8_t* corner = p.Unlit.Pixels.data() + (111 * 68) * 3;
+    const std::uint8_t* corner = p.unlit.pixels.data() + (111 * 68) * 3;
     EXPECT_EQ(corner[0], 255);
     EXPECT_EQ(corner[1], 0);
     EXPECT_EQ(corner[2], 0);
@@ -261,8 +261,8 @@ TEST(Bmp24, RefusesWhatIsNoUncompressed24BitBitmap)
     std::string compressed = good;
     compressed[30] = 1;
     const struct {
-        const char* Name;
-        std::string Bytes;
+        const char* name;
+        std::string bytes;
     } cases[] = {
         {"empty", ""},
         {"not BM", "XY" + good.substr(2)},
@@ -271,16 +271,16 @@ TEST(Bmp24, RefusesWhatIsNoUncompressed24BitBitmap)
         {"cut short", good.substr(0, good.size() - 1)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ReadBmp24(c.Bytes).Width, 0);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadBmp24(c.bytes).width, 0);
     }
 }
 
 // The frames of a GIF file, composed as a viewer shows them, with each frame's delay (cs).
 struct GifReadBack {
-    Frames Shown;
-    std::vector<int> Delays;
-    bool LoopsForEver = false;
+    Frames shown;
+    std::vector<int> delays;
+    bool loopsForEver = false;
 };
 
 int ReadFromString(GifFileType* gif, GifByteType* out, int length)
@@ -309,12 +309,12 @@ GifReadBack ReadGif(const std::string& bytes)
             if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
                 std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < image.ExtensionBlockCount) {
                 const ExtensionBlock& loop = image.ExtensionBlocks[e + 1];
-                r.LoopsForEver = loop.ByteCount == 3 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
+                r.loopsForEver = loop.ByteCount == 3 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
             }
         }
         GraphicsControlBlock gcb{};
         DGifSavedExtensionToGCB(gif, i, &gcb);
-        r.Delays.push_back(gcb.DelayTime);
+        r.delays.push_back(gcb.DelayTime);
         const GifImageDesc& d = image.ImageDesc;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
@@ -323,13 +323,13 @@ GifReadBack ReadGif(const std::string& bytes)
                     continue;
                 }
                 std::uint8_t* p =
-                    canvas.Pixels.data() + ((d.Top + y) * canvas.Width + d.Left + x) * 3;
+                    canvas.pixels.data() + ((d.Top + y) * canvas.width + d.Left + x) * 3;
                 p[0] = map->Colors[index].Blue;
                 p[1] = map->Colors[index].Green;
                 p[2] = map->Colors[index].Red;
             }
         }
-        r.Shown.push_back(canvas);
+        r.shown.push_back(canvas);
     }
     DGifCloseFile(gif, &error);
     return r;
@@ -339,10 +339,10 @@ GifReadBack ReadGif(const std::string& bytes)
 int WorstDistance(const Image24& a, const Image24& b)
 {
     int worst = 0;
-    for (std::size_t i = 0; i < a.Pixels.size(); i += 3) {
+    for (std::size_t i = 0; i < a.pixels.size(); i += 3) {
         int d = 0;
         for (int c = 0; c < 3; ++c) {
-            const int diff = a.Pixels[i + c] - b.Pixels[i + c];
+            const int diff = a.pixels[i + c] - b.pixels[i + c];
             d += diff * diff;
         }
         worst = std::max(worst, d);
@@ -353,23 +353,23 @@ int WorstDistance(const Image24& a, const Image24& b)
 TEST(GifEncoder, ReadsBackAsTheFramesWithDelaysThatFollowTheClock)
 {
     AnimationOptions o;
-    o.Speed = 200;  // 50 ms: 3 frames, 66 ms a step
+    o.speed = 200;  // 50 ms: 3 frames, 66 ms a step
     FrameRecorder recorded;
     RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
     const GifReadBack gif =
         ReadGif(EncodeAnimation(ImageFormat::Gif, kChase, 4, o, {}, BuiltInLampPictures()));
-    EXPECT_TRUE(gif.LoopsForEver);
-    ASSERT_EQ(gif.Shown.size(), recorded.Infos.size());
+    EXPECT_TRUE(gif.loopsForEver);
+    ASSERT_EQ(gif.shown.size(), recorded.infos.size());
     int sum = 0;
-    for (std::size_t i = 0; i < gif.Shown.size(); ++i) {
+    for (std::size_t i = 0; i < gif.shown.size(); ++i) {
         SCOPED_TRACE(i);
-        const std::int64_t endMs = i + 1 < recorded.Infos.size()
-                                       ? recorded.Infos[i + 1].StartMs
-                                       : static_cast<std::int64_t>(recorded.All.size()) * 22;
-        sum += gif.Delays[i];
+        const std::int64_t endMs = i + 1 < recorded.infos.size()
+                                       ? recorded.infos[i + 1].startMs
+                                       : static_cast<std::int64_t>(recorded.all.size()) * 22;
+        sum += gif.delays[i];
         EXPECT_EQ(sum, (endMs + 5) / 10) << "delays drift from the 22 ms clock";
-        const auto frame = static_cast<std::size_t>(recorded.Infos[i].StartMs / 22);
-        EXPECT_LE(WorstDistance(gif.Shown[i], recorded.All[frame]), 3 * 24 * 24);
+        const auto frame = static_cast<std::size_t>(recorded.infos[i].startMs / 22);
+        EXPECT_LE(WorstDistance(gif.shown[i], recorded.all[frame]), 3 * 24 * 24);
     }
 }
 
@@ -377,11 +377,11 @@ TEST(GifEncoder, DelaysOfSingleFramesRunTwoTwoThree)
 {
     // Speed 0 steps every frame, and each step changes the row.
     AnimationOptions o;
-    o.Speed = 0;
-    o.Afterglow = 0;
+    o.speed = 0;
+    o.afterglow = 0;
     const GifReadBack gif = ReadGif(
         EncodeAnimation(ImageFormat::Gif, {1, 2, 1, 2, 1, 2}, 2, o, {}, BuiltInLampPictures()));
-    EXPECT_EQ(gif.Delays, (std::vector<int>{2, 2, 3, 2, 2, 2}));
+    EXPECT_EQ(gif.delays, (std::vector<int>{2, 2, 3, 2, 2, 2}));
 }
 
 TEST(GifEncoder, AStillLongerThanAGifDelayGoesOnWithTransparentFrames)
@@ -389,19 +389,19 @@ TEST(GifEncoder, AStillLongerThanAGifDelayGoesOnWithTransparentFrames)
     // A pattern that never changes is one frame: 20 cycles of 40.48 s are 80960 cs, more
     // than the 65535 one delay holds.
     AnimationOptions o;
-    o.Speed = 1000;
-    o.Cycles = 20;
+    o.speed = 1000;
+    o.cycles = 20;
     const StepBytes still(40, 5);  // 40 steps of 46 frames
     const GifReadBack gif =
         ReadGif(EncodeAnimation(ImageFormat::Gif, still, 3, o, {}, BuiltInLampPictures()));
-    EXPECT_EQ(gif.Delays, (std::vector<int>{65535, 80960 - 65535}));
-    EXPECT_EQ(gif.Shown.front(), gif.Shown.back());
+    EXPECT_EQ(gif.delays, (std::vector<int>{65535, 80960 - 65535}));
+    EXPECT_EQ(gif.shown.front(), gif.shown.back());
 }
 
 TEST(WebpEncoder, LosslessReadsBackExactlyWithTimestampsAndLoop)
 {
     AnimationOptions o;
-    o.Afterglow = 80;
+    o.afterglow = 80;
     FrameRecorder recorded;
     RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
     const std::string bytes =
@@ -416,22 +416,22 @@ TEST(WebpEncoder, LosslessReadsBackExactlyWithTimestampsAndLoop)
     WebPAnimInfo info;
     ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
     EXPECT_EQ(info.loop_count, 0U);
-    EXPECT_EQ(info.frame_count, recorded.Infos.size());
+    EXPECT_EQ(info.frame_count, recorded.infos.size());
     std::size_t i = 0;
     while (WebPAnimDecoderHasMoreFrames(decoder)) {
         SCOPED_TRACE(i);
         std::uint8_t* bgra = nullptr;
         int timestamp = 0;
         ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &bgra, &timestamp));
-        const std::int64_t endMs = i + 1 < recorded.Infos.size()
-                                       ? recorded.Infos[i + 1].StartMs
-                                       : static_cast<std::int64_t>(recorded.All.size()) * 22;
+        const std::int64_t endMs = i + 1 < recorded.infos.size()
+                                       ? recorded.infos[i + 1].startMs
+                                       : static_cast<std::int64_t>(recorded.all.size()) * 22;
         EXPECT_EQ(timestamp, endMs);
         Image24 shown(static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height));
-        for (std::size_t p = 0; p < shown.Pixels.size() / 3; ++p) {
-            std::memcpy(shown.Pixels.data() + p * 3, bgra + p * 4, 3);
+        for (std::size_t p = 0; p < shown.pixels.size() / 3; ++p) {
+            std::memcpy(shown.pixels.data() + p * 3, bgra + p * 4, 3);
         }
-        ASSERT_EQ(shown, recorded.All[static_cast<std::size_t>(recorded.Infos[i].StartMs / 22)]);
+        ASSERT_EQ(shown, recorded.all[static_cast<std::size_t>(recorded.infos[i].startMs / 22)]);
         ++i;
     }
     WebPAnimDecoderDelete(decoder);
@@ -444,7 +444,7 @@ Image24 ReadPng(const std::string& bytes)
     EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
     image.format = PNG_FORMAT_BGR;
     Image24 out(static_cast<int>(image.width), static_cast<int>(image.height));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, out.Pixels.data(), 0, nullptr));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr));
     return out;
 }
 
@@ -455,9 +455,9 @@ TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
     const StepBytes darkFirst = {0, 0, 3, 1};
     RenderAnimation(darkFirst, 2, o, BuiltInLampPictures(), recorded);
     const struct {
-        const char* Name;
-        std::int64_t AtMs;
-        std::size_t Frame;
+        const char* name;
+        std::int64_t atMs;
+        std::size_t frame;
     } cases[] = {
         {"first frame with a lamp lit", -1, 2 * 5},
         {"at 0", 0, 0},
@@ -465,14 +465,14 @@ TEST(PngEncoder, StoresTheFirstLitFrameOrTheFrameAtAGivenTime)
         {"beyond the end", 1000000, 4 * 5 - 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         EncoderOptions e;
-        e.AtMs = c.AtMs;
+        e.atMs = c.atMs;
         const Image24 png =
             ReadPng(EncodeAnimation(ImageFormat::Png, darkFirst, 2, o, e, BuiltInLampPictures()));
-        EXPECT_EQ(png.Width, 809);
-        EXPECT_EQ(png.Height, 112);
-        EXPECT_EQ(png, recorded.All[c.Frame]);
+        EXPECT_EQ(png.width, 809);
+        EXPECT_EQ(png.height, 112);
+        EXPECT_EQ(png, recorded.all[c.frame]);
     }
 }
 
@@ -481,30 +481,30 @@ TEST(PngEncoder, DefaultFrameCountsOnlyLampsInsideTheRow)
     // Circuit 2 alone is lit first, then circuit 0: its lamp starts at x = 136.
     const StepBytes farLampFirst = {4, 1};
     const struct {
-        const char* Name;
-        int RowWidth;
-        std::size_t Frame;
+        const char* name;
+        int rowWidth;
+        std::size_t frame;
     } cases[] = {
         {"the lamp just beyond the right edge", 136, 5},
         {"one column of the lamp inside the row", 137, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         AnimationOptions o;
-        o.RowWidth = c.RowWidth;
+        o.rowWidth = c.rowWidth;
         FrameRecorder recorded;
         RenderAnimation(farLampFirst, 3, o, BuiltInLampPictures(), recorded);
         const Image24 png = ReadPng(
             EncodeAnimation(ImageFormat::Png, farLampFirst, 3, o, {}, BuiltInLampPictures()));
-        EXPECT_EQ(png, recorded.All[c.Frame]);
+        EXPECT_EQ(png, recorded.all[c.frame]);
     }
 }
 
 // Counts what an encoder wrote.
 class CountingSink : public ByteSink {
 public:
-    void Write(const void* /*data*/, std::size_t size) override { Bytes += size; }
-    std::size_t Bytes = 0;
+    void Write(const void* /*data*/, std::size_t size) override { bytes += size; }
+    std::size_t bytes = 0;
 };
 
 // Fails on the first write, as a full disk or an exhausted memory would.
@@ -533,7 +533,7 @@ TEST(ExportAnimation, AFailedWriteComesThroughEachLibraryAsItself)
                 ADD_FAILURE() << "no error";
             } catch (const Error& e) {
                 EXPECT_EQ(e.Kind(), noMemory ? ErrorKind::ExportNoMemory : ErrorKind::FileWrite);
-                EXPECT_EQ(e.Info().Errno, noMemory ? 0 : ENOSPC);
+                EXPECT_EQ(e.Info().errorNumber, noMemory ? 0 : ENOSPC);
             }
         }
     }
@@ -542,30 +542,30 @@ TEST(ExportAnimation, AFailedWriteComesThroughEachLibraryAsItself)
 TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
 {
     AnimationOptions lamps964;  // 65552 pixels wide
-    lamps964.Lamps = 964;
+    lamps964.lamps = 964;
     AnimationOptions lamps241;  // 16388 pixels wide
-    lamps241.Lamps = 241;
+    lamps241.lamps = 241;
     AnimationOptions enlarged;  // 544000 x 896
-    enlarged.Lamps = 1000;
-    enlarged.Scale = 8;
+    enlarged.lamps = 1000;
+    enlarged.scale = 8;
     AnimationOptions shrunk;  // a row of 6800000 x 113 drawn before resizing
-    shrunk.Lamps = 100000;
-    shrunk.Scale = 0.1;
+    shrunk.lamps = 100000;
+    shrunk.scale = 0.1;
     AnimationOptions twoCycles;
-    twoCycles.Cycles = 2;
+    twoCycles.cycles = 2;
     // 5450 steps of 5 frames: a cycle just under 600 s, each step 3 changing frames.
     const StepBytes longPattern(5450, 1);
     const std::int64_t longFrames = 5450 * 3 + 1;
     const double rowPixels = 809.0 * 112;
     const struct {
-        const char* Name;
-        ImageFormat Format;
-        StepBytes Pattern;
-        AnimationOptions Options;
-        EncoderOptions Encoder;
-        ExportBound Bound;  // None: it fits
-        std::int64_t Value;
-        std::int64_t Limit;
+        const char* name;
+        ImageFormat format;
+        StepBytes pattern;
+        AnimationOptions options;
+        EncoderOptions encoder;
+        ExportBound bound;  // None: it fits
+        std::int64_t value;
+        std::int64_t limit;
     } cases[] = {
         {"GIF side",
          ImageFormat::Gif,
@@ -626,29 +626,29 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
          0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.Bound == ExportBound::None) {
-            EXPECT_NO_THROW(CheckAnimationExport(c.Format, c.Pattern, 4, c.Options, c.Encoder,
+        SCOPED_TRACE(c.name);
+        if (c.bound == ExportBound::None) {
+            EXPECT_NO_THROW(CheckAnimationExport(c.format, c.pattern, 4, c.options, c.encoder,
                                                  BuiltInLampPictures()));
             continue;
         }
         CountingSink out;
         try {
-            EncodeAnimation(out, c.Format, c.Pattern, 4, c.Options, c.Encoder,
+            EncodeAnimation(out, c.format, c.pattern, 4, c.options, c.encoder,
                             BuiltInLampPictures());
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_EQ(e.Kind(), ErrorKind::ExportTooLarge);
-            EXPECT_EQ(e.Info().Bound, c.Bound);
-            EXPECT_NEAR(static_cast<double>(e.Info().Value), static_cast<double>(c.Value), 1);
-            EXPECT_EQ(e.Info().Limit, c.Limit);
+            EXPECT_EQ(e.Info().bound, c.bound);
+            EXPECT_NEAR(static_cast<double>(e.Info().value), static_cast<double>(c.value), 1);
+            EXPECT_EQ(e.Info().limit, c.limit);
         }
-        EXPECT_EQ(out.Bytes, 0U) << "the encoder began before the check";
-        if (c.Bound == ExportBound::FramePixels) {
+        EXPECT_EQ(out.bytes, 0U) << "the encoder began before the check";
+        if (c.bound == ExportBound::FramePixels) {
             FrameRecorder recorded;
-            EXPECT_THROW(RenderAnimation(c.Pattern, 4, c.Options, BuiltInLampPictures(), recorded),
+            EXPECT_THROW(RenderAnimation(c.pattern, 4, c.options, BuiltInLampPictures(), recorded),
                          Error);
-            EXPECT_EQ(recorded.Width, 0) << "frames began before the check";
+            EXPECT_EQ(recorded.width, 0) << "frames began before the check";
         }
     }
 }
@@ -665,7 +665,7 @@ TEST(ExportAnimation, WritesWholeOrLeavesTheOldFile)
                                  [](std::int64_t, std::int64_t) { return false; }),
                  ExportCancelled);
     EXPECT_EQ(ReadFileBytes(path, 1 << 20), "old");
-    EXPECT_EQ(dir.names(), std::set<std::string>{"row.gif"});
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"row.gif"});
     std::int64_t lastDone = -1;
     ExportAnimation(path, ImageFormat::Gif, kChase, 4, {}, {}, BuiltInLampPictures(),
                     [&](std::int64_t done, std::int64_t total) {
@@ -674,7 +674,7 @@ TEST(ExportAnimation, WritesWholeOrLeavesTheOldFile)
                         return true;
                     });
     EXPECT_EQ(ReadFileBytes(path, 1 << 24).substr(0, 6), "GIF89a");
-    EXPECT_EQ(lastDone, TimeCycle(kChase.size(), kSpeedDefault).FramesPerCycle);
+    EXPECT_EQ(lastDone, TimeCycle(kChase.size(), kSpeedDefault).framesPerCycle);
 }
 
 TEST(ExportAnimation, FormatComesFromTheExtension)
@@ -691,24 +691,24 @@ TEST(ExportAnimation, FormatComesFromTheExtension)
 TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
 {
     LampPictures pictures;
-    pictures.Unlit = Image24(4, 1);
-    pictures.Unlit.Pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
-    pictures.Lit = pictures.Unlit;
+    pictures.unlit = Image24(4, 1);
+    pictures.unlit.pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
+    pictures.lit = pictures.unlit;
     const struct {
-        ExportBackground Fill;
-        std::vector<std::uint8_t> Pixels;
+        ExportBackground fill;
+        std::vector<std::uint8_t> pixels;
     } cases[] = {
-        {ExportBackground::WindowBlue, pictures.Unlit.Pixels},
+        {ExportBackground::WindowBlue, pictures.unlit.pixels},
         {ExportBackground::White,
          {255, 255, 255, /**/ 200, 200, 200, /**/ 40, 80, 120, /**/ 255, 255, 255}},
         {ExportBackground::Black,
          {0, 0, 0, /**/ 100, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Fill));
-        const LampPictures out = OnBackground(pictures, c.Fill);
-        EXPECT_EQ(out.Unlit.Pixels, c.Pixels);
-        EXPECT_EQ(out.Lit.Pixels, c.Pixels);
+        SCOPED_TRACE(static_cast<int>(c.fill));
+        const LampPictures out = OnBackground(pictures, c.fill);
+        EXPECT_EQ(out.unlit.pixels, c.pixels);
+        EXPECT_EQ(out.lit.pixels, c.pixels);
     }
     EXPECT_EQ(WholeLampsIn(kDesignRowWidth, BuiltInLampPictures()), 11);
     EXPECT_EQ(WholeLampsIn(20, BuiltInLampPictures()), 1);
@@ -717,21 +717,21 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
 {
     const ChartLayout l = LayoutChart(130, 4, 64);
-    ASSERT_EQ(l.Bands.size(), 3U);
-    EXPECT_EQ(l.Bands[0].Steps, 64);
-    EXPECT_EQ(l.Bands[2].FirstStep, 128U);
-    EXPECT_EQ(l.Bands[2].Steps, 2);
-    EXPECT_EQ(l.Width, l.CellsLeft() + 64 * ChartLayout::kCell + ChartLayout::kMargin);
-    const PixelRect last = l.Cell(l.Bands[2], 1, 3);
-    EXPECT_EQ(l.Height, last.Y + last.Height + ChartLayout::kMargin);
-    EXPECT_LT(l.Cell(l.Bands[0], 0, 3).Y + ChartLayout::kCell, l.Bands[1].Top);
+    ASSERT_EQ(l.bands.size(), 3U);
+    EXPECT_EQ(l.bands[0].steps, 64);
+    EXPECT_EQ(l.bands[2].firstStep, 128U);
+    EXPECT_EQ(l.bands[2].steps, 2);
+    EXPECT_EQ(l.width, l.CellsLeft() + 64 * ChartLayout::kCell + ChartLayout::kMargin);
+    const PixelRect last = l.Cell(l.bands[2], 1, 3);
+    EXPECT_EQ(l.height, last.y + last.height + ChartLayout::kMargin);
+    EXPECT_LT(l.Cell(l.bands[0], 0, 3).y + ChartLayout::kCell, l.bands[1].top);
 
     // A picture of the longest pattern: PNG's side, the pixel budget, or fits.
     const struct {
-        const char* Name;
-        int Circuits;
-        int BandSteps;
-        ExportBound Bound;
+        const char* name;
+        int circuits;
+        int bandSteps;
+        ExportBound bound;
     } pictures[] = {
         {"one step a band, 9 circuits: over 1000000 rows", 9, 1, ExportBound::PngSide},
         {"one step a band, 4 circuits: over the pixel budget", 4, 1, ExportBound::ChartPixels},
@@ -739,9 +739,9 @@ TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
         {"the longest pattern at the widest band", 9, kChartMaxBandSteps, ExportBound::None},
     };
     for (const auto& c : pictures) {
-        SCOPED_TRACE(c.Name);
-        const ChartLayout layout = LayoutChart(kChartMaxSteps, c.Circuits, c.BandSteps);
-        if (c.Bound == ExportBound::None) {
+        SCOPED_TRACE(c.name);
+        const ChartLayout layout = LayoutChart(kChartMaxSteps, c.circuits, c.bandSteps);
+        if (c.bound == ExportBound::None) {
             EXPECT_NO_THROW(CheckChartPicture(layout));
             continue;
         }
@@ -749,12 +749,12 @@ TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
             CheckChartPicture(layout);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
-            EXPECT_EQ(e.Info().Bound, c.Bound);
-            EXPECT_EQ(e.Info().Value, c.Bound == ExportBound::PngSide
-                                          ? layout.Height
-                                          : std::int64_t{layout.Width} * layout.Height);
-            EXPECT_EQ(e.Info().Limit,
-                      c.Bound == ExportBound::PngSide ? kPngMaxSide : kChartMaxPixels);
+            EXPECT_EQ(e.Info().bound, c.bound);
+            EXPECT_EQ(e.Info().value, c.bound == ExportBound::PngSide
+                                          ? layout.height
+                                          : std::int64_t{layout.width} * layout.height);
+            EXPECT_EQ(e.Info().limit,
+                      c.bound == ExportBound::PngSide ? kPngMaxSide : kChartMaxPixels);
         }
     }
 

@@ -207,8 +207,8 @@ TEST(LampRow, ReportsOnlyTheLampsThatChanged)
         EXPECT_EQ(changed, step.changed);
         for (int y = 0; y < backing.height; ++y) {
             for (int x = 0; x < backing.width; ++x) {
-                const bool inside = x >= changed.X && x < changed.X + changed.Width &&
-                                    y >= changed.Y && y < changed.Y + changed.Height;
+                const bool inside = x >= changed.x && x < changed.x + changed.width &&
+                                    y >= changed.y && y < changed.y + changed.height;
                 if (!inside) {
                     const auto at = static_cast<std::size_t>(y * Image::Stride(22) + x * 3);
                     ASSERT_EQ(backing.bytes[at], before[at]) << "pixel " << x << "," << y;
@@ -245,7 +245,7 @@ TEST(LampRow, RedrawsEverythingWhenWhatItDrewMayBeGone)
     SCOPED_TRACE("a new backing image at the same address, told by its identity");
     std::fill(backing.bytes.begin(), backing.bytes.end(), 0x11);
     Bitmap24View renewed = backing.View();
-    renewed.Identity = 42;
+    renewed.identity = 42;
     EXPECT_EQ(row.Draw(renewed, levels, 2), (PixelRect{0, 1, 18, 2}));
     EXPECT_EQ(backing.bytes, drawnRow(18));
 
@@ -301,8 +301,8 @@ TEST(LampRow, MatchesDrawingEveryLampEveryFrame)
         SCOPED_TRACE(testing::Message() << "row width " << width);
         PlaybackState s;
         ResetPlayback(s, 0);
-        s.Pattern = {14, 13, 11, 7, 0xFF, 0, 0x55};
-        s.LampCount = 4;
+        s.pattern = {14, 13, 11, 7, 0xFF, 0, 0x55};
+        s.lampCount = 4;
         LampRow row;
         row.SetPictures(unlit.View(), lit.View());
         Image backing(width, 5, 0x3C), expected(width, 5, 0x3C);
@@ -310,15 +310,15 @@ TEST(LampRow, MatchesDrawingEveryLampEveryFrame)
             SCOPED_TRACE(testing::Message() << "frame " << frame);
             if (frame % 50 == 0) {
                 const std::int32_t counts[] = {6, 0, 9, 3, -1, 4};
-                s.LampCount = counts[frame / 50 % 6];
+                s.lampCount = counts[frame / 50 % 6];
             }
             if (frame % 37 == 0) {
-                s.LampLevel[1] = frame % 2 == 0 ? 150 : -20;
+                s.lampLevel[1] = frame % 2 == 0 ? 150 : -20;
             }
             LampTick(s, static_cast<int>(random() % 120), static_cast<int>(random() % 91),
                      frame * 22, true);
             row.Draw(backing.View(), s);
-            DrawEveryLamp(expected, unlit, lit, s.LampLevel, s.LampCount);
+            DrawEveryLamp(expected, unlit, lit, s.lampLevel, s.lampCount);
             ASSERT_EQ(backing.bytes, expected.bytes);
         }
     }

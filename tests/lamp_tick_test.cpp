@@ -75,23 +75,23 @@ TEST(AdvanceSequencer, StepsOnlyWhenTheUnsignedElapsedTimeExceedsTheInterval)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlaybackState s = StartState(c.last);
-        s.Pattern = {5, 6};
+        s.pattern = {5, 6};
         EXPECT_EQ(AdvanceSequencer(s, c.interval, c.now), c.steps);
-        EXPECT_EQ(s.LastStepTick, c.steps ? c.now : c.last);
-        EXPECT_EQ(s.StepValue, c.steps ? 5 : 0);
-        EXPECT_EQ(s.PatternPos, c.steps ? 1 : 0);
+        EXPECT_EQ(s.lastStepTick, c.steps ? c.now : c.last);
+        EXPECT_EQ(s.stepValue, c.steps ? 5 : 0);
+        EXPECT_EQ(s.patternPos, c.steps ? 1 : 0);
     }
 }
 
 TEST(AdvanceSequencer, WalksThePatternAndWrapsToItsStart)
 {
     PlaybackState s = StartState();
-    s.Pattern = {1, 2, 3};
+    s.pattern = {1, 2, 3};
     std::vector<std::int32_t> values, positions;
     for (std::uint32_t now = 100; now <= 500; now += 100) {
         ASSERT_TRUE(AdvanceSequencer(s, 10, now));
-        values.push_back(s.StepValue);
-        positions.push_back(s.PatternPos);
+        values.push_back(s.stepValue);
+        positions.push_back(s.patternPos);
     }
     EXPECT_EQ(values, (std::vector<std::int32_t>{1, 2, 3, 1, 2}));
     EXPECT_EQ(positions, (std::vector<std::int32_t>{1, 2, 0, 1, 2}));
@@ -100,10 +100,10 @@ TEST(AdvanceSequencer, WalksThePatternAndWrapsToItsStart)
 TEST(AdvanceSequencer, TakesOneStepAfterALongPause)
 {
     PlaybackState s = StartState();
-    s.Pattern = {1, 2, 3};
+    s.pattern = {1, 2, 3};
     ASSERT_TRUE(AdvanceSequencer(s, 100, 1'000'000));
-    EXPECT_EQ(s.PatternPos, 1);
-    EXPECT_EQ(s.StepValue, 1);
+    EXPECT_EQ(s.patternPos, 1);
+    EXPECT_EQ(s.stepValue, 1);
     EXPECT_FALSE(AdvanceSequencer(s, 100, 1'000'000 + 100)) << "no time was carried over";
 }
 
@@ -124,14 +124,14 @@ TEST(AdvanceSequencer, PositionsOutsideThePatternReadNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlaybackState s = StartState();
-        s.Pattern = c.pattern;
-        s.PatternPos = c.pos;
-        s.StepValue = 9;
+        s.pattern = c.pattern;
+        s.patternPos = c.pos;
+        s.stepValue = 9;
         ASSERT_TRUE(AdvanceSequencer(s, 10, 100));
-        EXPECT_EQ(s.StepValue, c.valueAfter);
-        EXPECT_EQ(s.PatternPos, 0);
+        EXPECT_EQ(s.stepValue, c.valueAfter);
+        EXPECT_EQ(s.patternPos, 0);
         ASSERT_TRUE(AdvanceSequencer(s, 10, 200));
-        EXPECT_EQ(s.StepValue, c.nextValue);
+        EXPECT_EQ(s.stepValue, c.nextValue);
     }
 }
 
@@ -152,7 +152,7 @@ TEST(LampTick, StepPeriodInFramesFollowsTheSpeed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlaybackState s = StartState(0);
-        s.Pattern = {1, 2};
+        s.pattern = {1, 2};
         std::vector<std::uint32_t> stepFrames;
         for (std::uint32_t frame = 1; frame <= 200; ++frame) {
             if (LampTick(s, c.speed, 50, frame * kFrameMs, true)) {
@@ -182,15 +182,15 @@ TEST(LampTick, LitAtOnceThenFadesByTheAfterglow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlaybackState s = StartState(0);
-        s.Pattern = {1};
+        s.pattern = {1};
         std::uint32_t now = 0;
         LampTick(s, 0, c.afterglow, now += kFrameMs, true);
-        EXPECT_EQ(s.LampLevel[0], 100) << "lit in the frame of the step";
-        s.Pattern = {0};
+        EXPECT_EQ(s.lampLevel[0], 100) << "lit in the frame of the step";
+        s.pattern = {0};
         std::vector<std::int32_t> levels;
         for (std::size_t i = 0; i < c.levels.size(); ++i) {
             LampTick(s, 0, c.afterglow, now += kFrameMs, true);
-            levels.push_back(s.LampLevel[0]);
+            levels.push_back(s.lampLevel[0]);
         }
         EXPECT_EQ(levels, c.levels);
     }
@@ -199,16 +199,16 @@ TEST(LampTick, LitAtOnceThenFadesByTheAfterglow)
 TEST(LampTick, LevelsRestWhileTheDisplayIsHidden)
 {
     PlaybackState s = StartState(0);
-    s.Pattern = {1, 0, 0, 0, 0};
+    s.pattern = {1, 0, 0, 0, 0};
     LampTick(s, 0, 90, 1 * kFrameMs, true);
     LampTick(s, 0, 90, 2 * kFrameMs, true);
-    ASSERT_EQ(s.LampLevel[0], 90);
+    ASSERT_EQ(s.lampLevel[0], 90);
     EXPECT_TRUE(LampTick(s, 0, 90, 3 * kFrameMs, false)) << "steps keep coming";
     EXPECT_TRUE(LampTick(s, 0, 90, 4 * kFrameMs, false));
-    EXPECT_EQ(s.LampLevel[0], 90);
-    EXPECT_EQ(s.PatternPos, 4);
+    EXPECT_EQ(s.lampLevel[0], 90);
+    EXPECT_EQ(s.patternPos, 4);
     LampTick(s, 0, 90, 5 * kFrameMs, true);
-    EXPECT_EQ(s.LampLevel[0], 80) << "fading resumes where it was";
+    EXPECT_EQ(s.lampLevel[0], 80) << "fading resumes where it was";
 }
 
 TEST(UpdateLampLevels, SetsTheCircuitsOfTheLampCountOnly)
@@ -232,12 +232,12 @@ TEST(UpdateLampLevels, SetsTheCircuitsOfTheLampCountOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlaybackState s = StartState();
-        s.LampLevel.fill(60);
-        s.LampCount = c.lampCount;
-        s.StepValue = c.stepValue;
+        s.lampLevel.fill(60);
+        s.lampCount = c.lampCount;
+        s.stepValue = c.stepValue;
         UpdateLampLevels(s, -10);
         for (const auto& [circuit, level] : c.levels) {
-            EXPECT_EQ(s.LampLevel[static_cast<std::size_t>(circuit)], level)
+            EXPECT_EQ(s.lampLevel[static_cast<std::size_t>(circuit)], level)
                 << "circuit " << circuit;
         }
     }

@@ -54,7 +54,7 @@ using blinkcheck::testing::WriteBytes;
 
 std::vector<int> Steps(const PlaybackState& s)
 {
-    return {s.Pattern.begin(), s.Pattern.end()};
+    return {s.pattern.begin(), s.pattern.end()};
 }
 
 QRgb PixelAt(const QImage& image, int x, int y)
@@ -68,14 +68,14 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UseSettingsFile(Folder / "blinkcheck.sys");
-        SetErrorReporter([this](QWidget*, const QString& text) { Reports.append(text); });
+        UseSettingsFile(folder_ / "blinkcheck.sys");
+        SetErrorReporter([this](QWidget*, const QString& text) { reports_.append(text); });
         SetFileDialogRunner([this](QWidget*, const FileDialogRequest& request) {
-            Requests.push_back(request);
+            requests_.push_back(request);
             std::optional<QString> answer;
-            if (!Answers.empty()) {
-                answer = Answers.front();
-                Answers.pop_front();
+            if (!answers_.empty()) {
+                answer = answers_.front();
+                answers_.pop_front();
             }
             return answer;
         });
@@ -92,16 +92,16 @@ protected:
     // Creates and shows the window and waits until its first show has started the display.
     MainWindow& Start()
     {
-        Form = std::make_unique<MainWindow>();
-        Form->show();
+        form_ = std::make_unique<MainWindow>();
+        form_->show();
         EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
-        return *Form;
+        return *form_;
     }
 
     // Ends the run as the program does: the window goes, then the units finish.
     void Quit()
     {
-        Form.reset();
+        form_.reset();
         FinalizeMainWindow();
         FinalizeSettings();
     }
@@ -118,9 +118,9 @@ protected:
         WriteSetting("SaveFileName", path);
     }
 
-    QString Path(const char* name) const { return QString::fromStdString(Folder / name); }
+    QString Path(const char* name) const { return QString::fromStdString(folder_ / name); }
 
-    QTabBar* TabBar() const { return Form->tabs->findChild<QTabBar*>(); }
+    QTabBar* TabBar() const { return form_->tabs->findChild<QTabBar*>(); }
 
     // The user brings tab `index` to the front with a click on it.
     void ClickTab(int index)
@@ -131,15 +131,16 @@ protected:
     // The user opens the selector's list from the keyboard.
     void OpenSelector()
     {
-        QTest::keyClick(Form->patternSelector, Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Form->patternSelector->view()->isVisible(); }));
+        QTest::keyClick(form_->patternSelector, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return form_->patternSelector->view()->isVisible(); }));
     }
 
     // The user opens the selector and picks entry `index` with the keyboard.
     void PickEntry(int index)
     {
         OpenSelector();
-        QAbstractItemView* list = Form->patternSelector->view();
+        QAbstractItemView* list = form_->patternSelector->view();
         list->setCurrentIndex(list->model()->index(index, 0));
         QTest::keyClick(list, Qt::Key_Return);
     }
@@ -147,8 +148,8 @@ protected:
     QStringList SelectorTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < Form->patternSelector->count(); ++i) {
-            texts.append(Form->patternSelector->itemText(i));
+        for (int i = 0; i < form_->patternSelector->count(); ++i) {
+            texts.append(form_->patternSelector->itemText(i));
         }
         return texts;
     }
@@ -156,17 +157,17 @@ protected:
     QList<int> SelectorLines() const
     {
         QList<int> lines;
-        for (int i = 0; i < Form->patternSelector->count(); ++i) {
-            lines.append(Form->patternSelector->itemData(i).toInt());
+        for (int i = 0; i < form_->patternSelector->count(); ++i) {
+            lines.append(form_->patternSelector->itemData(i).toInt());
         }
         return lines;
     }
 
-    TempFolder Folder;
-    QStringList Reports;
-    std::deque<std::optional<QString>> Answers;
-    std::vector<FileDialogRequest> Requests;
-    std::unique_ptr<MainWindow> Form;
+    TempFolder folder_;
+    QStringList reports_;
+    std::deque<std::optional<QString>> answers_;
+    std::vector<FileDialogRequest> requests_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
@@ -175,9 +176,9 @@ TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
 
     EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
     const EditorRows rows(*form.patternEditor);
-    ASSERT_EQ(rows.Count(), static_cast<int>(testdata::DefaultTextLines.size()));
+    ASSERT_EQ(rows.Count(), static_cast<int>(testdata::kDefaultTextLines.size()));
     for (int i = 0; i < rows.Count(); ++i) {
-        EXPECT_EQ(rows.Line(i), testdata::DefaultTextLines[static_cast<std::size_t>(i)])
+        EXPECT_EQ(rows.Line(i), testdata::kDefaultTextLines[static_cast<std::size_t>(i)])
             << "row " << i;
     }
 
@@ -189,10 +190,10 @@ TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
     EXPECT_EQ(form.patternSelector->currentIndex(), 0);
     EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
 
-    EXPECT_EQ(Playback().LampCount, 4);
-    ASSERT_EQ(Playback().Pattern.size(), 34u);
+    EXPECT_EQ(Playback().lampCount, 4);
+    ASSERT_EQ(Playback().pattern.size(), 34u);
     EXPECT_EQ(Steps(Playback()).front(), 14);
-    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
@@ -337,24 +338,24 @@ TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
 
 TEST_F(MainWindowTest, RememberedFileThatNoLongerExistsLeavesDefaultText)
 {
-    WriteSetting("SaveFileName", Folder / "gone.txt");
+    WriteSetting("SaveFileName", folder_ / "gone.txt");
     MainWindow& form = Start();
     EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
-    EXPECT_EQ(Playback().LampCount, 4);
-    EXPECT_TRUE(Reports.isEmpty());
+    EXPECT_EQ(Playback().lampCount, 4);
+    EXPECT_TRUE(reports_.isEmpty());
 }
 
 TEST_F(MainWindowTest, RememberedFileTooLargeIsReportedAndDefaultTextStays)
 {
-    const std::string big = Folder / "big.txt";
+    const std::string big = folder_ / "big.txt";
     WriteBytes(big, "*1big\r\n");
-    std::filesystem::resize_file(big, MaxPatternFileSize + 1);
+    std::filesystem::resize_file(big, kMaxPatternFileSize + 1);
     WriteSetting("SaveFileName", big);
     MainWindow& form = Start();
-    ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].contains(QString::fromStdString(big))) << Reports[0].toStdString();
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].contains(QString::fromStdString(big))) << reports_[0].toStdString();
     EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
-    EXPECT_EQ(Playback().LampCount, 4) << "the display starts all the same";
+    EXPECT_EQ(Playback().lampCount, 4) << "the display starts all the same";
 }
 
 TEST_F(MainWindowTest, EditingThenOpeningSelectorListsNewTitlesAndPickPlaysAtOnce)
@@ -367,11 +368,11 @@ TEST_F(MainWindowTest, EditingThenOpeningSelectorListsNewTitlesAndPickPlaysAtOnc
     EXPECT_EQ(SelectorLines(), QList<int>({0, 3}));
     EXPECT_EQ(form.patternSelector->currentIndex(), -1);
     EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
-    EXPECT_EQ(Playback().LampCount, 4) << "opening the list compiles nothing";
+    EXPECT_EQ(Playback().lampCount, 4) << "opening the list compiles nothing";
     form.patternSelector->hidePopup();
 
     PickEntry(1);
-    EXPECT_EQ(Playback().LampCount, 5);
+    EXPECT_EQ(Playback().lampCount, 5);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({2, 4}));
     EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("5ベータ"));
 }
@@ -384,8 +385,8 @@ TEST_F(MainWindowTest, ListClosedWithoutPickLeavesNothingSelectedForTabSwitches)
     form.patternEditor->SetText(QStringLiteral("\n*1other\n1B"));
     ClickTab(1);
     ClickTab(0);
-    EXPECT_EQ(Playback().LampCount, 4);
-    EXPECT_EQ(Playback().Pattern.size(), 34u);
+    EXPECT_EQ(Playback().lampCount, 4);
+    EXPECT_EQ(Playback().pattern.size(), 34u);
 }
 
 // With the keyboard focus in the selector, as after a click on its arrow, the list taking
@@ -415,7 +416,7 @@ TEST_F(MainWindowTest, FocusedSelectorSelectsNothingUntilPicked)
         QTest::keyClick(form.patternSelector->view(), Qt::Key_Escape);
         c.afterClose(form);
         EXPECT_EQ(form.patternSelector->currentIndex(), -1);
-        EXPECT_EQ(Playback().Pattern.size(), 34u) << "nothing compiled";
+        EXPECT_EQ(Playback().pattern.size(), 34u) << "nothing compiled";
     }
 }
 
@@ -477,7 +478,7 @@ TEST_F(MainWindowTest, TabSwitchFromCodeCompilesNothing)
     form.patternEditor->SetText(QStringLiteral("\n*2x\n3"));
     form.SetActivePage(form.editorPage);
     form.SetActivePage(form.displayPage);
-    EXPECT_EQ(Playback().Pattern.size(), 34u);
+    EXPECT_EQ(Playback().pattern.size(), 34u);
 }
 
 TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
@@ -489,7 +490,7 @@ TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
     cursor.insertText(QStringLiteral("0001B"));
     ClickTab(0);
     EXPECT_EQ(Steps(Playback()).front(), 1);
-    EXPECT_EQ(Playback().Pattern.size(), 34u);
+    EXPECT_EQ(Playback().pattern.size(), 34u);
 }
 
 // Edits far from the selected pattern, before and after it, in a long library: a tab switch
@@ -550,19 +551,19 @@ TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndi
     EXPECT_EQ(Steps(Playback()), std::vector<int>({77}));
     PickEntry(200);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({99}));
-    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 {
-    RememberFile(Folder / "plain.txt", "just words\r\n1B\r\n");
+    RememberFile(folder_ / "plain.txt", "just words\r\n1B\r\n");
     MainWindow& form = Start();
     EXPECT_EQ(form.patternSelector->count(), 0);
     EXPECT_EQ(form.patternSelector->currentIndex(), -1);
     EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("ComboBox1"));
-    EXPECT_TRUE(Playback().Pattern.empty());
-    EXPECT_EQ(Playback().LampCount, 2);
-    EXPECT_TRUE(Reports.isEmpty());
+    EXPECT_TRUE(Playback().pattern.empty());
+    EXPECT_EQ(Playback().lampCount, 2);
+    EXPECT_TRUE(reports_.isEmpty());
 
     form.OnFrameTick();
     const QImage lamp = form.lampView->BackingImage().copy(0, 1, 68, 112);
@@ -662,28 +663,28 @@ TEST_F(MainWindowTest, LineBreaksTypedOrPastedAreRealLineBreaks)
 
 TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMended)
 {
-    RememberFile(Folder / "bad.txt",
+    RememberFile(folder_ / "bad.txt",
                  "\r\n*A\x83"
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
     MainWindow& form = Start();
-    ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
-        << Reports[0].toStdString();
-    EXPECT_TRUE(Reports[0].contains(QStringLiteral("「*Aテスト」"))) << Reports[0].toStdString();
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
+        << reports_[0].toStdString();
+    EXPECT_TRUE(reports_[0].contains(QStringLiteral("「*Aテスト」"))) << reports_[0].toStdString();
     EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
-    EXPECT_TRUE(Playback().Pattern.empty());
-    EXPECT_EQ(Playback().LampCount, 2);
+    EXPECT_TRUE(Playback().pattern.empty());
+    EXPECT_EQ(Playback().lampCount, 2);
 
     ClickTab(1);
-    EXPECT_EQ(Reports.size(), 2);
+    EXPECT_EQ(reports_.size(), 2);
     ClickTab(0);
-    EXPECT_EQ(Reports.size(), 3);
+    EXPECT_EQ(reports_.size(), 3);
 
     ClickTab(1);
     form.patternEditor->SetText(QStringLiteral("\n*3テスト\n1B"));
     ClickTab(0);
-    EXPECT_EQ(Reports.size(), 4) << "the switch to the settings tab still reported";
-    EXPECT_EQ(Playback().LampCount, 3);
+    EXPECT_EQ(reports_.size(), 4) << "the switch to the settings tab still reported";
+    EXPECT_EQ(Playback().lampCount, 3);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1}));
 }
 
@@ -692,23 +693,23 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
 TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 {
     MainWindow& form = Start();
-    const StepBytes standard = Playback().Pattern;
+    const StepBytes standard = Playback().pattern;
     form.patternEditor->SetText(MainWindow::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
     PickEntry(4);
-    ASSERT_EQ(Reports.size(), 1);
+    ASSERT_EQ(reports_.size(), 1);
     ASSERT_EQ(form.patternSelector->currentText(), QStringLiteral("X bad"));
 
     const PlayingPattern playing = form.PlayingNow();
-    EXPECT_EQ(playing.Title, QStringLiteral("ミヅレカ標準"));
-    EXPECT_EQ(playing.Pattern, standard);
-    EXPECT_EQ(playing.LampCount, 4);
+    EXPECT_EQ(playing.title, QStringLiteral("ミヅレカ標準"));
+    EXPECT_EQ(playing.pattern, standard);
+    EXPECT_EQ(playing.lampCount, 4);
 
-    Answers.push_back(std::nullopt);
+    answers_.push_back(std::nullopt);
     SaveAnimation(&form, playing);
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].FileName, QStringLiteral("ミヅレカ標準.gif"));
-    EXPECT_TRUE(Requests[0].Note.contains(QStringLiteral("再生中のパターン「ミヅレカ標準」")))
-        << Requests[0].Note.toStdString();
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].fileName, QStringLiteral("ミヅレカ標準.gif"));
+    EXPECT_TRUE(requests_[0].note.contains(QStringLiteral("再生中のパターン「ミヅレカ標準」")))
+        << requests_[0].note.toStdString();
 
     ShowTimingChart(&form, playing);
     auto* chart = form.findChild<ChartWindow*>();
@@ -716,25 +717,25 @@ TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
     EXPECT_TRUE(chart->windowTitle().contains(QStringLiteral("「ミヅレカ標準」")))
         << chart->windowTitle().toStdString();
     const ChartLayout layout = LayoutChart(standard.size(), 4);
-    EXPECT_EQ(chart->Chart().size(), QSize(layout.Width, layout.Height));
+    EXPECT_EQ(chart->Chart().size(), QSize(layout.width, layout.height));
     chart->close();
-    EXPECT_EQ(Reports.size(), 1) << Reports.join('\n').toStdString();
+    EXPECT_EQ(reports_.size(), 1) << reports_.join('\n').toStdString();
 }
 
 // A pattern that never compiled has nothing playing: the export repeats the compile's own
 // message, naming the failing line, and never claims the pattern has no steps.
 TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
 {
-    RememberFile(Folder / "loop.txt", "*4 loop\r\nLOOP 123456789H\r\n1B\r\nEND\r\n");
+    RememberFile(folder_ / "loop.txt", "*4 loop\r\nLOOP 123456789H\r\n1B\r\nEND\r\n");
     MainWindow& form = Start();
-    ASSERT_EQ(Reports.size(), 1);
+    ASSERT_EQ(reports_.size(), 1);
     try {
         form.PlayingNow();
         ADD_FAILURE() << "nothing compiled, yet there is a pattern to export";
     } catch (const WrappedRowError& error) {
-        EXPECT_EQ(ErrorText(error), Reports[0]);
+        EXPECT_EQ(ErrorText(error), reports_[0]);
         EXPECT_TRUE(ErrorText(error).startsWith(QStringLiteral("2 行目の LOOP")))
-            << Reports[0].toStdString();
+            << reports_[0].toStdString();
     }
 }
 
@@ -743,39 +744,39 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
     MainWindow& form = Start();
     const QString text = QStringLiteral("*2テスト\n01B\n10B");
     form.patternEditor->SetText(text);
-    Answers.push_back(Path("mine"));
+    answers_.push_back(Path("mine"));
     form.OnSaveClicked();
 
-    ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Requests[0].Kind, FileDialogRequest::Mode::Save);
-    EXPECT_EQ(Requests[0].FileName, QString());
-    EXPECT_EQ(NameFiltersFromPairs(Requests[0].Filter),
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].kind, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(requests_[0].fileName, QString());
+    EXPECT_EQ(NameFiltersFromPairs(requests_[0].filter),
               QStringList({QStringLiteral("パターンファイル (*.txt)"),
                            QStringLiteral("すべてのファイル (*)")}));
-    EXPECT_EQ(Requests[0].DefaultExt, QStringLiteral("txt"));
-    EXPECT_EQ(form.saveDialog.FileName, Path("mine.txt"));
-    EXPECT_EQ(ReadBytes(Folder / "mine.txt"),
+    EXPECT_EQ(requests_[0].defaultExt, QStringLiteral("txt"));
+    EXPECT_EQ(form.saveDialog.fileName, Path("mine.txt"));
+    EXPECT_EQ(ReadBytes(folder_ / "mine.txt"),
               "*2\x83"
               "e\x83X\x83g\r\n01B\r\n10B");
-    EXPECT_EQ(ReadSetting("SaveFileName"), Folder / "mine.txt");
-    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+    EXPECT_EQ(ReadSetting("SaveFileName"), folder_ / "mine.txt");
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();
 
     MainWindow& again = Restart();
     EXPECT_EQ(again.patternEditor->Text(), text);
-    EXPECT_EQ(again.saveDialog.FileName, QString()) << "a new run offers no name yet";
-    EXPECT_EQ(Playback().LampCount, 2);
+    EXPECT_EQ(again.saveDialog.fileName, QString()) << "a new run offers no name yet";
+    EXPECT_EQ(Playback().lampCount, 2);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
 
     // Both dialogs open in the remembered file's folder, captioned with their action.
-    Answers.push_back(std::nullopt);
+    answers_.push_back(std::nullopt);
     again.OnSaveClicked();
-    Answers.push_back(std::nullopt);
+    answers_.push_back(std::nullopt);
     again.OnLoadClicked();
-    ASSERT_EQ(Requests.size(), 3u);
-    for (const FileDialogRequest& request : {Requests[1], Requests[2]}) {
-        EXPECT_EQ(request.Folder, QFileInfo(Path("mine.txt")).absolutePath());
-        EXPECT_TRUE(request.Title.startsWith(QStringLiteral("パターンファイルを")))
-            << request.Title.toStdString();
+    ASSERT_EQ(requests_.size(), 3u);
+    for (const FileDialogRequest& request : {requests_[1], requests_[2]}) {
+        EXPECT_EQ(request.folder, QFileInfo(Path("mine.txt")).absolutePath());
+        EXPECT_TRUE(request.title.startsWith(QStringLiteral("パターンファイルを")))
+            << request.title.toStdString();
     }
 }
 
@@ -788,58 +789,58 @@ TEST_F(MainWindowTest, LargeFileLoadsPieceByPieceWhileTheWindowAnswers)
     std::string bytes = head;
     const std::string step = "0001B ; one step of a long pattern\r\n";
     while (bytes.size() < 3 * 1024 * 1024) bytes += step;
-    RememberFile(Folder / "large.txt", bytes);
+    RememberFile(folder_ / "large.txt", bytes);
     MainWindow& form = Start();
 
     ASSERT_TRUE(form.Loading());
     EXPECT_FALSE(form.saveButton->isEnabled());
     EXPECT_TRUE(form.patternEditor->isReadOnly());
-    EXPECT_EQ(Playback().LampCount, 3);
+    EXPECT_EQ(Playback().lampCount, 3);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
 
     // The long pattern is picked before it has all come in.
     form.patternSelector->setCurrentIndex(1);
     form.OnPatternPicked();
-    EXPECT_EQ(Playback().LampCount, 3) << "nothing compiled from a part of the pattern";
+    EXPECT_EQ(Playback().lampCount, 3) << "nothing compiled from a part of the pattern";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 60000));
 
     EXPECT_TRUE(form.saveButton->isEnabled());
     EXPECT_FALSE(form.patternEditor->isReadOnly());
-    EXPECT_EQ(Playback().LampCount, 4);
-    EXPECT_EQ(Playback().Pattern.size(), (bytes.size() - head.size()) / step.size());
+    EXPECT_EQ(Playback().lampCount, 4);
+    EXPECT_EQ(Playback().pattern.size(), (bytes.size() - head.size()) / step.size());
     EXPECT_EQ(form.patternEditor->Text(),
               QString::fromStdString(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    EXPECT_TRUE(Reports.isEmpty()) << Reports.join('\n').toStdString();
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
 {
     MainWindow& form = Start();
-    Answers.push_back(Path("first.txt"));
+    answers_.push_back(Path("first.txt"));
     form.OnSaveClicked();
-    WriteBytes(Folder / "other.txt", "*1a\r1B\n2B\r\n");
-    Answers.push_back(Path("other.txt"));
+    WriteBytes(folder_ / "other.txt", "*1a\r1B\n2B\r\n");
+    answers_.push_back(Path("other.txt"));
     form.OnLoadClicked();
-    Answers.push_back(std::nullopt);
+    answers_.push_back(std::nullopt);
     form.OnSaveClicked();
 
-    ASSERT_EQ(Requests.size(), 3u);
-    EXPECT_EQ(Requests[1].Kind, FileDialogRequest::Mode::Open);
-    EXPECT_EQ(Requests[1].FileName, Path("first.txt"));
-    EXPECT_EQ(Requests[1].Filter, Requests[0].Filter);
-    EXPECT_EQ(Requests[2].FileName, Path("first.txt")) << "loading does not change the name";
+    ASSERT_EQ(requests_.size(), 3u);
+    EXPECT_EQ(requests_[1].kind, FileDialogRequest::Mode::Open);
+    EXPECT_EQ(requests_[1].fileName, Path("first.txt"));
+    EXPECT_EQ(requests_[1].filter, requests_[0].filter);
+    EXPECT_EQ(requests_[2].fileName, Path("first.txt")) << "loading does not change the name";
     EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1a\n1B\n2B\n"));
-    EXPECT_EQ(Playback().LampCount, 4) << "loading compiles nothing";
+    EXPECT_EQ(Playback().lampCount, 4) << "loading compiles nothing";
 }
 
 TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 {
     MainWindow& form = Start();
     form.patternEditor->SetText(QStringLiteral("*1saved"));
-    Answers.push_back(Path("saved.txt"));
+    answers_.push_back(Path("saved.txt"));
     form.OnSaveClicked();
-    WriteBytes(Folder / "loaded.txt", "*1loaded");
-    Answers.push_back(Path("loaded.txt"));
+    WriteBytes(folder_ / "loaded.txt", "*1loaded");
+    answers_.push_back(Path("loaded.txt"));
     form.OnLoadClicked();
     EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1loaded"));
 
@@ -850,26 +851,26 @@ TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
 {
     MainWindow& form = Start();
-    Answers = {std::nullopt, std::nullopt};
+    answers_ = {std::nullopt, std::nullopt};
     form.OnSaveClicked();
     form.OnLoadClicked();
-    EXPECT_EQ(Requests.size(), 2u);
+    EXPECT_EQ(requests_.size(), 2u);
     EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
-    EXPECT_EQ(form.saveDialog.FileName, QString());
+    EXPECT_EQ(form.saveDialog.fileName, QString());
     EXPECT_EQ(ReadSetting("SaveFileName"), "");
     EXPECT_FALSE(SettingsDirty());
-    EXPECT_TRUE(Reports.isEmpty());
+    EXPECT_TRUE(reports_.isEmpty());
 }
 
 TEST_F(MainWindowTest, SavingOverExistingFileReplacesIt)
 {
     MainWindow& form = Start();
-    WriteBytes(Folder / "old.txt", "older and longer content\r\n");
+    WriteBytes(folder_ / "old.txt", "older and longer content\r\n");
     form.patternEditor->SetText(QStringLiteral("*1new"));
-    Answers.push_back(Path("old.txt"));
+    answers_.push_back(Path("old.txt"));
     form.OnSaveClicked();
-    EXPECT_EQ(ReadBytes(Folder / "old.txt"), "*1new");
-    EXPECT_TRUE(Reports.isEmpty());
+    EXPECT_EQ(ReadBytes(folder_ / "old.txt"), "*1new");
+    EXPECT_TRUE(reports_.isEmpty());
 }
 
 // A failed file command is reported, names where it failed, and changes nothing else.
@@ -902,17 +903,17 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
     MainWindow& form = Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reports.clear();
+        reports_.clear();
         form.patternEditor->SetText(c.memoText);
-        Answers.push_back(c.answer);
+        answers_.push_back(c.answer);
         if (c.saving) {
             form.OnSaveClicked();
         } else {
             form.OnLoadClicked();
         }
-        ASSERT_EQ(Reports.size(), 1);
-        EXPECT_TRUE(Reports[0].contains(c.reportHas)) << Reports[0].toStdString();
-        EXPECT_TRUE(Reports[0].contains(c.reportSays)) << Reports[0].toStdString();
+        ASSERT_EQ(reports_.size(), 1);
+        EXPECT_TRUE(reports_[0].contains(c.reportHas)) << reports_[0].toStdString();
+        EXPECT_TRUE(reports_[0].contains(c.reportSays)) << reports_[0].toStdString();
         EXPECT_EQ(form.patternEditor->MarkedLine(), c.markedLine);
         EXPECT_EQ(form.patternEditor->Text(), c.memoText);
         EXPECT_FALSE(FileExists(QFile::encodeName(c.answer).toStdString()));
@@ -956,9 +957,9 @@ TEST_F(MainWindowTest, FrameTimerDrivesTheWindowEvery22Milliseconds)
     EXPECT_EQ(module.timer->interval(), 22);
     EXPECT_EQ(module.timer->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(module.timer->isActive());
-    const std::uint32_t before = Playback().LastStepTick;
+    const std::uint32_t before = Playback().lastStepTick;
     form.speedSlider->setValue(0);  // a step on every tick
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Playback().LastStepTick != before; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Playback().lastStepTick != before; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.lampView->ShownFrames() > 0; }, 2000));
 }
 
@@ -1008,15 +1009,15 @@ TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
     form.patternEditor->SetText(text);
 
     PickEntry(1);
-    ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("203 行目"))) << Reports[0].toStdString();
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("203 行目"))) << reports_[0].toStdString();
     EXPECT_EQ(form.tabs->currentWidget(), form.displayPage) << "the tab stays";
     EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
     EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 202);
     EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), 0);
 
     ClickTab(1);
-    EXPECT_EQ(Reports.size(), 2);
+    EXPECT_EQ(reports_.size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return form.patternEditor->viewport()->rect().contains(form.patternEditor->cursorRect());
     })) << "the marked line is in view on the settings tab";
@@ -1031,7 +1032,7 @@ TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
     ClickTab(0);  // compiles the bad title again
     EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
     PickEntry(0);
-    EXPECT_EQ(Reports.size(), 3);
+    EXPECT_EQ(reports_.size(), 3);
     EXPECT_EQ(MarkedParagraph(*form.patternEditor), -1)
         << "a compile that succeeds clears the mark";
 }
@@ -1051,18 +1052,18 @@ TEST_F(MainWindowTest, ErrorOnWrappedContinuationRowNamesTheFileLine)
             static_cast<int>(form.patternEditor->DisplayRows().indexOf(QStringLiteral("*Xbad")));
     }
     ASSERT_EQ(titleRow, 3);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).Paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Segment, 1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).Paragraph, 3);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).Segment, 0);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(5).Paragraph, -1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(-1).Paragraph, -1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).segment, 1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).paragraph, 3);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).segment, 0);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(5).paragraph, -1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(-1).paragraph, -1);
 
     PickEntry(1);
-    ASSERT_EQ(Reports.size(), 1);
-    EXPECT_TRUE(Reports[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
-        << Reports[0].toStdString();
+    ASSERT_EQ(reports_.size(), 1);
+    EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
+        << reports_[0].toStdString();
     EXPECT_EQ(MarkedParagraph(*form.patternEditor), 2);
     EXPECT_EQ(form.patternEditor->extraSelections().size(), 2)
         << "both rows of the line are marked";
@@ -1075,9 +1076,9 @@ TEST_F(MainWindowTest, RowPlaceLeavesOutTheEmptyRowAfterAFinalLineBreak)
 {
     MainWindow& form = Start();
     form.patternEditor->SetText(QStringLiteral("a\n\nb\n"));
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(1).Paragraph, 1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).Paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).Paragraph, -1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(1).paragraph, 1);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).paragraph, 2);
+    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).paragraph, -1);
 }
 
 }  // namespace

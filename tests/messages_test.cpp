@@ -20,15 +20,15 @@ namespace blinkcheck {
 namespace {
 
 // Both front ends name their wording ErrorMessage; the signature tells them apart.
-QString (*const Japanese)(const ErrorInfo&, int) = &ErrorMessage;
-std::string (*const English)(const ErrorInfo&) = &ErrorMessage;
+QString (*const kJapanese)(const ErrorInfo&, int) = &ErrorMessage;
+std::string (*const kEnglish)(const ErrorInfo&) = &ErrorMessage;
 
 ErrorInfo AtLine(ErrorKind kind, int line, std::string text)
 {
     ErrorInfo info;
-    info.Kind = kind;
-    info.Line = line;
-    info.LineText = std::move(text);
+    info.kind = kind;
+    info.line = line;
+    info.lineText = std::move(text);
     return info;
 }
 
@@ -67,33 +67,33 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          {"line 12: "}},
         {"oversize suffix-H literal",
          With(AtLine(ErrorKind::NumberTooLarge, 2, "  LOOP 123456789H\t; ten"),
-              [](ErrorInfo& i) { i.Text = "123456789H"; }),
+              [](ErrorInfo& i) { i.text = "123456789H"; }),
          0,
          {"3 行目の数値「123456789H」が大きすぎます", "FFFFFFFFH", "「LOOP 123456789H ; ten」"},
          {"line 3: ", "\"123456789H\" does not fit in 32 bits"}},
         {"step limit at a LOOP",
          With(AtLine(ErrorKind::TooManySteps, 4, "loop 2147483647"),
-              [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
+              [](ErrorInfo& i) { i.value = i.limit = 16777216; }),
          0,
          {"5 行目の LOOP", "上限の 1677万7216 を超えます", "「loop 2147483647」"},
          {"line 5: ", "more than 16777216 steps", "\"loop 2147483647\""}},
         {"step limit at a step line",
          With(AtLine(ErrorKind::TooManySteps, 4, "1B"),
-              [](ErrorInfo& i) { i.Value = i.Limit = 16777216; }),
+              [](ErrorInfo& i) { i.value = i.limit = 16777216; }),
          0,
          {"5 行目で、", "1677万7216", "「1B」"},
          {"line 5: ", "16777216"}},
         {"a long line is quoted shortened",
          With(AtLine(ErrorKind::TooManySteps, 0, longLine),
-              [](ErrorInfo& i) { i.Limit = 16777216; }),
+              [](ErrorInfo& i) { i.limit = 16777216; }),
          0,
          {"「; " + QString(58, QLatin1Char('a')) + "…」"},
          {"line 1: "}},
         {"unstorable character",
          With(AtLine(ErrorKind::Unstorable, 2, "  2B 😀"),
               [](ErrorInfo& i) {
-                  i.Value = 0x1F600;
-                  i.File = "/work/a.txt";
+                  i.value = 0x1F600;
+                  i.file = "/work/a.txt";
               }),
          0,
          {"次のファイルに保存できませんでした。\n「/work/a.txt」",
@@ -198,8 +198,8 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"export too long in minutes",
          With(AtLine(ErrorKind::ExportTooLong, -1, ""),
               [](ErrorInfo& i) {
-                  i.Value = 754000;
-                  i.Limit = 600000;
+                  i.value = 754000;
+                  i.limit = 600000;
               }),
          0,
          {"12 分 34 秒", "上限（10 分）"},
@@ -207,8 +207,8 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"export too long in seconds",
          With(AtLine(ErrorKind::ExportTooLong, -1, ""),
               [](ErrorInfo& i) {
-                  i.Value = 90500;
-                  i.Limit = 60000;
+                  i.value = 90500;
+                  i.limit = 60000;
               }),
          0,
          {"90.5 秒", "上限（60 秒）"},
@@ -216,23 +216,23 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"export too long under a second",
          With(AtLine(ErrorKind::ExportTooLong, -1, ""),
               [](ErrorInfo& i) {
-                  i.Value = 330;
-                  i.Limit = 100;
+                  i.value = 330;
+                  i.limit = 100;
               }),
          0,
          {"0.3 秒", "上限（0.1 秒）"},
          {"0.33 s", "limit of 0.1 s"}},
         {"export failed",
          With(AtLine(ErrorKind::ExportFailed, -1, ""),
-              [](ErrorInfo& i) { i.Text = "gif: out of memory"; }),
+              [](ErrorInfo& i) { i.text = "gif: out of memory"; }),
          0,
          {"GIF の画像を作れませんでした"},
          {"export failed: gif: out of memory"}},
         {"chart too long",
          With(AtLine(ErrorKind::ChartTooLong, -1, ""),
               [](ErrorInfo& i) {
-                  i.Value = 12000;
-                  i.Limit = 8192;
+                  i.value = 12000;
+                  i.limit = 8192;
               }),
          0,
          {"タイミングチャートに描けるのは 8192 ステップまで", "1万2000 ステップ"},
@@ -260,7 +260,8 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"chart over the pixel budget",
          TooLargeInfo(ExportBound::ChartPixels, 225464320, 33554432),
          0,
-         {"タイミングチャートの画像が 2億2546万4320 ピクセル", "3355万4432", "1段のステップ数を増やす"},
+         {"タイミングチャートの画像が 2億2546万4320 ピクセル", "3355万4432",
+          "1段のステップ数を増やす"},
          {"chart picture of 225464320 pixels", "limit of 33554432 pixels"}},
         {"WebP over its memory budget",
          TooLargeInfo(ExportBound::WebpMemory, 1481000000, 1073741824),
@@ -268,24 +269,24 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          {"約 1413 MiB", "上限の 1024 MiB", "GIF で保存"},
          {"about 1413 MiB", "limit of 1024 MiB"}},
         {"out of memory in an encoder",
-         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "GIF"; }),
+         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.text = "GIF"; }),
          0,
          {"GIF の画像を作るためのメモリが足りません"},
          {"not enough memory to encode the GIF"}},
         {"out of memory for the chart picture",
-         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.Text = "chart"; }),
+         With(AtLine(ErrorKind::ExportNoMemory, -1, ""), [](ErrorInfo& i) { i.text = "chart"; }),
          0,
          {"タイミングチャートの画像を作るためのメモリ"},
          {"not enough memory to encode the chart"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString ja = Japanese(c.info, c.wrapRow);
+        const QString ja = kJapanese(c.info, c.wrapRow);
         for (const QString& part : c.japanese) {
             EXPECT_TRUE(ja.contains(part))
                 << ja.toStdString() << "\n  lacks " << part.toStdString();
         }
-        const std::string en = English(c.info);
+        const std::string en = kEnglish(c.info);
         for (const std::string& part : c.english) {
             EXPECT_NE(en.find(part), std::string::npos) << en << "\n  lacks " << part;
         }
@@ -296,9 +297,9 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
 // the pattern language's words and units a sign maker reads.
 bool AllowedAsciiWord(const std::string& word)
 {
-    static const std::set<std::string> allowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
-                                                  "END", "MiB",  "FFFFFFFFH", "Shift", "JIS"};
-    return word.size() < 3 || allowed.count(word) != 0;
+    static const std::set<std::string> kAllowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
+                                                   "END", "MiB",  "FFFFFFFFH", "Shift", "JIS"};
+    return word.size() < 3 || kAllowed.count(word) != 0;
 }
 
 // ASCII words of `message` that no user reads as Japanese, with the user's texts cut out.
@@ -331,9 +332,9 @@ std::vector<ErrorKind> EveryErrorKind()
     std::vector<ErrorKind> kinds;
     for (int k = 0;; ++k) {
         ErrorInfo info;
-        info.Kind = static_cast<ErrorKind>(k);
+        info.kind = static_cast<ErrorKind>(k);
         if (DescribeError(info).rfind("Error", 0) == 0) break;
-        kinds.push_back(info.Kind);
+        kinds.push_back(info.kind);
     }
     return kinds;
 }
@@ -345,10 +346,10 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
     std::vector<ErrorInfo> infos;
     for (const ErrorKind kind : kinds) {
         ErrorInfo info = AtLine(kind, 4, "*Xユーザーの行");
-        info.Text = kind == ErrorKind::ExportFailed ? "GIF: EGifPutLine failed" : "USERTEXT";
-        info.Value = 0x1F600;
-        info.Limit = 16777216;
-        info.File = kind == ErrorKind::Unstorable ? "" : "/tmp/userfile.txt";
+        info.text = kind == ErrorKind::ExportFailed ? "GIF: EGifPutLine failed" : "USERTEXT";
+        info.value = 0x1F600;
+        info.limit = 16777216;
+        info.file = kind == ErrorKind::Unstorable ? "" : "/tmp/userfile.txt";
         infos.push_back(info);
     }
     for (int problem = 0; problem <= static_cast<int>(FileProblem::Locked); ++problem) {
@@ -368,7 +369,7 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
         EXPECT_NE(message, ja::UnexpectedErrorMessage());
         // The user's line, literal and file name may be anything; the rest is ours.
         const std::vector<std::string> user = {
-            "*Xユーザーの行", info.Kind == ErrorKind::ExportFailed ? "" : "USERTEXT", info.File};
+            "*Xユーザーの行", info.kind == ErrorKind::ExportFailed ? "" : "USERTEXT", info.file};
         EXPECT_EQ(EnglishWords(message, user), std::vector<std::string>{}) << message;
         // Short enough lines that a message box never wraps them and orphans a character.
         for (const QString& line : QString::fromStdString(message).split(QLatin1Char('\n'))) {
@@ -418,8 +419,9 @@ TEST(MessagesTest, ControlCharactersAreEscapedForTheTerminal)
 {
     EXPECT_EQ(EscapeControls("a\x1B[31mb\x07\x7F\x01"), "a\\x1B[31mb\\x07\\x7F\\x01");
     EXPECT_EQ(EscapeControls("tab\tstays, テスト stays"), "tab\tstays, テスト stays");
-    EXPECT_NE(English(AtLine(ErrorKind::LampDigit, 0, "*\x1B]0;x\x07")).find("\"*\\x1B]0;x\\x07\""),
-              std::string::npos);
+    EXPECT_NE(
+        kEnglish(AtLine(ErrorKind::LampDigit, 0, "*\x1B]0;x\x07")).find("\"*\\x1B]0;x\\x07\""),
+        std::string::npos);
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 namespace blinkcheck {
 namespace {
 
-constexpr std::int32_t Untouched = 0x5A5A5A5A;
+constexpr std::int32_t kUntouched = 0x5A5A5A5A;
 
 struct ReadCase {
-    const char* Name;
-    std::string Text;
-    std::int32_t Pos;
-    bool Result;
-    std::int32_t Value;  // Untouched when the value must keep its old content
+    const char* name;
+    std::string text;
+    std::int32_t pos;
+    bool result;
+    std::int32_t value;  // Untouched when the value must keep its old content
 };
 
 TEST(ReadNumber, ReadsEachNotationAndLeavesValueAloneOnFailure)
@@ -32,21 +32,21 @@ TEST(ReadNumber, ReadsEachNotationAndLeavesValueAloneOnFailure)
         {"hex suffix", "0FFH", 1, true, 255},
         {"hex suffix holding the digit B", "1BH", 1, true, 27},
         {"lower-case hex suffix and digits", "0ffh", 1, true, 255},
-        {"hex suffix must start with a decimal digit", "FFH", 1, false, Untouched},
+        {"hex suffix must start with a decimal digit", "FFH", 1, false, kUntouched},
         {"hex suffix of 8 digits wraps to negative", "0FFFFFFFFH", 1, true, -1},
         {"hex suffix 80000000H is the smallest int", "80000000H", 1, true, INT32_MIN},
         {"leading zeros are not significant digits", "0000000012345678H", 1, true, 0x12345678},
         {"dollar hex", "$1F", 1, true, 31},
         {"dollar hex of 8 digits wraps", "$FFFFFFFF", 1, true, -1},
-        {"dollar hex beyond 32 bits is no number", "$100000000", 1, false, Untouched},
-        {"dollar without digits", "$", 1, false, Untouched},
+        {"dollar hex beyond 32 bits is no number", "$100000000", 1, false, kUntouched},
+        {"dollar without digits", "$", 1, false, kUntouched},
         {"0x hex", "0x1f", 1, true, 31},
-        {"0x without digits", "0x", 1, false, Untouched},
-        {"0x beyond 32 bits is no number", " 0x123456789", 1, false, Untouched},
+        {"0x without digits", "0x", 1, false, kUntouched},
+        {"0x beyond 32 bits is no number", " 0x123456789", 1, false, kUntouched},
         {"0b101 at the start is zero with suffix b", "0b101", 1, true, 0},
         {"0b alone is zero with suffix b", "0b", 1, true, 0},
         {"0b101 after a space uses the prefix form", " 0b101", 1, true, 5},
-        {"0b prefix needs a binary digit", " 0b2", 1, false, Untouched},
+        {"0b prefix needs a binary digit", " 0b2", 1, false, kUntouched},
         {"decimal", "12", 1, true, 12},
         {"lone zero", "0", 1, true, 0},
         {"leading zero is part of the decimal", "07", 1, true, 7},
@@ -54,32 +54,32 @@ TEST(ReadNumber, ReadsEachNotationAndLeavesValueAloneOnFailure)
         {"zero then a letter reads the zero", "0A", 1, true, 0},
         {"trailing text is ignored", "12X", 1, true, 12},
         {"largest decimal", "2147483647", 1, true, INT32_MAX},
-        {"decimal above 32 bits is no number", "2147483648", 1, false, Untouched},
-        {"eleven nines", "99999999999", 1, false, Untouched},
+        {"decimal above 32 bits is no number", "2147483648", 1, false, kUntouched},
+        {"eleven nines", "99999999999", 1, false, kUntouched},
         {"many leading zeros", std::string(40, '0') + "12", 1, true, 12},
         {"spaces before a decimal", "   7", 1, true, 7},
         {"spaces before a suffix literal read it as decimal", " 0AH", 1, true, 0},
-        {"TAB is not skipped", "\t7", 1, false, Untouched},
-        {"empty text", "", 1, false, Untouched},
-        {"minus sign", "-5", 1, false, Untouched},
-        {"plus sign", "+5", 1, false, Untouched},
-        {"letters only", "END", 1, false, Untouched},
+        {"TAB is not skipped", "\t7", 1, false, kUntouched},
+        {"empty text", "", 1, false, kUntouched},
+        {"minus sign", "-5", 1, false, kUntouched},
+        {"plus sign", "+5", 1, false, kUntouched},
+        {"letters only", "END", 1, false, kUntouched},
         {"count after LOOP and a space", "LOOP 3", 5, true, 3},
         {"LOOP 10B with a space reads decimal 10", "LOOP 10B", 5, true, 10},
         {"LOOP10B without a space reads binary", "LOOP10B", 5, true, 2},
         {"LOOP 0AH with a space reads decimal 0", "LOOP 0AH", 5, true, 0},
-        {"LOOP with a TAB before the count", "LOOP\t3", 5, false, Untouched},
-        {"position past the end", "12", 3, false, Untouched},
-        {"position far past the end", "12", INT32_MAX, false, Untouched},
-        {"position 0 is outside the text", "12", 0, false, Untouched},
-        {"negative position", "12", -4, false, Untouched},
+        {"LOOP with a TAB before the count", "LOOP\t3", 5, false, kUntouched},
+        {"position past the end", "12", 3, false, kUntouched},
+        {"position far past the end", "12", INT32_MAX, false, kUntouched},
+        {"position 0 is outside the text", "12", 0, false, kUntouched},
+        {"negative position", "12", -4, false, kUntouched},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::int32_t pos = c.Pos;
-        std::int32_t value = Untouched;
-        EXPECT_EQ(ReadNumber(c.Text, pos, value), c.Result);
-        EXPECT_EQ(value, c.Value);
+        SCOPED_TRACE(c.name);
+        std::int32_t pos = c.pos;
+        std::int32_t value = kUntouched;
+        EXPECT_EQ(ReadNumber(c.text, pos, value), c.result);
+        EXPECT_EQ(value, c.value);
     }
 }
 
@@ -96,10 +96,10 @@ TEST(ReadNumber, LeavesPosOnTheLastCharacterExamined)
 }
 
 struct OversizeCase {
-    const char* Name;
-    std::string Text;
-    std::int32_t Pos;
-    std::string Literal;  // what the message must name
+    const char* name;
+    std::string text;
+    std::int32_t pos;
+    std::string literal;  // what the message must name
 };
 
 TEST(ReadNumberErrors, OversizeHexSuffixLiteralThrowsNamingTheText)
@@ -111,17 +111,17 @@ TEST(ReadNumberErrors, OversizeHexSuffixLiteralThrowsNamingTheText)
         {"long run", std::string(60, '9') + "H", 1, std::string(60, '9') + "H"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::int32_t pos = c.Pos;
-        std::int32_t value = Untouched;
+        SCOPED_TRACE(c.name);
+        std::int32_t pos = c.pos;
+        std::int32_t value = kUntouched;
         try {
-            ReadNumber(c.Text, pos, value);
+            ReadNumber(c.text, pos, value);
             ADD_FAILURE() << "no ConvertError";
         } catch (const ConvertError& e) {
             EXPECT_EQ(e.Kind(), ErrorKind::NumberTooLarge);
-            EXPECT_EQ(e.Info().Text, c.Literal);
+            EXPECT_EQ(e.Info().text, c.literal);
         }
-        EXPECT_EQ(value, Untouched);
+        EXPECT_EQ(value, kUntouched);
     }
 }
 

@@ -15,18 +15,18 @@ using Steps = std::vector<std::uint8_t>;
 
 class VectorLines : public LineSource {
 public:
-    VectorLines(std::vector<std::string> lines) : L(std::move(lines)) {}
-    int Count() const override { return static_cast<int>(L.size()); }
-    std::string Line(int Index) const override { return L.at(static_cast<std::size_t>(Index)); }
+    VectorLines(std::vector<std::string> lines) : l_(std::move(lines)) {}
+    int Count() const override { return static_cast<int>(l_.size()); }
+    std::string Line(int index) const override { return l_.at(static_cast<std::size_t>(index)); }
 
 private:
-    std::vector<std::string> L;
+    std::vector<std::string> l_;
 };
 
 VectorLines DefaultLines()
 {
-    return VectorLines(std::vector<std::string>(testdata::DefaultTextLines.begin(),
-                                                testdata::DefaultTextLines.end()));
+    return VectorLines(std::vector<std::string>(testdata::kDefaultTextLines.begin(),
+                                                testdata::kDefaultTextLines.end()));
 }
 
 Steps Repeat(const Steps& block, int times)
@@ -67,12 +67,12 @@ std::vector<std::string> WithTitle(const std::string& title, std::vector<std::st
 PlaybackState MarkedState()
 {
     PlaybackState s;
-    s.Pattern = {0xEE, 0xEE, 0xEE};
-    s.LampCount = 77;
-    s.PatternPos = 5;
-    s.StepValue = 9;
-    s.LastStepTick = 1234;
-    s.LampLevel.fill(42);
+    s.pattern = {0xEE, 0xEE, 0xEE};
+    s.lampCount = 77;
+    s.patternPos = 5;
+    s.stepValue = 9;
+    s.lastStepTick = 1234;
+    s.lampLevel.fill(42);
     return s;
 }
 
@@ -80,11 +80,11 @@ TEST(CompilePattern, CompilesTheFourDefaultPatterns)
 {
     const VectorLines lines = DefaultLines();
     struct Case {
-        const char* Name;
-        int Start;
-        int Title;
-        int Lamps;
-        Steps Expected;
+        const char* name;
+        int start;
+        int title;
+        int lamps;
+        Steps expected;
     };
     const Case cases[] = {
         {"first, from the top", 0, 1, 4,
@@ -99,17 +99,17 @@ TEST(CompilePattern, CompilesTheFourDefaultPatterns)
          Concat(Repeat({6, 12, 9, 3}, 4), Repeat({0, 0, 15, 15}, 3))},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         PlaybackState state = MarkedState();
-        EXPECT_EQ(CompilePattern(lines, c.Start, state), c.Title);
-        EXPECT_EQ(state.LampCount, c.Lamps);
-        EXPECT_EQ(state.Pattern, c.Expected);
+        EXPECT_EQ(CompilePattern(lines, c.start, state), c.title);
+        EXPECT_EQ(state.lampCount, c.lamps);
+        EXPECT_EQ(state.pattern, c.expected);
         // Only Pattern and LampCount are the compiler's to write.
-        EXPECT_EQ(state.PatternPos, 5);
-        EXPECT_EQ(state.StepValue, 9);
-        EXPECT_EQ(state.LastStepTick, 1234u);
-        EXPECT_EQ(state.LampLevel[0], 42);
-        EXPECT_EQ(state.LampLevel[100], 42);
+        EXPECT_EQ(state.patternPos, 5);
+        EXPECT_EQ(state.stepValue, 9);
+        EXPECT_EQ(state.lastStepTick, 1234u);
+        EXPECT_EQ(state.lampLevel[0], 42);
+        EXPECT_EQ(state.lampLevel[100], 42);
     }
 }
 
@@ -120,10 +120,10 @@ TEST(ListPatterns, ListsRawTitlesOfTheDefaultText)
     const int lines[] = {1, 17, 31, 47};
     for (std::size_t i = 0; i < titles.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(titles[i].Line, lines[i]);
-        EXPECT_EQ(titles[i].Title, std::string(testdata::DefaultTextLines[lines[i]]).substr(1));
+        EXPECT_EQ(titles[i].line, lines[i]);
+        EXPECT_EQ(titles[i].title, std::string(testdata::kDefaultTextLines[lines[i]]).substr(1));
     }
-    EXPECT_EQ(titles[0].Title,
+    EXPECT_EQ(titles[0].title,
               "4\x83~\x83"
               "d\x83\x8C\x83J\x95W\x8F\x80");  // 4ミヅレカ標準
 }
@@ -133,16 +133,16 @@ TEST(ListPatterns, TakesOnlyAStarInTheFirstColumnAndKeepsTheLineRaw)
     const VectorLines lines({" *4 indented", "*2 name ; with comment ", "1B", "*", "x*"});
     const auto titles = ListPatterns(lines);
     ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(titles[0].Title, "2 name ; with comment ");
-    EXPECT_EQ(titles[0].Line, 1);
-    EXPECT_EQ(titles[1].Title, "");
-    EXPECT_EQ(titles[1].Line, 3);
+    EXPECT_EQ(titles[0].title, "2 name ; with comment ");
+    EXPECT_EQ(titles[0].line, 1);
+    EXPECT_EQ(titles[1].title, "");
+    EXPECT_EQ(titles[1].line, 3);
 }
 
 struct BodyCase {
-    const char* Name;
-    std::vector<std::string> Body;  // the lines after the title "*4"
-    Steps Expected;
+    const char* name;
+    std::vector<std::string> body;  // the lines after the title "*4"
+    Steps expected;
 };
 
 TEST(CompilePattern, CompilesBodies)
@@ -204,22 +204,22 @@ TEST(CompilePattern, CompilesBodies)
          Concat(Concat(Steps(2000, 2), Steps(1048576, 1)), {3})},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         std::vector<std::string> text{"*4 test"};
-        text.insert(text.end(), c.Body.begin(), c.Body.end());
+        text.insert(text.end(), c.body.begin(), c.body.end());
         PlaybackState state = MarkedState();
         EXPECT_EQ(CompilePattern(VectorLines(text), 0, state), 0);
-        EXPECT_EQ(state.Pattern, c.Expected);
-        EXPECT_EQ(state.LampCount, 4);
+        EXPECT_EQ(state.pattern, c.expected);
+        EXPECT_EQ(state.lampCount, 4);
     }
 }
 
 TEST(CompilePattern, TakesOneDigitAfterTheStarAsTheLampCount)
 {
     struct Case {
-        const char* Name;
-        std::string Title;
-        int Lamps;
+        const char* name;
+        std::string title;
+        int lamps;
     };
     const Case cases[] = {
         {"digit then more digits", "*12", 1},
@@ -232,20 +232,20 @@ TEST(CompilePattern, TakesOneDigitAfterTheStarAsTheLampCount)
          6},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         PlaybackState state = MarkedState();
-        EXPECT_EQ(CompilePattern(VectorLines({c.Title, "1"}), 0, state), 0);
-        EXPECT_EQ(state.LampCount, c.Lamps);
-        EXPECT_EQ(state.Pattern, Steps{1});
+        EXPECT_EQ(CompilePattern(VectorLines({c.title, "1"}), 0, state), 0);
+        EXPECT_EQ(state.lampCount, c.lamps);
+        EXPECT_EQ(state.pattern, Steps{1});
     }
 }
 
 TEST(CompilePattern, ChangesNothingWhenThereIsNothingToCompile)
 {
     struct Case {
-        const char* Name;
-        std::vector<std::string> Text;
-        int Start;
+        const char* name;
+        std::vector<std::string> text;
+        int start;
     };
     const Case cases[] = {
         {"no title at all", {"LOOP 2", "1", "END"}, 0},
@@ -257,11 +257,11 @@ TEST(CompilePattern, ChangesNothingWhenThereIsNothingToCompile)
         {"empty text", {}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         PlaybackState state = MarkedState();
-        EXPECT_EQ(CompilePattern(VectorLines(c.Text), c.Start, state), -1);
-        EXPECT_EQ(state.Pattern, (Steps{0xEE, 0xEE, 0xEE}));
-        EXPECT_EQ(state.LampCount, 77);
+        EXPECT_EQ(CompilePattern(VectorLines(c.text), c.start, state), -1);
+        EXPECT_EQ(state.pattern, (Steps{0xEE, 0xEE, 0xEE}));
+        EXPECT_EQ(state.lampCount, 77);
     }
 }
 
@@ -270,11 +270,11 @@ TEST(CompilePattern, ExpandsExactlyTheLargestAllowedPattern)
     PlaybackState state;
     const VectorLines lines({"*1", "LOOP 4096", "LOOP 2048", "1", "0", "END", "END"});
     ASSERT_EQ(CompilePattern(lines, 0, state), 0);
-    ASSERT_EQ(state.Pattern.size(), static_cast<std::size_t>(MaxPatternSteps));
-    EXPECT_EQ(state.Pattern[0], 1);
-    EXPECT_EQ(state.Pattern[1], 0);
-    EXPECT_EQ(state.Pattern[MaxPatternSteps - 2], 1);
-    EXPECT_EQ(state.Pattern[MaxPatternSteps - 1], 0);
+    ASSERT_EQ(state.pattern.size(), static_cast<std::size_t>(kMaxPatternSteps));
+    EXPECT_EQ(state.pattern[0], 1);
+    EXPECT_EQ(state.pattern[1], 0);
+    EXPECT_EQ(state.pattern[kMaxPatternSteps - 2], 1);
+    EXPECT_EQ(state.pattern[kMaxPatternSteps - 1], 0);
 }
 
 TEST(CompilePattern, RecompilingIntoOneStateReplacesTheSteps)
@@ -282,33 +282,33 @@ TEST(CompilePattern, RecompilingIntoOneStateReplacesTheSteps)
     const VectorLines lines({"*1 big", "LOOP 8388608", "1", "2", "END", "*2 small", "3", "4"});
     PlaybackState state;
     ASSERT_EQ(CompilePattern(lines, 0, state), 0);
-    ASSERT_EQ(state.Pattern.size(), 16777216u);
+    ASSERT_EQ(state.pattern.size(), 16777216u);
     ASSERT_EQ(CompilePattern(lines, 1, state), 5);
-    EXPECT_EQ(state.Pattern, (Steps{3, 4}));
-    EXPECT_LT(state.Pattern.capacity(), 1u << 20) << "the big sequence's memory is kept";
+    EXPECT_EQ(state.pattern, (Steps{3, 4}));
+    EXPECT_LT(state.pattern.capacity(), 1u << 20) << "the big sequence's memory is kept";
     ASSERT_EQ(CompilePattern(lines, 0, state), 0);
-    EXPECT_EQ(state.Pattern.size(), 16777216u);
-    EXPECT_EQ(state.Pattern[16777215], 2);
+    EXPECT_EQ(state.pattern.size(), 16777216u);
+    EXPECT_EQ(state.pattern[16777215], 2);
 }
 
 TEST(CompilePattern, CompilesDeepNestingWithoutRecursion)
 {
-    constexpr int depth = 100000;
+    constexpr int kDepth = 100000;
     std::vector<std::string> text{"*2 deep"};
-    for (int i = 0; i < depth; ++i) text.push_back(i % 2 ? "loop" : "LOOP 1");
+    for (int i = 0; i < kDepth; ++i) text.push_back(i % 2 ? "loop" : "LOOP 1");
     text.push_back("3");
-    for (int i = 0; i < depth; ++i) text.push_back("END");
+    for (int i = 0; i < kDepth; ++i) text.push_back("END");
     text.push_back("1");
     PlaybackState state;
     ASSERT_EQ(CompilePattern(VectorLines(text), 0, state), 0);
-    EXPECT_EQ(state.Pattern, (Steps{3, 1}));
+    EXPECT_EQ(state.pattern, (Steps{3, 1}));
 }
 
 struct ErrorCase {
-    const char* Name;
-    std::vector<std::string> Text;
-    int Line;           // 1-based line the error must name
-    bool StateChanged;  // LampCount stored and Pattern emptied before the error
+    const char* name;
+    std::vector<std::string> text;
+    int line;           // 1-based line the error must name
+    bool stateChanged;  // LampCount stored and Pattern emptied before the error
 };
 
 TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
@@ -356,24 +356,24 @@ TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
          WithTitle("*3", DeepChain(2000, "LOOP 16777216")), 4002, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
+        SCOPED_TRACE(c.name);
         PlaybackState state = MarkedState();
         try {
-            CompilePattern(VectorLines(c.Text), 0, state);
+            CompilePattern(VectorLines(c.text), 0, state);
             ADD_FAILURE() << "no PatternError";
         } catch (const PatternError& e) {
-            const std::string& raw = c.Text[static_cast<std::size_t>(c.Line - 1)];
-            EXPECT_EQ(e.LineNumber(), c.Line);
-            EXPECT_EQ(e.Info().Line, c.Line - 1);
+            const std::string& raw = c.text[static_cast<std::size_t>(c.line - 1)];
+            EXPECT_EQ(e.LineNumber(), c.line);
+            EXPECT_EQ(e.Info().line, c.line - 1);
             // The line text is UTF-8: the CP932 line is converted for display.
-            EXPECT_EQ(e.Info().LineText, Cp932ToUtf8(raw));
+            EXPECT_EQ(e.Info().lineText, Cp932ToUtf8(raw));
         }
-        if (c.StateChanged) {
-            EXPECT_EQ(state.LampCount, 3);
-            EXPECT_TRUE(state.Pattern.empty());
+        if (c.stateChanged) {
+            EXPECT_EQ(state.lampCount, 3);
+            EXPECT_TRUE(state.pattern.empty());
         } else {
-            EXPECT_EQ(state.LampCount, 77);
-            EXPECT_EQ(state.Pattern, (Steps{0xEE, 0xEE, 0xEE}));
+            EXPECT_EQ(state.lampCount, 77);
+            EXPECT_EQ(state.pattern, (Steps{0xEE, 0xEE, 0xEE}));
         }
     }
 }
@@ -381,18 +381,18 @@ TEST(CompilePatternErrors, NameTheLineAndLeaveTheStateAsDocumented)
 TEST(CompilePatternErrors, RefusesAnExpansionThatDoublesPastTheLimitDeepInside)
 {
     // Each level doubles the innermost step; the 25th level from the inside would pass 16 Mi.
-    constexpr int depth = 100000;
+    constexpr int kDepth = 100000;
     std::vector<std::string> text{"*1"};
-    for (int i = 0; i < depth; ++i) text.push_back("LOOP 2");
+    for (int i = 0; i < kDepth; ++i) text.push_back("LOOP 2");
     text.push_back("1");
     PlaybackState state;
     try {
         CompilePattern(VectorLines(text), 0, state);
         ADD_FAILURE() << "no PatternError";
     } catch (const PatternError& e) {
-        EXPECT_EQ(e.LineNumber(), depth + 1 - 24);
+        EXPECT_EQ(e.LineNumber(), kDepth + 1 - 24);
         EXPECT_EQ(e.Kind(), ErrorKind::TooManySteps);
-        EXPECT_EQ(e.Info().Limit, 16777216);
+        EXPECT_EQ(e.Info().limit, 16777216);
     }
 }
 
@@ -404,17 +404,17 @@ TEST(PatternError, CarriesKindLineAndText)
         FAIL() << "no PatternError";
     } catch (const PatternError& e) {
         EXPECT_EQ(e.Kind(), ErrorKind::LampDigit);
-        EXPECT_EQ(e.Info().Line, 1);
-        EXPECT_EQ(e.Info().LineText, "*A...");
+        EXPECT_EQ(e.Info().line, 1);
+        EXPECT_EQ(e.Info().lineText, "*A...");
     }
 }
 
 TEST(ProcessLine, CutsTheCommentTrimsAndUpperCasesAsciiBytes)
 {
     const struct {
-        const char* Name;
-        std::string Raw;
-        std::string Processed;
+        const char* name;
+        std::string raw;
+        std::string processed;
     } cases[] = {
         {"comment cut at the first semicolon", "loop 2 ; a;b", "LOOP 2"},
         {"control characters and spaces trimmed", "\x01\t x \x1F\r", "X"},
@@ -428,8 +428,8 @@ TEST(ProcessLine, CutsTheCommentTrimsAndUpperCasesAsciiBytes)
         {"only a comment", ";x", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ProcessLine(c.Raw), c.Processed);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProcessLine(c.raw), c.processed);
     }
 }
 
@@ -437,9 +437,9 @@ TEST(ByteLines, SplitsAFileIntoLines)
 {
     using namespace std::string_literals;
     const struct {
-        const char* Name;
-        std::string Bytes;
-        std::vector<std::string> Lines;
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
     } cases[] = {
         {"CR LF", "a\r\nb", {"a", "b"}},
         {"lone CR and lone LF", "a\rb\nc", {"a", "b", "c"}},
@@ -453,11 +453,11 @@ TEST(ByteLines, SplitsAFileIntoLines)
         {"double-byte characters kept", "*4\x83~\x95\\\r\n1", {"*4\x83~\x95\\", "1"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const ByteLines lines(c.Bytes);
+        SCOPED_TRACE(c.name);
+        const ByteLines lines(c.bytes);
         std::vector<std::string> got;
         for (int i = 0; i < lines.Count(); ++i) got.push_back(lines.Line(i));
-        EXPECT_EQ(got, c.Lines);
+        EXPECT_EQ(got, c.lines);
     }
 }
 
@@ -467,17 +467,17 @@ TEST(ByteLines, CompilesTheDefaultTextAsAFile)
     ASSERT_EQ(lines.Count(), 64);
     PlaybackState state;
     EXPECT_EQ(CompilePattern(lines, 32, state), 47);
-    EXPECT_EQ(state.Pattern.size(), 16u);
+    EXPECT_EQ(state.pattern.size(), 16u);
 }
 
 TEST(AppendRepeated, CopiesTheBlockCountTimesAfterWhatIsThere)
 {
     const struct {
-        const char* Name;
-        Steps Start;
-        Steps Block;
-        std::int64_t Count;
-        Steps Expected;
+        const char* name;
+        Steps start;
+        Steps block;
+        std::int64_t count;
+        Steps expected;
     } cases[] = {
         {"zero times", {9}, {1, 2}, 0, {9}},
         {"negative count", {9}, {1, 2}, -3, {9}},
@@ -487,19 +487,19 @@ TEST(AppendRepeated, CopiesTheBlockCountTimesAfterWhatIsThere)
         {"three-step block seven times", {}, {1, 2, 3}, 7, Repeat({1, 2, 3}, 7)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Steps seq = c.Start;
-        AppendRepeated(seq, c.Block, c.Count);
-        EXPECT_EQ(seq, c.Expected);
+        SCOPED_TRACE(c.name);
+        Steps seq = c.start;
+        AppendRepeated(seq, c.block, c.count);
+        EXPECT_EQ(seq, c.expected);
     }
 }
 
 TEST(PatternNameTest, DropsStarDigitAndTheSeparatorsAfterIt)
 {
     const struct {
-        const char* Name;
-        std::string TitleLine;  // CP932
-        std::string Expected;
+        const char* name;
+        std::string titleLine;  // CP932
+        std::string expected;
     } cases[] = {
         {"digit then name", "*4\x83~\x83" "d\x83\x8C\x83J", "\x83~\x83" "d\x83\x8C\x83J"},
         {"hyphen after the digit", "*4-\x82Q\x93\x94", "\x82Q\x93\x94"},
@@ -510,8 +510,8 @@ TEST(PatternNameTest, DropsStarDigitAndTheSeparatorsAfterIt)
         {"only the title mark", "*", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        EXPECT_EQ(PatternName(c.TitleLine), c.Expected);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PatternName(c.titleLine), c.expected);
     }
 }
 

@@ -19,9 +19,9 @@ namespace {
 
 // A display row as the editor shows it, with where it stands.
 struct Row {
-    QString Text;
-    int Paragraph;
-    int Segment;
+    QString text;
+    int paragraph;
+    int segment;
 };
 
 // The rows by laying out every paragraph whole, as the editor lays out what it shows:
@@ -43,7 +43,7 @@ std::vector<Row> FullLayoutRows(const PatternEditor& editor)
         }
         layout.endLayout();
     }
-    if (!rows.empty() && rows.back().Text.isEmpty()) {
+    if (!rows.empty() && rows.back().text.isEmpty()) {
         rows.pop_back();
     }
     return rows;
@@ -60,15 +60,15 @@ void ExpectRowsAsFullLayout(PatternEditor& editor)
     ASSERT_EQ(lines.Count(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const int row = static_cast<int>(i);
-        ASSERT_EQ(rows[row], expected[i].Text) << "row " << i;
+        ASSERT_EQ(rows[row], expected[i].text) << "row " << i;
         const PatternEditor::RowPlace place = editor.RowPlaceOf(row);
-        ASSERT_EQ(place.Paragraph, expected[i].Paragraph) << "row " << i;
-        ASSERT_EQ(place.Segment, expected[i].Segment) << "row " << i;
+        ASSERT_EQ(place.paragraph, expected[i].paragraph) << "row " << i;
+        ASSERT_EQ(place.segment, expected[i].segment) << "row " << i;
     }
     // Backwards, then in order as the title list reads them (which leaves encoded rows
     // cached for the next edit to keep or drop).
     auto expectLine = [&](std::size_t i) {
-        const QString& text = expected[i].Text;
+        const QString& text = expected[i].text;
         ASSERT_EQ(lines.Line(static_cast<int>(i)),
                   EncodeCp932Lossy(std::u16string_view(
                       reinterpret_cast<const char16_t*>(text.utf16()), text.size())))
@@ -80,8 +80,8 @@ void ExpectRowsAsFullLayout(PatternEditor& editor)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         expectLine(i);
     }
-    EXPECT_EQ(editor.RowPlaceOf(static_cast<int>(expected.size())).Paragraph, -1);
-    EXPECT_EQ(editor.RowPlaceOf(-1).Paragraph, -1);
+    EXPECT_EQ(editor.RowPlaceOf(static_cast<int>(expected.size())).paragraph, -1);
+    EXPECT_EQ(editor.RowPlaceOf(-1).paragraph, -1);
 }
 
 // Random pattern-like text: short lines, wrapped comments of words, words longer than a
@@ -96,19 +96,19 @@ public:
 
     QString Word(int length)
     {
-        static const QString letters = QStringLiteral("abcxyzABC0189*;-,.");
-        static const QString japanese = QStringLiteral("あいうカタナ漢字標準灯滅、。ー１２");
-        static const QStringList astral = {QStringLiteral("🇯🇵"), QStringLiteral("🇺🇸"),
-                                           QStringLiteral("💡"), QStringLiteral("𠮷"),
-                                           QStringLiteral("🔆")};
+        static const QString kLetters = QStringLiteral("abcxyzABC0189*;-,.");
+        static const QString kJapanese = QStringLiteral("あいうカタナ漢字標準灯滅、。ー１２");
+        static const QStringList kAstral = {QStringLiteral("🇯🇵"), QStringLiteral("🇺🇸"),
+                                            QStringLiteral("💡"), QStringLiteral("𠮷"),
+                                            QStringLiteral("🔆")};
         const int kind = Below(8);
         QString word;
         for (int i = 0; i < length; ++i) {
             if (kind == 0) {
-                word += astral.at(Below(static_cast<int>(astral.size())));
+                word += kAstral.at(Below(static_cast<int>(kAstral.size())));
                 continue;
             }
-            const QString& from = kind < 3 ? japanese : letters;
+            const QString& from = kind < 3 ? kJapanese : kLetters;
             word += from.at(Below(static_cast<int>(from.size())));
         }
         return word;
@@ -242,7 +242,7 @@ TEST(PatternEditorTest, EmptyLastRowIsLeftOutAfterEveryKindOfChange)
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     EXPECT_EQ(editor.RowCount(), 0);
-    EXPECT_EQ(editor.RowPlaceOf(0).Paragraph, -1);
+    EXPECT_EQ(editor.RowPlaceOf(0).paragraph, -1);
 }
 
 // A word far longer than a row is laid out in time linear in its length; the full layout
@@ -260,7 +260,7 @@ TEST(PatternEditorTest, LongWordRowsAreOneRowWideEach)
     ASSERT_EQ(editor.RowCount(), rows + 2);
     EXPECT_EQ(editor.RowText(rows), word.mid((rows - 1) * rowChars));
     EXPECT_EQ(editor.RowText(rows + 1), QStringLiteral("1B"));
-    EXPECT_EQ(editor.RowPlaceOf(rows).Segment, rows - 1);
+    EXPECT_EQ(editor.RowPlaceOf(rows).segment, rows - 1);
 }
 
 // A run too long for word wrap (a minified log opened by mistake) makes the whole text wrap

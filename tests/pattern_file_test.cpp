@@ -20,14 +20,14 @@ using testing::TempFolder;
 using testing::WriteBytes;
 
 struct LoadCase {
-    const char* Name;
-    std::string Bytes;
-    std::u16string Text;
+    const char* name;
+    std::string bytes;
+    std::u16string text;
 };
 
 TEST(PatternFileTest, LoadedBytesBecomeEditorText)
 {
-    const LoadCase Cases[] = {
+    const LoadCase cases[] = {
         {"empty file", "", u""},
         {"CR LF is one break", "a\r\nb", u"a\nb"},
         {"lone LF", "a\nb", u"a\nb"},
@@ -46,15 +46,15 @@ TEST(PatternFileTest, LoadedBytesBecomeEditorText)
          u"\xDC80"
          "1"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(PatternTextFromBytes(C.Bytes), C.Text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PatternTextFromBytes(c.bytes), c.text);
     }
 }
 
 TEST(PatternFileTest, EditorTextBecomesFileBytes)
 {
-    const LoadCase Cases[] = {
+    const LoadCase cases[] = {
         {"empty text", "", u""},
         {"no final break", "a\r\nb", u"a\nb"},
         {"final break", "a\r\nb\r\n", u"a\nb\n"},
@@ -65,21 +65,21 @@ TEST(PatternFileTest, EditorTextBecomesFileBytes)
          u"6-4\u706F2\u6EC5\n"},
         {"byte escapes", "\x80\x81\r\n", u"\xDC80\xDC81\n"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(PatternTextToBytes(C.Text), C.Bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PatternTextToBytes(c.text), c.bytes);
     }
 }
 
 struct UnstorableCase {
-    const char* Name;
-    std::u16string Text;
-    std::size_t Line;
-    char32_t CodePoint;
-    std::string LineText;  // UTF-8
+    const char* name;
+    std::u16string text;
+    std::size_t line;
+    char32_t codePoint;
+    std::string lineText;  // UTF-8
 };
 
-const UnstorableCase Unstorable[] = {
+const UnstorableCase kUnstorable[] = {
     {"emoji on the first line", u"\U0001F600", 1, U'\U0001F600', "\U0001F600"},
     {"emoji on line 3", u"T3\n1\n2 \U0001F600\n", 3, U'\U0001F600', "2 \U0001F600"},
     {"accented letter after a final break", u"a\n\u00E9", 2, U'\u00E9', "\u00E9"},
@@ -88,136 +88,136 @@ const UnstorableCase Unstorable[] = {
 
 TEST(PatternFileTest, UnstorableCharacterIsReportedWithItsLine)
 {
-    for (const auto& C : Unstorable) {
-        SCOPED_TRACE(C.Name);
+    for (const auto& c : kUnstorable) {
+        SCOPED_TRACE(c.name);
         try {
-            PatternTextToBytes(C.Text);
+            PatternTextToBytes(c.text);
             ADD_FAILURE() << "no PatternFileError";
-        } catch (const PatternFileError& E) {
-            EXPECT_EQ(E.line(), C.Line);
-            EXPECT_EQ(E.codePoint(), C.CodePoint);
-            EXPECT_TRUE(E.fileName().empty());
-            EXPECT_EQ(E.Kind(), ErrorKind::Unstorable);
-            EXPECT_EQ(E.Info().Line + 1, static_cast<int>(C.Line));
-            EXPECT_EQ(E.Info().Value, static_cast<std::int64_t>(C.CodePoint));
-            EXPECT_EQ(E.Info().LineText, C.LineText);
+        } catch (const PatternFileError& e) {
+            EXPECT_EQ(e.Line(), c.line);
+            EXPECT_EQ(e.CodePoint(), c.codePoint);
+            EXPECT_TRUE(e.FileName().empty());
+            EXPECT_EQ(e.Kind(), ErrorKind::Unstorable);
+            EXPECT_EQ(e.Info().line + 1, static_cast<int>(c.line));
+            EXPECT_EQ(e.Info().value, static_cast<std::int64_t>(c.codePoint));
+            EXPECT_EQ(e.Info().lineText, c.lineText);
         }
     }
 }
 
 TEST(PatternFileTest, SaveWithUnstorableCharacterNamesFileAndLineAndKeepsTheOldFile)
 {
-    TempFolder Dir;
-    const std::string Path = Dir / "p.txt";
-    for (const auto& C : Unstorable) {
-        SCOPED_TRACE(C.Name);
-        WriteBytes(Path, "old\r\n");
+    TempFolder dir;
+    const std::string path = dir / "p.txt";
+    for (const auto& c : kUnstorable) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, "old\r\n");
         try {
-            SavePatternFile(Path, C.Text);
+            SavePatternFile(path, c.text);
             ADD_FAILURE() << "no PatternFileError";
-        } catch (const PatternFileError& E) {
-            EXPECT_EQ(E.fileName(), Path);
-            EXPECT_EQ(E.line(), C.Line);
-            EXPECT_EQ(E.Info().File, Path);
-            EXPECT_EQ(E.Info().LineText, C.LineText);
+        } catch (const PatternFileError& e) {
+            EXPECT_EQ(e.FileName(), path);
+            EXPECT_EQ(e.Line(), c.line);
+            EXPECT_EQ(e.Info().file, path);
+            EXPECT_EQ(e.Info().lineText, c.lineText);
         }
-        EXPECT_EQ(ReadBytes(Path), "old\r\n");
-        EXPECT_EQ(Dir.names(), std::set<std::string>{"p.txt"});
+        EXPECT_EQ(ReadBytes(path), "old\r\n");
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"p.txt"});
     }
 }
 
 // Any bytes, zero bytes too, with CR LF line breaks, including lead bytes right
 // before a break and bytes that are no character.
-std::string RandomPatternFile(std::mt19937& Rng)
+std::string RandomPatternFile(std::mt19937& rng)
 {
-    std::string Bytes;
-    const std::size_t Length = Rng() % 3000;
-    while (Bytes.size() < Length) {
-        const unsigned Pick = Rng() % 16;
-        if (Pick == 0) {
-            Bytes += "\r\n";
+    std::string bytes;
+    const std::size_t length = rng() % 3000;
+    while (bytes.size() < length) {
+        const unsigned pick = rng() % 16;
+        if (pick == 0) {
+            bytes += "\r\n";
         } else {
-            unsigned char B;
+            unsigned char b;
             do {
-                B = static_cast<unsigned char>(Rng());
-            } while (B == '\r' || B == '\n');
-            Bytes.push_back(static_cast<char>(B));
+                b = static_cast<unsigned char>(rng());
+            } while (b == '\r' || b == '\n');
+            bytes.push_back(static_cast<char>(b));
         }
     }
-    return Bytes;
+    return bytes;
 }
 
 TEST(PatternFileTest, LoadingAndSavingGivesTheSameBytes)
 {
-    std::mt19937 Rng(1215);
-    for (int Round = 0; Round < 300; ++Round) {
-        const std::string Bytes = RandomPatternFile(Rng);
-        ASSERT_EQ(PatternTextToBytes(PatternTextFromBytes(Bytes)), Bytes) << "round " << Round;
+    std::mt19937 rng(1215);
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = RandomPatternFile(rng);
+        ASSERT_EQ(PatternTextToBytes(PatternTextFromBytes(bytes)), bytes) << "round " << round;
     }
 }
 
 TEST(PatternFileTest, SavedFileLoadsAsTheSameTextAndReplacesTheOldOne)
 {
-    TempFolder Dir;
-    const std::string Path = Dir / "p.txt";
-    WriteBytes(Path, "an older and longer pattern file\r\n");
-    const std::u16string Text = u"6-4\u706F2\u6EC5\n3\nLOOP 2\n5\nEND";
-    SavePatternFile(Path, Text);
-    EXPECT_EQ(ReadBytes(Path),
+    TempFolder dir;
+    const std::string path = dir / "p.txt";
+    WriteBytes(path, "an older and longer pattern file\r\n");
+    const std::u16string text = u"6-4\u706F2\u6EC5\n3\nLOOP 2\n5\nEND";
+    SavePatternFile(path, text);
+    EXPECT_EQ(ReadBytes(path),
               "6-4\x93\x94"
               "2\x96\xC5\r\n3\r\nLOOP 2\r\n5\r\nEND");
-    EXPECT_EQ(LoadPatternFile(Path), Text);
-    EXPECT_EQ(Dir.names(), std::set<std::string>{"p.txt"});
+    EXPECT_EQ(LoadPatternFile(path), text);
+    EXPECT_EQ(dir.Names(), std::set<std::string>{"p.txt"});
 }
 
 TEST(PatternFileTest, LoadsAFileOfExactlyTheLimit)
 {
-    TempFolder Dir;
-    const std::string Path = Dir / "limit.txt";
-    WriteBytes(Path, "");
-    ASSERT_EQ(::truncate(Path.c_str(), static_cast<off_t>(MaxPatternFileSize)), 0);
-    EXPECT_EQ(LoadPatternFile(Path), std::u16string(MaxPatternFileSize, u'\0'));
+    TempFolder dir;
+    const std::string path = dir / "limit.txt";
+    WriteBytes(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPatternFileSize)), 0);
+    EXPECT_EQ(LoadPatternFile(path), std::u16string(kMaxPatternFileSize, u'\0'));
 }
 
 TEST(PatternFileTest, FileErrorsNameTheFile)
 {
-    TempFolder Dir;
-    WriteBytes(Dir / "huge.txt", "");
-    ASSERT_EQ(::truncate((Dir / "huge.txt").c_str(), static_cast<off_t>(MaxPatternFileSize + 1)),
+    TempFolder dir;
+    WriteBytes(dir / "huge.txt", "");
+    ASSERT_EQ(::truncate((dir / "huge.txt").c_str(), static_cast<off_t>(kMaxPatternFileSize + 1)),
               0);
-    WriteBytes(Dir / "plain", "x");
-    ASSERT_EQ(::mkfifo((Dir / "pipe.txt").c_str(), 0666), 0);
+    WriteBytes(dir / "plain", "x");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0666), 0);
     struct Case {
-        const char* Name;
-        std::string Path;
-        bool Save;
-        const char* Reason;
+        const char* name;
+        std::string path;
+        bool save;
+        const char* reason;
     };
-    const Case Cases[] = {
-        {"load a missing file", Dir / "missing.txt", false, "No such file"},
-        {"load a file over 16 MiB", Dir / "huge.txt", false, "too large: limit 16777216"},
-        {"save into a missing folder", Dir / "missing/p.txt", true, "No such file"},
-        {"save where the folder is a file", Dir / "plain/p.txt", true, "Not a directory"},
-        {"save to a named pipe, which stays one", Dir / "pipe.txt", true, "a named pipe"},
+    const Case cases[] = {
+        {"load a missing file", dir / "missing.txt", false, "No such file"},
+        {"load a file over 16 MiB", dir / "huge.txt", false, "too large: limit 16777216"},
+        {"save into a missing folder", dir / "missing/p.txt", true, "No such file"},
+        {"save where the folder is a file", dir / "plain/p.txt", true, "Not a directory"},
+        {"save to a named pipe, which stays one", dir / "pipe.txt", true, "a named pipe"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         try {
-            if (C.Save) {
-                SavePatternFile(C.Path, u"1\n");
+            if (c.save) {
+                SavePatternFile(c.path, u"1\n");
             } else {
-                LoadPatternFile(C.Path);
+                LoadPatternFile(c.path);
             }
             ADD_FAILURE() << "no FileError";
-        } catch (const FileError& E) {
-            const std::string What = E.what();
-            EXPECT_EQ(E.Info().File, C.Path);
-            EXPECT_NE(What.find(C.Reason), std::string::npos) << What;
+        } catch (const FileError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.Info().file, c.path);
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
         }
     }
-    struct stat St {};
-    ASSERT_EQ(::stat((Dir / "pipe.txt").c_str(), &St), 0);
-    EXPECT_TRUE(S_ISFIFO(St.st_mode));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "pipe.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QString SourceFile(const char* relative)
@@ -148,7 +148,7 @@ TEST_F(PictureTrayTest, TwentyFourBitPixelsAreTheFilesBytes)
 {
     Picture picture = Bitmap24(0x123456);
     const ConstBitmap24View pixels = picture.Pixels();
-    ASSERT_EQ(pixels.Width, 2);
+    ASSERT_EQ(pixels.width, 2);
     const std::uint8_t* bottomLeft = pixels.ScanLine(1);
     EXPECT_EQ(bottomLeft[0], 0x56) << "blue first";
     EXPECT_EQ(bottomLeft[1], 0x34);
@@ -160,9 +160,9 @@ TEST_F(PictureTrayTest, PixelViewsTellARecreatedImageApart)
 {
     QImage image(4, 2, QImage::Format_BGR888);
     const Bitmap24View first = PixelsOf(image);
-    EXPECT_EQ(PixelsOf(image).Identity, first.Identity) << "the same image, written again";
+    EXPECT_EQ(PixelsOf(image).identity, first.identity) << "the same image, written again";
     image = QImage(4, 2, QImage::Format_BGR888);
-    EXPECT_NE(PixelsOf(image).Identity, first.Identity) << "a new image of the same size";
+    EXPECT_NE(PixelsOf(image).identity, first.identity) << "a new image of the same size";
     QImage other(4, 2, QImage::Format_RGB32);
     EXPECT_TRUE(PixelsOf(other).IsEmpty()) << "not 24-bit";
 }
@@ -334,15 +334,15 @@ TEST_F(PictureTrayTest, AutoSizeAnswer)
         bool withPicture;
         QSize expected;  // from a start of 10 x 20, picture 2 x 2
     } cases[] = {
-        {"no align takes both", A::alNone, false, true, {2, 2}},
-        {"left takes the width", A::alLeft, false, true, {2, 20}},
-        {"right takes the width", A::alRight, false, true, {2, 20}},
-        {"top takes the height", A::alTop, false, true, {10, 2}},
-        {"bottom takes the height", A::alBottom, false, true, {10, 2}},
-        {"client takes neither", A::alClient, false, true, {10, 20}},
-        {"designing without a picture keeps the size", A::alNone, true, false, {10, 20}},
-        {"designing with a picture takes it", A::alNone, true, true, {2, 2}},
-        {"running without a picture takes the empty size", A::alNone, false, false, {0, 0}},
+        {"no align takes both", A::AlNone, false, true, {2, 2}},
+        {"left takes the width", A::AlLeft, false, true, {2, 20}},
+        {"right takes the width", A::AlRight, false, true, {2, 20}},
+        {"top takes the height", A::AlTop, false, true, {10, 2}},
+        {"bottom takes the height", A::AlBottom, false, true, {10, 2}},
+        {"client takes neither", A::AlClient, false, true, {10, 20}},
+        {"designing without a picture keeps the size", A::AlNone, true, false, {10, 20}},
+        {"designing with a picture takes it", A::AlNone, true, true, {2, 2}},
+        {"running without a picture takes the empty size", A::AlNone, false, false, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +413,7 @@ TEST_F(PictureTrayTest, PicturesChangedIsSignalled)
 {
     PictureBlender control;
     int emitted = 0;
-    QObject::connect(&control, &PictureBlender::picturesChanged, [&emitted] { ++emitted; });
+    QObject::connect(&control, &PictureBlender::PicturesUpdated, [&emitted] { ++emitted; });
     control.BMP1().LoadFromFile(":/lamps/lamp_off.bmp");
     control.SetBMP2(control.BMP1());
     EXPECT_EQ(emitted, 2);

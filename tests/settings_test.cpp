@@ -37,60 +37,60 @@ protected:
     void TearDown() override { ResetSettings(); }
 
     // Points the store at Name in the test's folder, holding Content when given.
-    std::string UseFile(const std::string& Name, std::optional<std::string> Content = std::nullopt)
+    std::string UseFile(const std::string& name, std::optional<std::string> content = std::nullopt)
     {
-        const std::string Path = Dir / Name;
-        if (Content) WriteBytes(Path, *Content);
-        UseSettingsFile(Path);
-        return Path;
+        const std::string path = dir_ / name;
+        if (content) WriteBytes(path, *content);
+        UseSettingsFile(path);
+        return path;
     }
 
-    TempFolder Dir;
+    TempFolder dir_;
 };
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* Name, const char* Value) : Name_(Name)
+    ScopedEnv(const char* name, const char* value) : name_(name)
     {
-        if (const char* Old = std::getenv(Name)) Old_ = Old;
-        if (Value != nullptr) {
-            ::setenv(Name, Value, 1);
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
         } else {
-            ::unsetenv(Name);
+            ::unsetenv(name);
         }
     }
     ~ScopedEnv()
     {
-        if (Old_) {
-            ::setenv(Name_, Old_->c_str(), 1);
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
         } else {
-            ::unsetenv(Name_);
+            ::unsetenv(name_);
         }
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    const char* Name_;
-    std::optional<std::string> Old_;
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
-std::string UpperAscii(std::string S)
+std::string UpperAscii(std::string s)
 {
-    for (char& C : S) {
-        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    return S;
+    return s;
 }
 
 TEST(SettingsPathTest, ExtensionOfTheExecutableIsReplacedBySys)
 {
     const struct {
-        const char* Name;
-        const char* Exe;
-        const char* Settings;
-    } Cases[] = {
+        const char* name;
+        const char* exe;
+        const char* settings;
+    } cases[] = {
         {"no extension", "/usr/local/bin/blinkcheck", "/usr/local/bin/blinkcheck.sys"},
         {"windows style", "/opt/tools/viewer.exe", "/opt/tools/viewer.sys"},
         {"only the last extension", "/opt/a.b.c", "/opt/a.b.sys"},
@@ -99,26 +99,26 @@ TEST(SettingsPathTest, ExtensionOfTheExecutableIsReplacedBySys)
         {"leading dot is no extension", "/opt/.hidden", "/opt/.hidden.sys"},
         {"trailing dot", "/opt/odd.", "/opt/odd.sys"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(SettingsPathForExecutable(C.Exe), C.Settings);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsPathForExecutable(c.exe), c.settings);
     }
 }
 
 TEST(SettingsPathTest, FileOfThisProgramIsBesideItsExecutable)
 {
     ResetSettings();
-    std::string Exe(4096, '\0');
-    const ssize_t N = ::readlink("/proc/self/exe", Exe.data(), Exe.size());
-    ASSERT_GT(N, 0);
-    Exe.resize(static_cast<std::size_t>(N));
+    std::string exe(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+    ASSERT_GT(n, 0);
+    exe.resize(static_cast<std::size_t>(n));
 #ifdef BLINKCHECK_SETTINGS_PER_USER
     // the packaged build keeps it per user even beside a writable executable
     EXPECT_EQ(SettingsFileName(), SettingsConfigFolder() + Exe.substr(Exe.rfind('/')) + ".sys");
 #else
-    if (::access(Exe.substr(0, Exe.rfind('/')).c_str(), W_OK) != 0)
+    if (::access(exe.substr(0, exe.rfind('/')).c_str(), W_OK) != 0)
         GTEST_SKIP() << "build folder not writable";
-    EXPECT_EQ(SettingsFileName(), Exe + ".sys");
+    EXPECT_EQ(SettingsFileName(), exe + ".sys");
 #endif
     ResetSettings();
 }
@@ -126,92 +126,92 @@ TEST(SettingsPathTest, FileOfThisProgramIsBesideItsExecutable)
 TEST(SettingsPathTest, ConfigFolderFollowsXdgConfigHomeThenHome)
 {
     const struct {
-        const char* Name;
-        const char* Xdg;
-        const char* Home;
-        const char* Folder;
-    } Cases[] = {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        const char* folder;
+    } cases[] = {
         {"XDG_CONFIG_HOME set", "/x/cfg", "/h", "/x/cfg/blinkcheck"},
         {"XDG_CONFIG_HOME unset", nullptr, "/h", "/h/.config/blinkcheck"},
         {"XDG_CONFIG_HOME empty", "", "/h", "/h/.config/blinkcheck"},
         {"relative XDG_CONFIG_HOME is ignored", "cfg", "/h", "/h/.config/blinkcheck"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        const ScopedEnv Xdg("XDG_CONFIG_HOME", C.Xdg);
-        const ScopedEnv Home("HOME", C.Home);
-        EXPECT_EQ(SettingsConfigFolder(), C.Folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        const ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(SettingsConfigFolder(), c.folder);
     }
 }
 
 TEST(SettingsPathTest, ConfigFolderIsUsedPerUserOrWhenTheExecutablesFolderCannotTakeTheFile)
 {
-    TempFolder Dir;
-    ::mkdir((Dir / "open").c_str(), 0700);
-    ::mkdir((Dir / "locked").c_str(), 0500);
-    ::mkdir((Dir / "shipped").c_str(), 0700);
-    WriteBytes(Dir / "shipped/blinkcheck.sys", "");
-    ::chmod((Dir / "shipped").c_str(), 0500);
-    const std::string Config = Dir / "cfg";
+    TempFolder dir;
+    ::mkdir((dir / "open").c_str(), 0700);
+    ::mkdir((dir / "locked").c_str(), 0500);
+    ::mkdir((dir / "shipped").c_str(), 0700);
+    WriteBytes(dir / "shipped/blinkcheck.sys", "");
+    ::chmod((dir / "shipped").c_str(), 0500);
+    const std::string config = dir / "cfg";
     const struct {
-        const char* Name;
-        std::string Beside;
-        std::string ConfigFolder;
-        std::string Expected;
-        bool NeedsPermissions;
-        bool PerUser = false;
-    } Cases[] = {
-        {"writable folder", Dir / "open/blinkcheck.sys", Config, Dir / "open/blinkcheck.sys",
+        const char* name;
+        std::string beside;
+        std::string configFolder;
+        std::string expected;
+        bool needsPermissions;
+        bool perUser = false;
+    } cases[] = {
+        {"writable folder", dir / "open/blinkcheck.sys", config, dir / "open/blinkcheck.sys",
          false},
-        {"missing folder", Dir / "gone/blinkcheck.sys", Config, Config + "/blinkcheck.sys", false},
-        {"no home folder known", Dir / "gone/blinkcheck.sys", "", Dir / "gone/blinkcheck.sys",
+        {"missing folder", dir / "gone/blinkcheck.sys", config, config + "/blinkcheck.sys", false},
+        {"no home folder known", dir / "gone/blinkcheck.sys", "", dir / "gone/blinkcheck.sys",
          false},
-        {"read-only folder", Dir / "locked/blinkcheck.sys", Config, Config + "/blinkcheck.sys",
+        {"read-only folder", dir / "locked/blinkcheck.sys", config, config + "/blinkcheck.sys",
          true},
-        {"read-only folder holding a settings file", Dir / "shipped/blinkcheck.sys", Config,
-         Dir / "shipped/blinkcheck.sys", true},
-        {"per user beside a writable folder", Dir / "open/blinkcheck.sys", Config,
-         Config + "/blinkcheck.sys", false, true},
-        {"per user beside a shipped settings file", Dir / "shipped/blinkcheck.sys", Config,
-         Config + "/blinkcheck.sys", false, true},
-        {"per user with no home folder known", Dir / "open/blinkcheck.sys", "", "blinkcheck.sys",
+        {"read-only folder holding a settings file", dir / "shipped/blinkcheck.sys", config,
+         dir / "shipped/blinkcheck.sys", true},
+        {"per user beside a writable folder", dir / "open/blinkcheck.sys", config,
+         config + "/blinkcheck.sys", false, true},
+        {"per user beside a shipped settings file", dir / "shipped/blinkcheck.sys", config,
+         config + "/blinkcheck.sys", false, true},
+        {"per user with no home folder known", dir / "open/blinkcheck.sys", "", "blinkcheck.sys",
          false, true},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        if (C.NeedsPermissions && PermissionsIgnored()) continue;  // root may write anywhere
-        EXPECT_EQ(ChooseSettingsFile(C.Beside, C.ConfigFolder, C.PerUser), C.Expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && PermissionsIgnored()) continue;  // root may write anywhere
+        EXPECT_EQ(ChooseSettingsFile(c.beside, c.configFolder, c.perUser), c.expected);
     }
 }
 
 TEST_F(SettingsTest, MissingFileReadsEmptyAndIsCreatedWhenASettingIsSaved)
 {
-    const std::string Path = UseFile("b.sys");
+    const std::string path = UseFile("b.sys");
     EXPECT_EQ(SettingsList(), nullptr) << "nothing is loaded before first use";
     EXPECT_EQ(ReadSetting("SaveFileName"), "");
     ASSERT_NE(SettingsList(), nullptr);
     EXPECT_TRUE(SettingsList()->empty());
     EXPECT_FALSE(LoadSettings());
     EXPECT_TRUE(SaveSettings());
-    EXPECT_FALSE(FileExists(Path)) << "nothing changed, nothing written";
+    EXPECT_FALSE(FileExists(path)) << "nothing changed, nothing written";
 
     WriteSetting("SaveFileName", "C:\\p\\a.txt");
     EXPECT_TRUE(SettingsDirty());
     EXPECT_EQ(ReadSetting("SaveFileName"), "C:\\p\\a.txt");
     EXPECT_TRUE(SaveSettings());
     EXPECT_FALSE(SettingsDirty());
-    EXPECT_EQ(ReadBytes(Path), "SaveFileName=C:\\\\p\\\\a.txt\r\n");
+    EXPECT_EQ(ReadBytes(path), "SaveFileName=C:\\\\p\\\\a.txt\r\n");
 }
 
 TEST_F(SettingsTest, AnyNameAndValueComeBackAfterASaveWithKeysInOtherCase)
 {
-    std::string AllBytes;
-    for (int B = 0; B < 256; ++B) AllBytes.push_back(static_cast<char>(B));
+    std::string allBytes;
+    for (int b = 0; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
     const struct {
-        const char* Name;
-        std::string Key;
-        std::string Value;
-    } Cases[] = {
+        const char* name;
+        std::string key;
+        std::string value;
+    } cases[] = {
         {"windows path", "SaveFileName", "C:\\p\\a.txt"},
         {"linux path with japanese", "path", "/home/u/\x95\x5C.txt"},
         {"equals signs", "eq", "a=b=c"},
@@ -220,32 +220,32 @@ TEST_F(SettingsTest, AnyNameAndValueComeBackAfterASaveWithKeysInOtherCase)
         {"TAB, comma and quotes", "punct", "t\tc,\"q\"'a'"},
         {"zero byte", "zero", std::string("a\0b", 3)},
         {"trailing backslash", "dir", "C:\\dir\\"},
-        {"every byte", "all", AllBytes},
+        {"every byte", "all", allBytes},
         {"name with equals sign and break", "na=me\r\n", "v"},
         {"double-byte name", "\x95\x5C\x8E\xA6", "shown"},
     };
-    const std::string Path = UseFile("b.sys");
-    for (const auto& C : Cases) WriteSetting(C.Key, C.Value);
+    const std::string path = UseFile("b.sys");
+    for (const auto& c : cases) WriteSetting(c.key, c.value);
     ASSERT_TRUE(SaveSettings());
-    for (const std::string& Line : *SettingsList()) {
-        EXPECT_EQ(Line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << Line;
+    for (const std::string& line : *SettingsList()) {
+        EXPECT_EQ(line.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << line;
     }
 
-    UseSettingsFile(Path);
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(ReadSetting(UpperAscii(C.Key)), C.Value);
+    UseSettingsFile(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadSetting(UpperAscii(c.key)), c.value);
     }
 }
 
 TEST_F(SettingsTest, FileLinesAreFoundAsWritten)
 {
     const struct {
-        const char* Name;
-        std::string File;
-        std::string Key;
-        std::string Value;
-    } Cases[] = {
+        const char* name;
+        std::string file;
+        std::string key;
+        std::string value;
+    } cases[] = {
         {"key in other letter case", "savefilename=x\r\n", "SaveFileName", "x"},
         {"escaped value", "k=C:\\\\p\\x3Dq\r\n", "k", "C:\\p=q"},
         {"value holds an equals sign after the first", "k=a=b\r\n", "k", "a=b"},
@@ -267,22 +267,22 @@ TEST_F(SettingsTest, FileLinesAreFoundAsWritten)
          "\x83\x41", ""},
         {"missing key", "a=1\r\n", "b", ""},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        UseFile("b.sys", C.File);
-        EXPECT_EQ(ReadSetting(C.Key), C.Value);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFile("b.sys", c.file);
+        EXPECT_EQ(ReadSetting(c.key), c.value);
     }
 }
 
 TEST_F(SettingsTest, WritingChangesOnlyTheEntryAndKeepsOtherLinesInPlace)
 {
     const struct {
-        const char* Name;
-        std::string File;
-        std::string Key;
-        std::string Value;
-        std::string Saved;
-    } Cases[] = {
+        const char* name;
+        std::string file;
+        std::string key;
+        std::string value;
+        std::string saved;
+    } cases[] = {
         {"replaced in place with the new key's case", "# note\r\nsavefilename=old\r\nother=1\r\n",
          "SaveFileName", "new", "# note\r\nSaveFileName=new\r\nother=1\r\n"},
         {"added at the end", "a=1\r\nb=2", "c", "3", "a=1\r\nb=2\r\nc=3\r\n"},
@@ -290,26 +290,26 @@ TEST_F(SettingsTest, WritingChangesOnlyTheEntryAndKeepsOtherLinesInPlace)
         {"lone breaks become CR LF", "a=1\rb=2\n", "b", "3", "a=1\r\nb=3\r\n"},
         {"lines without equals sign stay", "plain\r\n\r\n", "k", "v", "plain\r\n\r\nk=v\r\n"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        const std::string Path = UseFile("b.sys", C.File);
-        WriteSetting(C.Key, C.Value);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = UseFile("b.sys", c.file);
+        WriteSetting(c.key, c.value);
         EXPECT_TRUE(SettingsDirty());
         EXPECT_TRUE(SaveSettings());
-        EXPECT_EQ(ReadBytes(Path), C.Saved);
+        EXPECT_EQ(ReadBytes(path), c.saved);
     }
 }
 
 TEST_F(SettingsTest, WritingTheStoredValueAgainWritesNothing)
 {
-    const std::string Path = UseFile("b.sys", "SaveFileName=C:\\\\p\\\\a.txt\r\n");
+    const std::string path = UseFile("b.sys", "SaveFileName=C:\\\\p\\\\a.txt\r\n");
     WriteSetting("savefilename", "C:\\p\\a.txt");
     EXPECT_FALSE(SettingsDirty());
     WriteSetting("absent", "");
     EXPECT_FALSE(SettingsDirty()) << "removing what is not there changes nothing";
-    ::unlink(Path.c_str());
+    ::unlink(path.c_str());
     FinalizeSettings();
-    EXPECT_FALSE(FileExists(Path));
+    EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(SettingsList(), nullptr);
 
     // an unchanged write after a change keeps the store dirty
@@ -321,83 +321,83 @@ TEST_F(SettingsTest, WritingTheStoredValueAgainWritesNothing)
 
 TEST_F(SettingsTest, FileIsReadOnceOnFirstUse)
 {
-    const std::string Path = UseFile("b.sys", "k=first\r\n");
-    WriteBytes(Path, "k=second\r\n");
+    const std::string path = UseFile("b.sys", "k=first\r\n");
+    WriteBytes(path, "k=second\r\n");
     EXPECT_EQ(ReadSetting("k"), "second") << "not read before first use";
-    WriteBytes(Path, "k=third\r\n");
+    WriteBytes(path, "k=third\r\n");
     EXPECT_EQ(ReadSetting("k"), "second");
 }
 
 TEST_F(SettingsTest, FinalizeSavesAChangedStoreAndFreesTheList)
 {
-    const std::string Path = UseFile("b.sys", "a=1\r\n");
+    const std::string path = UseFile("b.sys", "a=1\r\n");
     WriteSetting("b", "2");
     FinalizeSettings();
     EXPECT_EQ(SettingsList(), nullptr);
     EXPECT_FALSE(SettingsDirty());
-    EXPECT_EQ(ReadBytes(Path), "a=1\r\nb=2\r\n");
+    EXPECT_EQ(ReadBytes(path), "a=1\r\nb=2\r\n");
 
     // The exit hook may run after the window's own finalization: it writes nothing.
-    WriteBytes(Path, "changed=elsewhere\r\n");
+    WriteBytes(path, "changed=elsewhere\r\n");
     FinalizeSettings();
-    EXPECT_EQ(ReadBytes(Path), "changed=elsewhere\r\n");
+    EXPECT_EQ(ReadBytes(path), "changed=elsewhere\r\n");
 }
 
 TEST_F(SettingsTest, SaveCreatesAMissingConfigFolderPrivateToTheUser)
 {
-    const std::string Path = UseFile("cfg/blinkcheck/blinkcheck.sys");
+    const std::string path = UseFile("cfg/blinkcheck/blinkcheck.sys");
     WriteSetting("k", "v");
     EXPECT_TRUE(SaveSettings());
-    EXPECT_EQ(ReadBytes(Path), "k=v\r\n");
-    EXPECT_EQ(FileMode(Dir / "cfg/blinkcheck"), 0700u);
+    EXPECT_EQ(ReadBytes(path), "k=v\r\n");
+    EXPECT_EQ(FileMode(dir_ / "cfg/blinkcheck"), 0700u);
 }
 
 TEST_F(SettingsTest, SaveKeepsTheFilesPermissionBits)
 {
-    const std::string Path = UseFile("b.sys", "k=v\r\n");
-    ::chmod(Path.c_str(), 0600);
+    const std::string path = UseFile("b.sys", "k=v\r\n");
+    ::chmod(path.c_str(), 0600);
     WriteSetting("k", "w");
     EXPECT_TRUE(SaveSettings());
-    EXPECT_EQ(FileMode(Path), 0600u);
-    EXPECT_EQ(Dir.names(), std::set<std::string>{"b.sys"});
+    EXPECT_EQ(FileMode(path), 0600u);
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{"b.sys"});
 }
 
 TEST_F(SettingsTest, ReadOnlyFileIsNeitherReadNorReplaced)
 {
     // Without write bits the file is read-only for everyone, root included.
-    const std::string Old = "SaveFileName=x\r\n";
-    ::mkdir((Dir / "locked").c_str(), 0700);
-    for (const char* Name : {"b.sys", "locked/b.sys", "target.sys"}) {
-        WriteBytes(Dir / Name, Old);
-        ::chmod((Dir / Name).c_str(), 0444);
+    const std::string old = "SaveFileName=x\r\n";
+    ::mkdir((dir_ / "locked").c_str(), 0700);
+    for (const char* name : {"b.sys", "locked/b.sys", "target.sys"}) {
+        WriteBytes(dir_ / name, old);
+        ::chmod((dir_ / name).c_str(), 0444);
     }
-    ASSERT_EQ(::symlink("target.sys", (Dir / "link.sys").c_str()), 0);
-    ::chmod((Dir / "locked").c_str(), 0500);
+    ASSERT_EQ(::symlink("target.sys", (dir_ / "link.sys").c_str()), 0);
+    ::chmod((dir_ / "locked").c_str(), 0500);
     const struct {
-        const char* Name;
-        const char* File;
-        const char* Replaced;
-    } Cases[] = {
+        const char* name;
+        const char* file;
+        const char* replaced;
+    } cases[] = {
         {"read-only file", "b.sys", "b.sys"},
         {"read-only file in a locked folder is not rewritten in place", "locked/b.sys",
          "locked/b.sys"},
         {"link to a read-only file", "link.sys", "target.sys"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        UseFile(C.File);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFile(c.file);
         EXPECT_FALSE(SettingsUsable());
         EXPECT_EQ(ReadSetting("SaveFileName"), "");
         EXPECT_FALSE(LoadSettings());
         WriteSetting("SaveFileName", "y");
         EXPECT_FALSE(SaveSettings());
         EXPECT_TRUE(SettingsDirty());
-        EXPECT_EQ(ReadBytes(Dir / C.Replaced), Old);
-        EXPECT_EQ(FileMode(Dir / C.Replaced), 0444u);
+        EXPECT_EQ(ReadBytes(dir_ / c.replaced), old);
+        EXPECT_EQ(FileMode(dir_ / c.replaced), 0444u);
     }
-    ::chmod((Dir / "locked").c_str(), 0700);
-    EXPECT_EQ(Dir.names(), (std::set<std::string>{"b.sys", "locked", "target.sys", "link.sys"}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "locked"),
+    ::chmod((dir_ / "locked").c_str(), 0700);
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"b.sys", "locked", "target.sys", "link.sys"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "locked"),
                             std::filesystem::directory_iterator()),
               1);
 }
@@ -405,45 +405,45 @@ TEST_F(SettingsTest, ReadOnlyFileIsNeitherReadNorReplaced)
 TEST_F(SettingsTest, UnreadableFileIsSkippedAndReplacedByTheNewEntries)
 {
     if (PermissionsIgnored()) GTEST_SKIP() << "root may read any file";
-    const std::string Path = UseFile("b.sys", "a=1\r\n");
-    ::chmod(Path.c_str(), 0200);
+    const std::string path = UseFile("b.sys", "a=1\r\n");
+    ::chmod(path.c_str(), 0200);
     EXPECT_EQ(ReadSetting("a"), "");
     WriteSetting("b", "2");
     EXPECT_TRUE(SaveSettings());
-    ::chmod(Path.c_str(), 0600);
-    EXPECT_EQ(ReadBytes(Path), "b=2\r\n");
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(path), "b=2\r\n");
 }
 
 TEST_F(SettingsTest, WritableFileInALockedFolderIsRewrittenInPlace)
 {
     if (PermissionsIgnored()) GTEST_SKIP() << "root may write any folder";
-    ::mkdir((Dir / "locked").c_str(), 0700);
-    const std::string Path = UseFile("locked/b.sys", "a=1\r\n");
-    ::chmod((Dir / "locked").c_str(), 0500);
+    ::mkdir((dir_ / "locked").c_str(), 0700);
+    const std::string path = UseFile("locked/b.sys", "a=1\r\n");
+    ::chmod((dir_ / "locked").c_str(), 0500);
     WriteSetting("a", "2");
     EXPECT_TRUE(SaveSettings());
-    EXPECT_EQ(ReadBytes(Path), "a=2\r\n");
+    EXPECT_EQ(ReadBytes(path), "a=2\r\n");
 }
 
 TEST_F(SettingsTest, FailedSaveReturnsFalseKeepsTheStoreDirtyAndTheOldFileWhole)
 {
-    WriteBytes(Dir / "plain", "x");
-    ::mkdir((Dir / "folder.sys").c_str(), 0700);
-    ::mkdir((Dir / "locked").c_str(), 0500);
+    WriteBytes(dir_ / "plain", "x");
+    ::mkdir((dir_ / "folder.sys").c_str(), 0700);
+    ::mkdir((dir_ / "locked").c_str(), 0500);
     const struct {
-        const char* Name;
-        std::string File;
-        bool NeedsPermissions;
-        bool PerUser = false;
-    } Cases[] = {
+        const char* name;
+        std::string file;
+        bool needsPermissions;
+        bool perUser = false;
+    } cases[] = {
         {"folder is a regular file", "plain/b.sys", false},
         {"settings path is a folder", "folder.sys", false},
         {"folder cannot be written", "locked/b.sys", true},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        if (C.NeedsPermissions && PermissionsIgnored()) continue;  // root may write anywhere
-        UseFile(C.File);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && PermissionsIgnored()) continue;  // root may write anywhere
+        UseFile(c.file);
         EXPECT_FALSE(LoadSettings());
         WriteSetting("SaveFileName", "/home/u/p.txt");
         EXPECT_FALSE(SaveSettings());
@@ -452,128 +452,128 @@ TEST_F(SettingsTest, FailedSaveReturnsFalseKeepsTheStoreDirtyAndTheOldFileWhole)
             << "the store keeps working in memory";
         FinalizeSettings();  // fails silently
     }
-    ::chmod((Dir / "locked").c_str(), 0700);
-    EXPECT_EQ(Dir.names(), (std::set<std::string>{"plain", "folder.sys", "locked"}));
-    EXPECT_TRUE(std::filesystem::is_empty(Dir / "locked"));
+    ::chmod((dir_ / "locked").c_str(), 0700);
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"plain", "folder.sys", "locked"}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "locked"));
 }
 
 TEST_F(SettingsTest, DiskFullDuringSaveLeavesTheOldFileWhole)
 {
     // A file size limit makes the write fail partway, as a full disk would, even for root.
-    const std::string Old = "SaveFileName=/old.txt\r\n";
-    const std::string Path = UseFile("b.sys", Old);
+    const std::string old = "SaveFileName=/old.txt\r\n";
+    const std::string path = UseFile("b.sys", old);
     WriteSetting("big", std::string(10000, 'v'));
-    bool Saved1 = true;
+    bool saved1 = true;
     {
-        const testing::FileSizeLimit Limit(4096);
-        ASSERT_TRUE(Limit.active());
-        Saved1 = SaveSettings();
+        const testing::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        saved1 = SaveSettings();
     }
-    EXPECT_FALSE(Saved1);
+    EXPECT_FALSE(saved1);
     EXPECT_TRUE(SettingsDirty());
-    EXPECT_EQ(ReadBytes(Path), Old);
-    EXPECT_EQ(Dir.names(), std::set<std::string>{"b.sys"});
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(dir_.Names(), std::set<std::string>{"b.sys"});
 
     EXPECT_TRUE(SaveSettings()) << "a later save can still succeed";
-    UseSettingsFile(Path);
+    UseSettingsFile(path);
     EXPECT_EQ(ReadSetting("big"), std::string(10000, 'v'));
 }
 
 TEST_F(SettingsTest, SettingsFileThatIsNoRegularFileIsNotUsableAndStaysAsItIs)
 {
     // e.g. "ln -s /dev/null blinkcheck.sys" to keep the program from remembering
-    ASSERT_EQ(::mkfifo((Dir / "pipe").c_str(), 0666), 0);
-    ASSERT_EQ(::symlink("pipe", (Dir / "link.sys").c_str()), 0);
-    const bool HaveDevice = ::mknod((Dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-    ASSERT_EQ(::symlink("null", (Dir / "devlink.sys").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink("pipe", (dir_ / "link.sys").c_str()), 0);
+    const bool haveDevice = ::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::symlink("null", (dir_ / "devlink.sys").c_str()), 0);
     const struct {
-        const char* Name;
-        const char* File;
-        bool NeedsDevice;
-    } Cases[] = {
+        const char* name;
+        const char* file;
+        bool needsDevice;
+    } cases[] = {
         {"named pipe", "pipe", false},
         {"link to a named pipe", "link.sys", false},
         {"character device", "null", true},
         {"link to a character device", "devlink.sys", true},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        if (C.NeedsDevice && !HaveDevice) {
-            std::cout << "[  SKIPPED ] " << C.Name << ": mknod needs root" << std::endl;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsDevice && !haveDevice) {
+            std::cout << "[  SKIPPED ] " << c.name << ": mknod needs root" << std::endl;
             continue;
         }
-        UseFile(C.File);
-        struct stat Before {};
-        ASSERT_EQ(::stat((Dir / C.File).c_str(), &Before), 0);
+        UseFile(c.file);
+        struct stat before {};
+        ASSERT_EQ(::stat((dir_ / c.file).c_str(), &before), 0);
         EXPECT_FALSE(SettingsUsable());
         EXPECT_FALSE(LoadSettings());
         WriteSetting("SaveFileName", "/home/u/p.txt");
         EXPECT_FALSE(SaveSettings());
         EXPECT_EQ(ReadSetting("SaveFileName"), "/home/u/p.txt") << "the program runs on";
         FinalizeSettings();
-        struct stat After {};
-        ASSERT_EQ(::stat((Dir / C.File).c_str(), &After), 0);
-        EXPECT_EQ(After.st_ino, Before.st_ino);
-        EXPECT_EQ(After.st_mode, Before.st_mode);
+        struct stat after {};
+        ASSERT_EQ(::stat((dir_ / c.file).c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
     }
-    EXPECT_EQ(Dir.names().size(), HaveDevice ? 4u : 3u) << "no file left beside them";
+    EXPECT_EQ(dir_.Names().size(), haveDevice ? 4u : 3u) << "no file left beside them";
 }
 
 TEST_F(SettingsTest, TwoProgramsSavingInPlaceAtOnceLeaveOneWholeVersion)
 {
     // A second hard link makes every save a rewrite in place.
-    const std::string Path = UseFile("b.sys", "k=start\r\n");
-    ASSERT_EQ(::link(Path.c_str(), (Dir / "other.sys").c_str()), 0);
-    ASSERT_EQ(ChooseSaveMethod(Path), SaveMethod::InPlace);
-    constexpr int Rounds = 300;
+    const std::string path = UseFile("b.sys", "k=start\r\n");
+    ASSERT_EQ(::link(path.c_str(), (dir_ / "other.sys").c_str()), 0);
+    ASSERT_EQ(ChooseSaveMethod(path), SaveMethod::InPlace);
+    constexpr int kRounds = 300;
     // Each program writes its own letter in lengths that differ from round to round, so
     // a longer version cut short, or two versions mixed, shows.
-    const auto Version = [](char Letter, int Round) {
-        return std::string(40 + (Round * 37) % 900, Letter);
+    const auto version = [](char letter, int round) {
+        return std::string(40 + (round * 37) % 900, letter);
     };
-    pid_t Children[2];
-    for (int I = 0; I < 2; ++I) {
-        Children[I] = ::fork();
-        if (Children[I] == 0) {
-            int Failed = 0;
-            for (int Round = 0; Round < Rounds; ++Round) {
-                UseSettingsFile(Path);
-                WriteSetting("k", Version(static_cast<char>('a' + I), Round));
-                if (!SaveSettings()) ++Failed;
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = ::fork();
+        if (children[i] == 0) {
+            int failed = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                UseSettingsFile(path);
+                WriteSetting("k", version(static_cast<char>('a' + i), round));
+                if (!SaveSettings()) ++failed;
             }
-            ::_exit(Failed == 0 ? 0 : 1);
+            ::_exit(failed == 0 ? 0 : 1);
         }
-        ASSERT_GT(Children[I], 0);
+        ASSERT_GT(children[i], 0);
     }
-    const auto Whole = [](const std::string& Bytes) {
-        if (Bytes == "k=start\r\n") return true;
-        if (Bytes.size() < 6 || Bytes.compare(0, 2, "k=") != 0 ||
-            Bytes.compare(Bytes.size() - 2, 2, "\r\n") != 0)
+    const auto whole = [](const std::string& bytes) {
+        if (bytes == "k=start\r\n") return true;
+        if (bytes.size() < 6 || bytes.compare(0, 2, "k=") != 0 ||
+            bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
             return false;
-        const std::string Value = Bytes.substr(2, Bytes.size() - 4);
-        return Value.find_first_not_of(Value[0]) == std::string::npos &&
-               (Value[0] == 'a' || Value[0] == 'b');
+        const std::string value = bytes.substr(2, bytes.size() - 4);
+        return value.find_first_not_of(value[0]) == std::string::npos &&
+               (value[0] == 'a' || value[0] == 'b');
     };
-    int Reads = 0;
-    int Torn = 0;
-    int Running = 2;
-    while (Running > 0) {
-        const std::string Bytes = ReadFileBytes(Path, 1 << 20);
-        ++Reads;
-        if (!Whole(Bytes)) ++Torn;
-        for (pid_t& Child : Children) {
-            int Status = 0;
-            if (Child > 0 && ::waitpid(Child, &Status, WNOHANG) == Child) {
-                EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "a save failed";
-                Child = 0;
-                --Running;
+    int reads = 0;
+    int torn = 0;
+    int running = 2;
+    while (running > 0) {
+        const std::string bytes = ReadFileBytes(path, 1 << 20);
+        ++reads;
+        if (!whole(bytes)) ++torn;
+        for (pid_t& child : children) {
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+                child = 0;
+                --running;
             }
         }
     }
-    EXPECT_EQ(Torn, 0) << "of " << Reads << " reads";
-    EXPECT_TRUE(Whole(ReadBytes(Path)));
-    EXPECT_EQ(ReadBytes(Dir / "other.sys"), ReadBytes(Path));
-    EXPECT_EQ(Dir.names(), (std::set<std::string>{"b.sys", "other.sys"}));
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_TRUE(whole(ReadBytes(path)));
+    EXPECT_EQ(ReadBytes(dir_ / "other.sys"), ReadBytes(path));
+    EXPECT_EQ(dir_.Names(), (std::set<std::string>{"b.sys", "other.sys"}));
 }
 
 }  // namespace

@@ -12,14 +12,14 @@ namespace blinkcheck {
 namespace {
 
 struct DecodeCase {
-    const char* Name;
-    std::string Bytes;
-    std::u16string Text;
+    const char* name;
+    std::string bytes;
+    std::u16string text;
 };
 
 TEST(ShiftJisTest, DecodesEachKindOfByteSequence)
 {
-    const DecodeCase Cases[] = {
+    const DecodeCase cases[] = {
         {"ascii letters and digits", "LOOP 3", u"LOOP 3"},
         {"backslash and tilde stay ascii", "\\~", u"\\~"},
         {"half-width katakana", "\xB1\xDD", u"\uFF71\uFF9D"},
@@ -42,9 +42,9 @@ TEST(ShiftJisTest, DecodesEachKindOfByteSequence)
         {"IBM duplicate of a NEC numeral stays bytes", "\xFA\x4A", u"\xDCFA\xDC4A"},
         {"zero byte is a character here", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(DecodeCp932(C.Bytes), C.Text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeCp932(c.bytes), c.text);
     }
 }
 
@@ -52,33 +52,33 @@ TEST(ShiftJisTest, DecodesEachKindOfByteSequence)
 // the duplicate codes and the pairs that are not characters.
 TEST(ShiftJisTest, EveryTwoByteSequenceComesBackUnchanged)
 {
-    for (unsigned First = 0; First < 256; ++First) {
-        for (unsigned Second = 0; Second < 256; ++Second) {
-            const std::string Bytes{static_cast<char>(First), static_cast<char>(Second)};
-            ASSERT_EQ(EncodeCp932(DecodeCp932(Bytes)), Bytes) << std::hex << First << ' ' << Second;
+    for (unsigned first = 0; first < 256; ++first) {
+        for (unsigned second = 0; second < 256; ++second) {
+            const std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+            ASSERT_EQ(EncodeCp932(DecodeCp932(bytes)), bytes) << std::hex << first << ' ' << second;
         }
     }
 }
 
 TEST(ShiftJisTest, RandomBytesComeBackUnchanged)
 {
-    std::mt19937 Rng(20261215);
-    for (int Round = 0; Round < 200; ++Round) {
-        std::string Bytes(Rng() % 2000, '\0');
-        for (char& B : Bytes) B = static_cast<char>(Rng());
-        ASSERT_EQ(EncodeCp932(DecodeCp932(Bytes)), Bytes) << "round " << Round;
+    std::mt19937 rng(20261215);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(rng() % 2000, '\0');
+        for (char& b : bytes) b = static_cast<char>(rng());
+        ASSERT_EQ(EncodeCp932(DecodeCp932(bytes)), bytes) << "round " << round;
     }
 }
 
 struct EncodeCase {
-    const char* Name;
-    std::u16string Text;
-    std::string Bytes;
+    const char* name;
+    std::u16string text;
+    std::string bytes;
 };
 
 TEST(ShiftJisTest, EncodesWhatCp932CanStore)
 {
-    const EncodeCase Cases[] = {
+    const EncodeCase cases[] = {
         {"empty", u"", ""},
         {"ascii", u"END", "END"},
         {"kanji with backslash second byte", u"\u8868", "\x95\x5C"},
@@ -90,24 +90,24 @@ TEST(ShiftJisTest, EncodesWhatCp932CanStore)
         {"minus sign is written as 817C", u"\u2212", "\x81\x7C"},
         {"byte escapes become their bytes", u"\xDC80\xDCFF\xDC41", "\x80\xFF\x41"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(EncodeCp932(C.Text), C.Bytes);
-        EXPECT_EQ(EncodeCp932Lossy(C.Text), C.Bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodeCp932(c.text), c.bytes);
+        EXPECT_EQ(EncodeCp932Lossy(c.text), c.bytes);
     }
 }
 
 struct UnstorableCase {
-    const char* Name;
-    std::u16string Text;
-    std::size_t Index;
-    char32_t CodePoint;
-    std::string Lossy;
+    const char* name;
+    std::u16string text;
+    std::size_t index;
+    char32_t codePoint;
+    std::string lossy;
 };
 
 TEST(ShiftJisTest, UnstorableCharactersAreReportedWhereTheyAre)
 {
-    const UnstorableCase Cases[] = {
+    const UnstorableCase cases[] = {
         {"emoji as a surrogate pair", u"ab\U0001F600c", 2, U'\U0001F600', "ab?c"},
         {"latin letter with accent", u"caf\u00E9", 3, U'\u00E9', "caf?"},
         {"hangul", u"\uD55C", 0, U'\uD55C', "?"},
@@ -116,17 +116,17 @@ TEST(ShiftJisTest, UnstorableCharactersAreReportedWhereTheyAre)
         {"high surrogate before a byte escape is a pair", u"\xD800\xDC80", 0, 0x10080, "?"},
         {"first of several", u"\u00E9\U0001F600", 0, U'\u00E9', "??"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         try {
-            EncodeCp932(C.Text);
+            EncodeCp932(c.text);
             ADD_FAILURE() << "no EncodeError";
-        } catch (const EncodeError& E) {
-            EXPECT_EQ(E.index(), C.Index);
-            EXPECT_EQ(E.codePoint(), C.CodePoint);
-            EXPECT_EQ(E.Info().Value, static_cast<std::int64_t>(C.CodePoint));
+        } catch (const EncodeError& e) {
+            EXPECT_EQ(e.Index(), c.index);
+            EXPECT_EQ(e.CodePoint(), c.codePoint);
+            EXPECT_EQ(e.Info().value, static_cast<std::int64_t>(c.codePoint));
         }
-        EXPECT_EQ(EncodeCp932Lossy(C.Text), C.Lossy);
+        EXPECT_EQ(EncodeCp932Lossy(c.text), c.lossy);
     }
 }
 
@@ -138,14 +138,14 @@ TEST(ShiftJisTest, CodePointNamesHaveAtLeastFourDigits)
 }
 
 struct Utf8Case {
-    const char* Name;
-    std::string Bytes;
-    std::string Utf8;
+    const char* name;
+    std::string bytes;
+    std::string utf8;
 };
 
 TEST(ShiftJisTest, ConvertsToUtf8ForTheTerminal)
 {
-    const Utf8Case Cases[] = {
+    const Utf8Case cases[] = {
         {"ascii", "LOOP", "LOOP"},
         {"kanji with backslash second byte", "\x95\x5C", "\xE8\xA1\xA8"},
         {"half-width katakana", "\xB1", "\xEF\xBD\xB1"},
@@ -158,9 +158,9 @@ TEST(ShiftJisTest, ConvertsToUtf8ForTheTerminal)
         {"duplicate code shows its character", "\xED\x40", "\xE7\xBA\x8A"},
         {"unassigned pair is two replacement characters", "\x85\x5C", "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(Cp932ToUtf8(C.Bytes), C.Utf8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Cp932ToUtf8(c.bytes), c.utf8);
     }
 }
 

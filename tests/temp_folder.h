@@ -21,65 +21,65 @@ class TempFolder {
 public:
     TempFolder()
     {
-        const char* Base = std::getenv("TMPDIR");
-        std::string Pattern = std::string(Base != nullptr && Base[0] == '/' ? Base : "/tmp") +
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] == '/' ? base : "/tmp") +
                               "/blinkcheck-test-XXXXXX";
-        if (::mkdtemp(Pattern.data()) == nullptr) std::abort();
-        Path_ = Pattern;
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
     }
     ~TempFolder()
     {
         // a test may have left a folder read-only; make everything removable first
-        std::error_code Ec;
-        for (auto It = std::filesystem::recursive_directory_iterator(Path_, Ec);
-             !Ec && It != std::filesystem::recursive_directory_iterator(); It.increment(Ec)) {
-            if (It->is_directory(Ec)) ::chmod(It->path().c_str(), 0700);
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0700);
         }
-        ::chmod(Path_.c_str(), 0700);
-        std::filesystem::remove_all(Path_, Ec);
+        ::chmod(path_.c_str(), 0700);
+        std::filesystem::remove_all(path_, ec);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return Path_; }
-    std::string operator/(std::string_view Name) const { return Path_ + "/" + std::string(Name); }
+    const std::string& Path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
 
     // Names of the entries in the folder (to spot leftover temporary files).
-    std::set<std::string> names() const
+    std::set<std::string> Names() const
     {
-        std::set<std::string> Names;
-        for (const auto& Entry : std::filesystem::directory_iterator(Path_))
-            Names.insert(Entry.path().filename().string());
-        return Names;
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
 private:
-    std::string Path_;
+    std::string path_;
 };
 
-inline void WriteBytes(const std::string& Path, std::string_view Bytes)
+inline void WriteBytes(const std::string& path, std::string_view bytes)
 {
-    std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-    Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string ReadBytes(const std::string& Path)
+inline std::string ReadBytes(const std::string& path)
 {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool FileExists(const std::string& Path)
+inline bool FileExists(const std::string& path)
 {
-    struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
-inline unsigned FileMode(const std::string& Path)
+inline unsigned FileMode(const std::string& path)
 {
-    struct stat St {};
-    ::stat(Path.c_str(), &St);
-    return St.st_mode & 07777;
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
 }
 
 // Permission bits do not stop root (tests often run as root in containers).
@@ -92,27 +92,27 @@ inline bool PermissionsIgnored()
 // it fails as on a full disk, even for root (SIGXFSZ ignored, the write gets EFBIG).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t Bytes)
+    explicit FileSizeLimit(rlim_t bytes)
     {
-        ::getrlimit(RLIMIT_FSIZE, &Saved_);
-        OldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit Small = Saved_;
-        Small.rlim_cur = Bytes;
-        Active_ = ::setrlimit(RLIMIT_FSIZE, &Small) == 0;
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved_;
+        small.rlim_cur = bytes;
+        active_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     ~FileSizeLimit()
     {
-        ::setrlimit(RLIMIT_FSIZE, &Saved_);
-        std::signal(SIGXFSZ, OldHandler_);
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool active() const { return Active_; }
+    bool Active() const { return active_; }
 
 private:
-    struct rlimit Saved_ {};
-    void (*OldHandler_)(int) = SIG_DFL;
-    bool Active_ = false;
+    struct rlimit saved_ {};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool active_ = false;
 };
 
 }  // namespace blinkcheck::testing

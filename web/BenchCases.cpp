@@ -38,20 +38,20 @@ BenchFigures RunBenchCases()
     BenchFigures f;
     const ByteLines defaultLines(PatternTextToBytes(DefaultPatternText()));
     PlaybackState state;
-    f.CompileMs = FastestMean(5, 200, [&](int) { CompilePattern(defaultLines, 0, state); });
+    f.compileMs = FastestMean(5, 200, [&](int) { CompilePattern(defaultLines, 0, state); });
 
     const ByteLines longLines(std::string("*1 long\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n"));
-    f.ExpandMs = FastestMean(3, 5, [&](int) { CompilePattern(longLines, 0, state); });
+    f.expandMs = FastestMean(3, 5, [&](int) { CompilePattern(longLines, 0, state); });
 
     // Speed 0 takes a step every frame, so every frame changes lamps.
     ResetPlayback(state, 0);
     CompilePattern(defaultLines, 0, state);
     const LampPictures& pictures = BuiltInLampPictures();
     LampRow row;
-    row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+    row.SetPictures(pictures.unlit.View(), pictures.lit.View());
     Image24 backing(kDesignRowWidth, LampRow::kTop + row.LampHeight());
     std::uint32_t now = 0;
-    f.FrameMs = FastestMean(5, 500, [&](int) {
+    f.frameMs = FastestMean(5, 500, [&](int) {
         now += kFrameMilliseconds;
         LampTick(state, 0, kAfterglowDefault, now, true);
         row.Draw(backing.View(), state);

@@ -5,9 +5,9 @@
 namespace blinkcheck::web {
 
 struct BenchFigures {
-    double CompileMs = 0;    // compiling the default text's first pattern
-    double ExpandMs = 0;     // compiling a pattern that expands to 16 Mi steps
-    double FrameMs = 0;      // one frame: the tick and the lamp row drawn 809 pixels wide
+    double compileMs = 0;  // compiling the default text's first pattern
+    double expandMs = 0;   // compiling a pattern that expands to 16 Mi steps
+    double frameMs = 0;    // one frame: the tick and the lamp row drawn 809 pixels wide
 };
 
 // Runs each case a few times and keeps the fastest mean.

@@ -51,8 +51,8 @@ public:
 val ErrorObject(const ErrorInfo& info)
 {
     val error = val::object();
-    error.set("kind", static_cast<int>(info.Kind));
-    error.set("line", info.Line);
+    error.set("kind", static_cast<int>(info.kind));
+    error.set("line", info.line);
     error.set("message", ErrorMessage(info));
     return error;
 }
@@ -86,7 +86,7 @@ public:
     Page()
     {
         const LampPictures& pictures = BuiltInLampPictures();
-        row_.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
+        row_.SetPictures(pictures.unlit.View(), pictures.lit.View());
         ResetPlayback(state_, 0);
     }
 
@@ -121,8 +121,8 @@ public:
         int i = 0;
         for (const PatternTitle& t : ListPatterns(lines_)) {
             val entry = val::object();
-            entry.set("line", t.Line);
-            entry.set("title", Cp932ToUtf8(t.Title));
+            entry.set("line", t.line);
+            entry.set("title", Cp932ToUtf8(t.title));
             list.set(i++, entry);
         }
         return list;
@@ -143,23 +143,23 @@ public:
             return Failed(e.Info());
         } catch (const std::bad_alloc&) {
             ErrorInfo info;
-            info.Kind = ErrorKind::TooManySteps;
-            info.Value = MaxPatternSteps;
+            info.kind = ErrorKind::TooManySteps;
+            info.value = kMaxPatternSteps;
             return Failed(info);
         }
     }
 
     // --- Files
     // The largest file the editor takes, in bytes.
-    static double maxFileSize() { return static_cast<double>(MaxPatternFileSize); }
+    static double maxFileSize() { return static_cast<double>(kMaxPatternFileSize); }
 
     // Whether a file of `size` bytes may be read: {ok} or {ok: false, error} when it is
     // larger than the editor takes (checked before reading, so a huge file costs nothing).
     static val checkFileSize(const std::string& name, double size)
     {
-        if (size <= static_cast<double>(MaxPatternFileSize)) return Ok();
+        if (size <= static_cast<double>(kMaxPatternFileSize)) return Ok();
         return Failed(FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
-                                    static_cast<std::int64_t>(MaxPatternFileSize)));
+                                    static_cast<std::int64_t>(kMaxPatternFileSize)));
     }
 
     // Room for a file's bytes; fill it, then call decodeFile().
@@ -174,9 +174,9 @@ public:
     // next call)} or {ok: false, error} for a file over the limit.
     val decodeFile(const std::string& name)
     {
-        if (bytes_.size() > MaxPatternFileSize) {
+        if (bytes_.size() > kMaxPatternFileSize) {
             const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
-                                                 static_cast<std::int64_t>(MaxPatternFileSize));
+                                                 static_cast<std::int64_t>(kMaxPatternFileSize));
             bytes_.clear();
             return Failed(info);
         }
@@ -209,7 +209,7 @@ public:
             bytes_ = PatternTextToBytes(text_);
         } catch (const PatternFileError& e) {
             ErrorInfo info = e.Info();
-            info.File = name;
+            info.file = name;
             return Failed(info);
         }
         val result = Ok();
@@ -232,27 +232,27 @@ public:
     {
         width = std::max(width, 1);
         const int height = row_.LampHeight();
-        if (backing_.Width != width) {
+        if (backing_.width != width) {
             backing_ = Image24(width, LampRow::kTop + height);
             rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
         }
         PixelRect changed = row_.Draw(backing_.View(), state_);
-        changed.Y -= LampRow::kTop;
-        for (int y = changed.Y; y < changed.Y + changed.Height; ++y) {
-            const std::uint8_t* src = backing_.Pixels.data() +
-                                      backing_.BytesPerLine() * (y + LampRow::kTop) + changed.X * 3;
-            std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(y) * width + changed.X) * 4;
-            for (int x = 0; x < changed.Width; ++x, src += 3, dst += 4) {
+        changed.y -= LampRow::kTop;
+        for (int y = changed.y; y < changed.y + changed.height; ++y) {
+            const std::uint8_t* src = backing_.pixels.data() +
+                                      backing_.BytesPerLine() * (y + LampRow::kTop) + changed.x * 3;
+            std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(y) * width + changed.x) * 4;
+            for (int x = 0; x < changed.width; ++x, src += 3, dst += 4) {
                 dst[0] = src[2];
                 dst[1] = src[1];
                 dst[2] = src[0];
             }
         }
         val rect = val::object();
-        rect.set("x", changed.X);
-        rect.set("y", changed.Y);
-        rect.set("w", changed.Width);
-        rect.set("h", changed.Height);
+        rect.set("x", changed.x);
+        rect.set("y", changed.y);
+        rect.set("w", changed.width);
+        rect.set("h", changed.height);
         return rect;
     }
 
@@ -264,9 +264,9 @@ public:
 
     int lampWidth() const { return row_.LampWidth(); }
     int lampHeight() const { return row_.LampHeight(); }
-    int lampCount() const { return state_.LampCount; }
-    double steps() const { return static_cast<double>(state_.Pattern.size()); }
-    int position() const { return state_.PatternPos; }
+    int lampCount() const { return state_.lampCount; }
+    double steps() const { return static_cast<double>(state_.pattern.size()); }
+    int position() const { return state_.patternPos; }
 
     // Starts playback over at `now`, as when the window opens.
     void reset(double now) { ResetPlayback(state_, static_cast<std::uint32_t>(now)); }
@@ -275,10 +275,10 @@ public:
     // virtual clock, which lines the page up with an exported frame).
     val timing(int speed) const
     {
-        const CycleTiming t = TimeCycle(state_.Pattern.size(), speed);
+        const CycleTiming t = TimeCycle(state_.pattern.size(), speed);
         val result = val::object();
-        result.set("framesPerStep", static_cast<double>(t.FramesPerStep));
-        result.set("framesPerCycle", static_cast<double>(t.FramesPerCycle));
+        result.set("framesPerStep", static_cast<double>(t.framesPerStep));
+        result.set("framesPerCycle", static_cast<double>(t.framesPerCycle));
         return result;
     }
 
@@ -321,9 +321,9 @@ val Bench()
 {
     const BenchFigures f = RunBenchCases();
     val result = val::object();
-    result.set("compileMs", f.CompileMs);
-    result.set("expandMs", f.ExpandMs);
-    result.set("frameMs", f.FrameMs);
+    result.set("compileMs", f.compileMs);
+    result.set("expandMs", f.expandMs);
+    result.set("frameMs", f.frameMs);
     return result;
 }
 

@@ -6,15 +6,15 @@
 
 namespace blinkcheck::web {
 
-std::string ErrorMessage(const ErrorInfo& Info)
+std::string ErrorMessage(const ErrorInfo& info)
 {
     // The editor never wraps, so the error is always on a line's first row.
-    return ja::ErrorMessage(Info, 0);
+    return ja::ErrorMessage(info, 0);
 }
 
-std::string PageWords(const std::string& Key)
+std::string PageWords(const std::string& key)
 {
-    static const std::map<std::string, std::string> words = {
+    static const std::map<std::string, std::string> kWords = {
         {"storageFull",
          "ブラウザーの保存領域がいっぱいのため、テキストを記憶できませんでした。"
          "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
@@ -25,8 +25,8 @@ std::string PageWords(const std::string& Key)
         {"saved", "保存しました。"},
         {"loading", "読み込み中…"},
     };
-    const auto it = words.find(Key);
-    return it != words.end() ? it->second : std::string();
+    const auto it = kWords.find(key);
+    return it != kWords.end() ? it->second : std::string();
 }
 
 }  // namespace blinkcheck::web

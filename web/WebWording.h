@@ -10,10 +10,10 @@
 namespace blinkcheck::web {
 
 // The window's Japanese message for Info (UTF-8).
-std::string ErrorMessage(const ErrorInfo& Info);
+std::string ErrorMessage(const ErrorInfo& info);
 
 // The page's own words by key: "storageFull", "binaryFile", "readFailed", "writeFailed",
 // "notText"; "" for an unknown key.
-std::string PageWords(const std::string& Key);
+std::string PageWords(const std::string& key);
 
 }  // namespace blinkcheck::web

@@ -23,8 +23,8 @@ std::optional<ImageFormat> ImageFormatOf(std::string_view path);
 std::string_view ExtensionOf(ImageFormat format);
 
 struct EncoderOptions {
-    std::int64_t AtMs = -1;    // PNG: the frame shown at this time; -1 the first with a lamp lit
-    bool WholeFrames = false;  // GIF: every 22 ms frame stored whole (for size comparisons)
+    std::int64_t atMs = -1;    // PNG: the frame shown at this time; -1 the first with a lamp lit
+    bool wholeFrames = false;  // GIF: every 22 ms frame stored whole (for size comparisons)
 };
 
 // The largest side each format stores, in pixels: GIF's 16-bit fields, libwebp's

@@ -52,7 +52,7 @@ void CheckLimits(const AnimationEncoder& encoder, const StepBytes& pattern, int 
     const CycleTiming timing = CheckRenderable(pattern, lampCount, options);
     CheckFrameSize(pictures, options);
     const FrameSize size = RenderedFrameSize(pictures, options);
-    encoder.CheckFits(size.Width, size.Height, MaxChangedFrames(timing, options));
+    encoder.CheckFits(size.width, size.height, MaxChangedFrames(timing, options));
 }
 
 class NoOutput : public ByteSink {
@@ -64,9 +64,9 @@ class StringOutput : public ByteSink {
 public:
     void Write(const void* data, std::size_t size) override
     {
-        Bytes.append(static_cast<const char*>(data), size);
+        bytes.append(static_cast<const char*>(data), size);
     }
-    std::string Bytes;
+    std::string bytes;
 };
 
 }  // namespace
@@ -89,8 +89,8 @@ void EncodeAnimation(ByteSink& out, ImageFormat format, const StepBytes& pattern
         RenderAnimation(pattern, lampCount, options, pictures, *encoder, progress);
     } catch (const std::bad_alloc&) {
         ErrorInfo info;
-        info.Kind = ErrorKind::ExportNoMemory;
-        info.Text = format == ImageFormat::Gif    ? "GIF"
+        info.kind = ErrorKind::ExportNoMemory;
+        info.text = format == ImageFormat::Gif    ? "GIF"
                     : format == ImageFormat::Webp ? "WebP"
                                                   : "PNG";
         throw Error(std::move(info));
@@ -103,7 +103,7 @@ std::string EncodeAnimation(ImageFormat format, const StepBytes& pattern, int la
 {
     StringOutput out;
     EncodeAnimation(out, format, pattern, lampCount, options, encoderOptions, pictures, progress);
-    return std::move(out.Bytes);
+    return std::move(out.bytes);
 }
 
 void ExportAnimation(const std::string& path, ImageFormat format, const StepBytes& pattern,

@@ -28,10 +28,10 @@ std::string_view Bytes(const unsigned char* data, std::size_t size)
                        std::string text = {})
 {
     ErrorInfo info;
-    info.Kind = kind;
-    info.Value = value;
-    info.Limit = limit;
-    info.Text = std::move(text);
+    info.kind = kind;
+    info.value = value;
+    info.limit = limit;
+    info.text = std::move(text);
     throw Error(std::move(info));
 }
 
@@ -55,9 +55,9 @@ std::vector<std::int32_t> ReachableLevels(int afterglow)
 
 const LampPictures& BuiltInLampPictures()
 {
-    static const LampPictures pictures{ReadBmp24(Bytes(kLampOffBmp, kLampOffBmpSize)),
-                                       ReadBmp24(Bytes(kLampOnBmp, kLampOnBmpSize))};
-    return pictures;
+    static const LampPictures kPictures{ReadBmp24(Bytes(kLampOffBmp, kLampOffBmpSize)),
+                                        ReadBmp24(Bytes(kLampOnBmp, kLampOnBmpSize))};
+    return kPictures;
 }
 
 LampPictures OnBackground(const LampPictures& pictures, ExportBackground background)
@@ -67,12 +67,12 @@ LampPictures OnBackground(const LampPictures& pictures, ExportBackground backgro
     }
     const int level = background == ExportBackground::White ? 255 : 0;
     LampPictures out = pictures;
-    for (Image24* image : {&out.Unlit, &out.Lit}) {
+    for (Image24* image : {&out.unlit, &out.lit}) {
         // Rows are blue, green, red. The blue a pixel has beyond its red and green is the
         // share of background in it (all of it in pure blue, some in the bulbs' smoothed
         // edges): that share takes the new colour, so no blue fringe stays around a bulb.
-        for (std::size_t i = 0; i + 2 < image->Pixels.size(); i += 3) {
-            std::uint8_t* p = &image->Pixels[i];
+        for (std::size_t i = 0; i + 2 < image->pixels.size(); i += 3) {
+            std::uint8_t* p = &image->pixels[i];
             const int excess = p[0] - std::max(p[1], p[2]);
             if (excess > 0) {
                 const int share = excess * level / 255;
@@ -87,15 +87,15 @@ LampPictures OnBackground(const LampPictures& pictures, ExportBackground backgro
 
 int WholeLampsIn(int rowWidth, const LampPictures& pictures)
 {
-    return pictures.Unlit.Width > 0 ? std::max(1, rowWidth / pictures.Unlit.Width) : 1;
+    return pictures.unlit.width > 0 ? std::max(1, rowWidth / pictures.unlit.width) : 1;
 }
 
 CycleTiming TimeCycle(std::size_t steps, int speed)
 {
     CycleTiming t;
-    t.FramesPerStep = StepInterval(speed) / kFrameMilliseconds + 1;
-    t.FramesPerCycle = t.FramesPerStep * static_cast<std::int64_t>(steps);
-    t.Milliseconds = t.FramesPerCycle * kFrameMilliseconds;
+    t.framesPerStep = StepInterval(speed) / kFrameMilliseconds + 1;
+    t.framesPerCycle = t.framesPerStep * static_cast<std::int64_t>(steps);
+    t.milliseconds = t.framesPerCycle * kFrameMilliseconds;
     return t;
 }
 
@@ -107,9 +107,9 @@ CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const Anima
     if (lampCount <= 0) {
         Fail(ErrorKind::ExportNoLamps);
     }
-    const CycleTiming t = TimeCycle(pattern.size(), options.Speed);
-    if (t.Milliseconds > options.MaxMilliseconds) {
-        Fail(ErrorKind::ExportTooLong, t.Milliseconds, options.MaxMilliseconds);
+    const CycleTiming t = TimeCycle(pattern.size(), options.speed);
+    if (t.milliseconds > options.maxMilliseconds) {
+        Fail(ErrorKind::ExportTooLong, t.milliseconds, options.maxMilliseconds);
     }
     return t;
 }
@@ -117,12 +117,12 @@ CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const Anima
 void CheckFrameSize(const LampPictures& pictures, const AnimationOptions& options)
 {
     // In 64 bits and doubles: the options may ask for any size.
-    const std::int64_t width = options.Lamps > 0
-                                   ? std::int64_t{options.Lamps} * pictures.Unlit.Width
-                                   : std::int64_t{options.RowWidth};
-    const std::int64_t height = pictures.Unlit.Height;
-    const double scaled = std::max(1.0, std::round(static_cast<double>(width) * options.Scale)) *
-                          std::max(1.0, std::round(static_cast<double>(height) * options.Scale));
+    const std::int64_t width = options.lamps > 0
+                                   ? std::int64_t{options.lamps} * pictures.unlit.width
+                                   : std::int64_t{options.rowWidth};
+    const std::int64_t height = pictures.unlit.height;
+    const double scaled = std::max(1.0, std::round(static_cast<double>(width) * options.scale)) *
+                          std::max(1.0, std::round(static_cast<double>(height) * options.scale));
     const double pixels = std::max(static_cast<double>(width * (LampRow::kTop + height)), scaled);
     if (pixels > static_cast<double>(kMaxFramePixels)) {
         throw Error(TooLargeInfo(ExportBound::FramePixels,
@@ -133,19 +133,19 @@ void CheckFrameSize(const LampPictures& pictures, const AnimationOptions& option
 
 std::int64_t MaxChangedFrames(const CycleTiming& timing, const AnimationOptions& options)
 {
-    const auto stages = static_cast<std::int64_t>(ReachableLevels(options.Afterglow).size());
+    const auto stages = static_cast<std::int64_t>(ReachableLevels(options.afterglow).size());
     const std::int64_t steps =
-        timing.FramesPerStep > 0 ? timing.FramesPerCycle / timing.FramesPerStep : 0;
-    return steps * std::min(timing.FramesPerStep, stages) * std::max(1, options.Cycles) + 1;
+        timing.framesPerStep > 0 ? timing.framesPerCycle / timing.framesPerStep : 0;
+    return steps * std::min(timing.framesPerStep, stages) * std::max(1, options.cycles) + 1;
 }
 
 FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions& options)
 {
-    const int width = options.Lamps > 0 ? options.Lamps * pictures.Unlit.Width : options.RowWidth;
-    if (options.Scale == 1.0) {
-        return {width, pictures.Unlit.Height};
+    const int width = options.lamps > 0 ? options.lamps * pictures.unlit.width : options.rowWidth;
+    if (options.scale == 1.0) {
+        return {width, pictures.unlit.height};
     }
-    return {ScaledLength(width, options.Scale), ScaledLength(pictures.Unlit.Height, options.Scale)};
+    return {ScaledLength(width, options.scale), ScaledLength(pictures.unlit.height, options.scale)};
 }
 
 void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOptions& options,
@@ -154,9 +154,9 @@ void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOpt
     const CycleTiming timing = CheckRenderable(pattern, lampCount, options);
     CheckFrameSize(pictures, options);
     LampRow row;
-    row.SetPictures(pictures.Unlit.View(), pictures.Lit.View());
-    const int width = options.Lamps > 0 ? options.Lamps * pictures.Unlit.Width : options.RowWidth;
-    if (!row.CanDraw() || width <= 0 || !(options.Scale > 0) || options.Cycles < 1) {
+    row.SetPictures(pictures.unlit.View(), pictures.lit.View());
+    const int width = options.lamps > 0 ? options.lamps * pictures.unlit.width : options.rowWidth;
+    if (!row.CanDraw() || width <= 0 || !(options.scale > 0) || options.cycles < 1) {
         Fail(ErrorKind::ExportFailed, 0, 0, "no lamp pictures to draw or no row to draw them in");
     }
     const int lampHeight = row.LampHeight();
@@ -164,28 +164,28 @@ void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOpt
     // The window's row draws the lamps from its second pixel row down; the frame is them.
     Image24 backing(width, LampRow::kTop + lampHeight);
     const ConstBitmap24View lamps{width, lampHeight, backing.BytesPerLine(),
-                                  backing.Pixels.data() + backing.BytesPerLine() * LampRow::kTop};
+                                  backing.pixels.data() + backing.BytesPerLine() * LampRow::kTop};
     const FrameSize size = RenderedFrameSize(pictures, options);
-    const bool scaled = options.Scale != 1.0;
+    const bool scaled = options.scale != 1.0;
     std::unique_ptr<Resampler> resampler;
     Image24 output;
     if (scaled) {
-        resampler = std::make_unique<Resampler>(width, lampHeight, size.Width, size.Height);
-        output = Image24(size.Width, size.Height);
+        resampler = std::make_unique<Resampler>(width, lampHeight, size.width, size.height);
+        output = Image24(size.width, size.height);
     }
 
     // Colour sources: each lamp picture at every level it can show, resized like the frames.
     std::vector<Image24> mixes;
-    const Resampler lampResampler(pictures.Unlit.Width, lampHeight,
-                                  ScaledLength(pictures.Unlit.Width, options.Scale),
-                                  ScaledLength(lampHeight, options.Scale));
-    for (const std::int32_t level : ReachableLevels(options.Afterglow)) {
-        Image24 mix(pictures.Unlit.Width, lampHeight);
-        BlendToBitmap(mix.View(), 100 - level, pictures.Unlit.View(), pictures.Lit.View());
+    const Resampler lampResampler(pictures.unlit.width, lampHeight,
+                                  ScaledLength(pictures.unlit.width, options.scale),
+                                  ScaledLength(lampHeight, options.scale));
+    for (const std::int32_t level : ReachableLevels(options.afterglow)) {
+        Image24 mix(pictures.unlit.width, lampHeight);
+        BlendToBitmap(mix.View(), 100 - level, pictures.unlit.View(), pictures.lit.View());
         if (scaled) {
-            Image24 small(ScaledLength(mix.Width, options.Scale),
-                          ScaledLength(mix.Height, options.Scale));
-            lampResampler.Resample(mix.View(), small.View(), {0, 0, small.Width, small.Height});
+            Image24 small(ScaledLength(mix.width, options.scale),
+                          ScaledLength(mix.height, options.scale));
+            lampResampler.Resample(mix.View(), small.View(), {0, 0, small.width, small.height});
             mix = std::move(small);
         }
         mixes.push_back(std::move(mix));
@@ -194,48 +194,48 @@ void RenderAnimation(const StepBytes& pattern, int lampCount, const AnimationOpt
     for (const Image24& m : mixes) {
         sources.push_back(m.View());
     }
-    sink.Begin(size.Width, size.Height, sources);
+    sink.Begin(size.width, size.height, sources);
 
     PlaybackState s;
     ResetPlayback(s, 0);
-    s.Pattern = pattern;
-    s.LampCount = lampCount;
+    s.pattern = pattern;
+    s.lampCount = lampCount;
     const auto tick = [&](std::int64_t frame) {
-        LampTick(s, options.Speed, options.Afterglow,
+        LampTick(s, options.speed, options.afterglow,
                  static_cast<std::uint32_t>(frame * kFrameMilliseconds), true);
     };
     // Warm-up: a whole cycle, then up to the frame before the first step.
-    const std::int64_t warmUp = timing.FramesPerCycle + timing.FramesPerStep - 1;
+    const std::int64_t warmUp = timing.framesPerCycle + timing.framesPerStep - 1;
     for (std::int64_t f = 1; f <= warmUp; ++f) {
         tick(f);
     }
 
-    const std::int64_t total = timing.FramesPerCycle * options.Cycles;
+    const std::int64_t total = timing.framesPerCycle * options.cycles;
     // Circuits with at least one column of their lamp inside the row.
     const int shownCircuits =
-        std::min({lampCount, (width + pictures.Unlit.Width - 1) / pictures.Unlit.Width, 101});
+        std::min({lampCount, (width + pictures.unlit.width - 1) / pictures.unlit.width, 101});
     for (std::int64_t i = 0; i < total; ++i) {
         if (progress && i % kProgressEvery == 0 && !progress(i, total)) {
             throw ExportCancelled();
         }
         tick(warmUp + 1 + i);
         PixelRect changed = row.Draw(backing.View(), s);
-        changed.Y -= LampRow::kTop;
+        changed.y -= LampRow::kTop;
         if (i == 0) {
             changed = PixelRect{0, 0, width, lampHeight};
         } else if (changed.IsEmpty()) {
             continue;
         }
         FrameInfo info;
-        info.StartMs = i * kFrameMilliseconds;
-        info.AnyLampLit = std::any_of(s.LampLevel.begin(), s.LampLevel.begin() + shownCircuits,
+        info.startMs = i * kFrameMilliseconds;
+        info.anyLampLit = std::any_of(s.lampLevel.begin(), s.lampLevel.begin() + shownCircuits,
                                       [](std::int32_t level) { return level >= 100; });
-        info.Changed = changed;
+        info.changed = changed;
         ConstBitmap24View frame = lamps;
         if (scaled) {
-            info.Changed =
-                i == 0 ? PixelRect{0, 0, size.Width, size.Height} : resampler->Affected(changed);
-            resampler->Resample(lamps, output.View(), info.Changed);
+            info.changed =
+                i == 0 ? PixelRect{0, 0, size.width, size.height} : resampler->Affected(changed);
+            resampler->Resample(lamps, output.View(), info.changed);
             frame = output.View();
         }
         if (!sink.Frame(frame, info)) {

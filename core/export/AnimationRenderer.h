@@ -24,8 +24,8 @@ inline constexpr std::int64_t kDefaultMaxMilliseconds = 10 * 60 * 1000;
 
 // The unlit (level 0) and lit (level 100) bulb pictures.
 struct LampPictures {
-    Image24 Unlit;
-    Image24 Lit;
+    Image24 unlit;
+    Image24 lit;
 };
 
 // The pictures the program is built with (resources/lamp_off.bmp and lamp_on.bmp).
@@ -43,20 +43,20 @@ LampPictures OnBackground(const LampPictures& pictures, ExportBackground backgro
 int WholeLampsIn(int rowWidth, const LampPictures& pictures);
 
 struct AnimationOptions {
-    int Speed = kSpeedDefault;          // speed slider, 0..1000
-    int Afterglow = kAfterglowDefault;  // afterglow slider, 0..90
-    int Lamps = 0;                      // whole lamps in the row; 0: RowWidth decides
-    int RowWidth = kDesignRowWidth;     // row width in pixels when Lamps is 0
-    int Cycles = 1;                     // cycles stored, 1 or more
-    double Scale = 1.0;                 // size factor of the pictures, above 0
-    std::int64_t MaxMilliseconds = kDefaultMaxMilliseconds;  // limit on one cycle
+    int speed = kSpeedDefault;          // speed slider, 0..1000
+    int afterglow = kAfterglowDefault;  // afterglow slider, 0..90
+    int lamps = 0;                      // whole lamps in the row; 0: RowWidth decides
+    int rowWidth = kDesignRowWidth;     // row width in pixels when Lamps is 0
+    int cycles = 1;                     // cycles stored, 1 or more
+    double scale = 1.0;                 // size factor of the pictures, above 0
+    std::int64_t maxMilliseconds = kDefaultMaxMilliseconds;  // limit on one cycle
 };
 
 // How the frames of one cycle fall: a step every FramesPerStep frames, Steps steps.
 struct CycleTiming {
-    std::int64_t FramesPerStep = 0;
-    std::int64_t FramesPerCycle = 0;
-    std::int64_t Milliseconds = 0;  // of one cycle
+    std::int64_t framesPerStep = 0;
+    std::int64_t framesPerCycle = 0;
+    std::int64_t milliseconds = 0;  // of one cycle
 };
 
 // The timing of `steps` steps at `speed`: the first whole number of 22 ms frames that exceeds
@@ -65,9 +65,9 @@ CycleTiming TimeCycle(std::size_t steps, int speed);
 
 // Everything a frame carries besides its pixels.
 struct FrameInfo {
-    PixelRect Changed;         // what differs from the frame before; whole for the first
-    std::int64_t StartMs = 0;  // when it appears, from the animation's start
-    bool AnyLampLit = false;   // whether some lamp is fully lit (not only glowing)
+    PixelRect changed;         // what differs from the frame before; whole for the first
+    std::int64_t startMs = 0;  // when it appears, from the animation's start
+    bool anyLampLit = false;   // whether some lamp is fully lit (not only glowing)
 };
 
 // Where the rendered frames go (an encoder).
@@ -110,8 +110,8 @@ void CheckFrameSize(const LampPictures& pictures, const AnimationOptions& option
 
 // The size of the frames RenderAnimation makes (within CheckFrameSize's budget).
 struct FrameSize {
-    int Width = 0;
-    int Height = 0;
+    int width = 0;
+    int height = 0;
 };
 FrameSize RenderedFrameSize(const LampPictures& pictures, const AnimationOptions& options);
 

@@ -12,7 +12,7 @@ namespace blinkcheck {
 
 PixelRect ChartLayout::Cell(const ChartBand& band, int step, int circuit) const
 {
-    return PixelRect{CellsLeft() + step * kCell, band.Top + kNumbersHeight + circuit * kCell, kCell,
+    return PixelRect{CellsLeft() + step * kCell, band.top + kNumbersHeight + circuit * kCell, kCell,
                      kCell};
 }
 
@@ -20,49 +20,49 @@ ChartLayout LayoutChart(std::size_t steps, int circuits, int bandSteps)
 {
     ErrorInfo info;
     if (steps == 0) {
-        info.Kind = ErrorKind::ExportEmpty;
+        info.kind = ErrorKind::ExportEmpty;
         throw Error(info);
     }
     if (circuits <= 0) {
-        info.Kind = ErrorKind::ExportNoLamps;
+        info.kind = ErrorKind::ExportNoLamps;
         throw Error(info);
     }
     if (steps > kChartMaxSteps) {
-        info.Kind = ErrorKind::ChartTooLong;
-        info.Value = static_cast<std::int64_t>(steps);
-        info.Limit = static_cast<std::int64_t>(kChartMaxSteps);
+        info.kind = ErrorKind::ChartTooLong;
+        info.value = static_cast<std::int64_t>(steps);
+        info.limit = static_cast<std::int64_t>(kChartMaxSteps);
         throw Error(info);
     }
     bandSteps = std::clamp(bandSteps, 1, kChartMaxBandSteps);
     ChartLayout l;
-    l.Circuits = circuits;
-    l.Steps = steps;
+    l.circuits = circuits;
+    l.steps = steps;
     const int widest =
         static_cast<int>(std::min<std::size_t>(steps, static_cast<std::size_t>(bandSteps)));
-    l.Width = std::max(ChartLayout::kMinWidth,
+    l.width = std::max(ChartLayout::kMinWidth,
                        l.CellsLeft() + widest * ChartLayout::kCell + ChartLayout::kMargin);
-    l.AxisTop = ChartLayout::kMargin + ChartLayout::kTitleHeight + ChartLayout::kInfoHeight;
-    int y = l.AxisTop + ChartLayout::kAxisHeight - ChartLayout::kBandGap;
+    l.axisTop = ChartLayout::kMargin + ChartLayout::kTitleHeight + ChartLayout::kInfoHeight;
+    int y = l.axisTop + ChartLayout::kAxisHeight - ChartLayout::kBandGap;
     for (std::size_t first = 0; first < steps; first += static_cast<std::size_t>(bandSteps)) {
         ChartBand band;
-        band.FirstStep = first;
-        band.Steps = static_cast<int>(
+        band.firstStep = first;
+        band.steps = static_cast<int>(
             std::min<std::size_t>(steps - first, static_cast<std::size_t>(bandSteps)));
-        band.Top = y + ChartLayout::kBandGap;
-        l.Bands.push_back(band);
-        y = band.Top + ChartLayout::kNumbersHeight + circuits * ChartLayout::kCell;
+        band.top = y + ChartLayout::kBandGap;
+        l.bands.push_back(band);
+        y = band.top + ChartLayout::kNumbersHeight + circuits * ChartLayout::kCell;
     }
-    l.Height = y + ChartLayout::kMargin;
+    l.height = y + ChartLayout::kMargin;
     return l;
 }
 
 void CheckChartPicture(const ChartLayout& layout)
 {
-    if (layout.Width > kPngMaxSide || layout.Height > kPngMaxSide) {
+    if (layout.width > kPngMaxSide || layout.height > kPngMaxSide) {
         throw Error(
-            TooLargeInfo(ExportBound::PngSide, std::max(layout.Width, layout.Height), kPngMaxSide));
+            TooLargeInfo(ExportBound::PngSide, std::max(layout.width, layout.height), kPngMaxSide));
     }
-    const std::int64_t pixels = std::int64_t{layout.Width} * layout.Height;
+    const std::int64_t pixels = std::int64_t{layout.width} * layout.height;
     if (pixels > kChartMaxPixels) {
         throw Error(TooLargeInfo(ExportBound::ChartPixels, pixels, kChartMaxPixels));
     }
@@ -72,7 +72,7 @@ bool ChartNumbersStep(const ChartBand& band, std::size_t step)
 {
     // Numbers have four digits at most; three cells keep two of them apart.
     constexpr std::size_t kRoom = 3;
-    return step == band.FirstStep || ((step + 1) % 10 == 0 && step >= band.FirstStep + kRoom);
+    return step == band.firstStep || ((step + 1) % 10 == 0 && step >= band.firstStep + kRoom);
 }
 
 std::vector<ChartLabel> ChartLabels(const ChartLayout& l, const ChartInput& input)
@@ -84,26 +84,26 @@ std::vector<ChartLabel> ChartLabels(const ChartLayout& l, const ChartInput& inpu
     };
     std::vector<ChartLabel> labels;
     labels.push_back({L::kMargin, baseline(L::kMargin, L::kTitleHeight, 16),
-                      ChartLabel::Anchor::Start, 16, true, input.Title});
+                      ChartLabel::Anchor::Start, 16, true, input.title});
     labels.push_back({L::kMargin, baseline(L::kMargin + L::kTitleHeight, L::kInfoHeight, 12),
-                      ChartLabel::Anchor::Start, 12, false, input.Info});
-    const int axisBaseline = baseline(l.AxisTop, L::kAxisHeight, 10);
+                      ChartLabel::Anchor::Start, 12, false, input.info});
+    const int axisBaseline = baseline(l.axisTop, L::kAxisHeight, 10);
     labels.push_back(
-        {l.CellsLeft() - 4, axisBaseline, ChartLabel::Anchor::End, 10, false, input.CircuitAxis});
+        {l.CellsLeft() - 4, axisBaseline, ChartLabel::Anchor::End, 10, false, input.circuitAxis});
     labels.push_back(
-        {l.CellsLeft(), axisBaseline, ChartLabel::Anchor::Start, 10, false, input.StepAxis});
-    for (const ChartBand& band : l.Bands) {
-        for (int i = 0; i < band.Steps; ++i) {
-            const std::size_t step = band.FirstStep + static_cast<std::size_t>(i);
+        {l.CellsLeft(), axisBaseline, ChartLabel::Anchor::Start, 10, false, input.stepAxis});
+    for (const ChartBand& band : l.bands) {
+        for (int i = 0; i < band.steps; ++i) {
+            const std::size_t step = band.firstStep + static_cast<std::size_t>(i);
             if (ChartNumbersStep(band, step)) {
                 const PixelRect cell = l.Cell(band, i, 0);
-                labels.push_back({cell.X + L::kCell / 2, band.Top + L::kNumbersHeight - 4,
+                labels.push_back({cell.x + L::kCell / 2, band.top + L::kNumbersHeight - 4,
                                   ChartLabel::Anchor::Middle, 10, false, std::to_string(step + 1)});
             }
         }
-        for (int c = 0; c < l.Circuits; ++c) {
+        for (int c = 0; c < l.circuits; ++c) {
             const PixelRect cell = l.Cell(band, 0, c);
-            labels.push_back({l.CellsLeft() - 4, baseline(cell.Y, L::kCell, 10),
+            labels.push_back({l.CellsLeft() - 4, baseline(cell.y, L::kCell, 10),
                               ChartLabel::Anchor::End, 10, false, std::to_string(c + 1)});
         }
     }
@@ -159,9 +159,9 @@ std::string Attr(const char* name, int value)
 class StringSink : public ByteSink {
 public:
     explicit StringSink(std::string& out) : out_(out) {}
-    void Write(const void* Data, std::size_t Size) override
+    void Write(const void* data, std::size_t size) override
     {
-        out_.append(static_cast<const char*>(Data), Size);
+        out_.append(static_cast<const char*>(data), size);
     }
 
 private:
@@ -173,7 +173,7 @@ private:
 void WriteChartSvg(ByteSink& out, const ChartInput& input)
 {
     using L = ChartLayout;
-    const ChartLayout l = LayoutChart(input.Pattern.size(), input.LampCount, input.BandSteps);
+    const ChartLayout l = LayoutChart(input.pattern.size(), input.lampCount, input.bandSteps);
     // Handed to `out` a band or some labels at a time, so that a long chart is never held whole.
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     const auto flush = [&](std::string& text) {
@@ -184,35 +184,35 @@ void WriteChartSvg(ByteSink& out, const ChartInput& input)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.2\" "
         "baseProfile=\"tiny\"";
-    svg += Attr("width", l.Width) + Attr("height", l.Height);
-    svg += " viewBox=\"0 0 " + std::to_string(l.Width) + " " + std::to_string(l.Height) + "\">\n";
-    svg += "<title>" + Xml(input.Title) + "</title>\n";
-    svg += "<rect x=\"0\" y=\"0\"" + Attr("width", l.Width) + Attr("height", l.Height) +
+    svg += Attr("width", l.width) + Attr("height", l.height);
+    svg += " viewBox=\"0 0 " + std::to_string(l.width) + " " + std::to_string(l.height) + "\">\n";
+    svg += "<title>" + Xml(input.title) + "</title>\n";
+    svg += "<rect x=\"0\" y=\"0\"" + Attr("width", l.width) + Attr("height", l.height) +
            " fill=\"#ffffff\"/>\n";
-    for (const ChartBand& band : l.Bands) {
+    for (const ChartBand& band : l.bands) {
         svg += "<g fill=\"#ffaa00\">\n";
-        for (int i = 0; i < band.Steps; ++i) {
-            const std::uint8_t value = input.Pattern[band.FirstStep + static_cast<std::size_t>(i)];
-            for (int c = 0; c < l.Circuits && c < 8; ++c) {
+        for (int i = 0; i < band.steps; ++i) {
+            const std::uint8_t value = input.pattern[band.firstStep + static_cast<std::size_t>(i)];
+            for (int c = 0; c < l.circuits && c < 8; ++c) {
                 if (((value >> c) & 1) != 0) {
                     const PixelRect r = l.Cell(band, i, c);
-                    svg += "<rect" + Attr("x", r.X) + Attr("y", r.Y) + Attr("width", r.Width) +
-                           Attr("height", r.Height) + "/>\n";
+                    svg += "<rect" + Attr("x", r.x) + Attr("y", r.y) + Attr("width", r.width) +
+                           Attr("height", r.height) + "/>\n";
                 }
             }
         }
         svg += "</g>\n";
         // The grid on pixel centres, so each line is one pixel wide.
         const PixelRect first = l.Cell(band, 0, 0);
-        const int right = first.X + band.Steps * L::kCell;
-        const int bottom = first.Y + l.Circuits * L::kCell;
+        const int right = first.x + band.steps * L::kCell;
+        const int bottom = first.y + l.circuits * L::kCell;
         std::string d;
-        for (int c = 0; c <= l.Circuits; ++c) {
-            Append(d, {"M", std::to_string(first.X), " ", std::to_string(first.Y + c * L::kCell),
+        for (int c = 0; c <= l.circuits; ++c) {
+            Append(d, {"M", std::to_string(first.x), " ", std::to_string(first.y + c * L::kCell),
                        ".5H", std::to_string(right)});
         }
-        for (int i = 0; i <= band.Steps; ++i) {
-            Append(d, {"M", std::to_string(first.X + i * L::kCell), ".5 ", std::to_string(first.Y),
+        for (int i = 0; i <= band.steps; ++i) {
+            Append(d, {"M", std::to_string(first.x + i * L::kCell), ".5 ", std::to_string(first.y),
                        "V", std::to_string(bottom)});
         }
         svg += "<path fill=\"none\" stroke=\"#c8c8c8\" stroke-width=\"1\" d=\"" + d + "\"/>\n";
@@ -220,19 +220,19 @@ void WriteChartSvg(ByteSink& out, const ChartInput& input)
     }
     svg += "<g font-family=\"" + Xml(kChartFontFamilies) + "\" fill=\"#282828\">\n";
     for (const ChartLabel& label : ChartLabels(l, input)) {
-        if (label.Text.empty()) {
+        if (label.text.empty()) {
             continue;
         }
-        svg += "<text" + Attr("x", label.X) + Attr("y", label.Baseline) +
-               Attr("font-size", label.Size);
-        if (label.Align != ChartLabel::Anchor::Start) {
-            svg += label.Align == ChartLabel::Anchor::Middle ? " text-anchor=\"middle\""
+        svg += "<text" + Attr("x", label.x) + Attr("y", label.baseline) +
+               Attr("font-size", label.size);
+        if (label.align != ChartLabel::Anchor::Start) {
+            svg += label.align == ChartLabel::Anchor::Middle ? " text-anchor=\"middle\""
                                                              : " text-anchor=\"end\"";
         }
-        if (label.Bold) {
+        if (label.bold) {
             svg += " font-weight=\"bold\"";
         }
-        Append(svg, {">", Xml(label.Text), "</text>\n"});
+        Append(svg, {">", Xml(label.text), "</text>\n"});
         if (svg.size() >= kPiece) {
             flush(svg);
         }

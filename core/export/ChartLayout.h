@@ -26,13 +26,13 @@ inline constexpr std::int64_t kChartMaxPixels = std::int64_t{1} << 25;
 
 // What a chart shows, with the words of the front end that draws it.
 struct ChartInput {
-    std::string Title;        // the pattern's name, UTF-8
-    std::string Info;         // the header's second line (circuit and step counts), UTF-8
-    std::string CircuitAxis;  // the word over the circuit numbers ("回路", "circuit")
-    std::string StepAxis;     // the word over the step numbers ("ステップ", "step")
-    StepBytes Pattern;
-    int LampCount = 0;
-    int BandSteps = kChartBandSteps;
+    std::string title;        // the pattern's name, UTF-8
+    std::string info;         // the header's second line (circuit and step counts), UTF-8
+    std::string circuitAxis;  // the word over the circuit numbers ("回路", "circuit")
+    std::string stepAxis;     // the word over the step numbers ("ステップ", "step")
+    StepBytes pattern;
+    int lampCount = 0;
+    int bandSteps = kChartBandSteps;
 };
 
 // The fonts a chart's text asks for, best first, ending in a generic family.
@@ -41,18 +41,18 @@ inline constexpr const char* kChartFontFamilies = "IPAPGothic, 'Noto Sans CJK JP
 // One text of the chart: placed at (X, Baseline) by Anchor, in a font of Size pixels.
 struct ChartLabel {
     enum class Anchor { Start, Middle, End };
-    int X = 0;
-    int Baseline = 0;
-    Anchor Align = Anchor::Start;
-    int Size = 10;
-    bool Bold = false;
-    std::string Text;  // UTF-8
+    int x = 0;
+    int baseline = 0;
+    Anchor align = Anchor::Start;
+    int size = 10;
+    bool bold = false;
+    std::string text;  // UTF-8
 };
 
 struct ChartBand {
-    std::size_t FirstStep = 0;  // 0-based index of the band's first step
-    int Steps = 0;              // steps in the band
-    int Top = 0;                // y of the band's step numbers
+    std::size_t firstStep = 0;  // 0-based index of the band's first step
+    int steps = 0;              // steps in the band
+    int top = 0;                // y of the band's step numbers
 };
 
 struct ChartLayout {
@@ -67,12 +67,12 @@ struct ChartLayout {
                                                // the cells
     static constexpr int kMinWidth = 320;      // room for the header
 
-    int Circuits = 0;
-    std::size_t Steps = 0;
-    int Width = 0;
-    int Height = 0;
-    int AxisTop = 0;  // y of the axis words
-    std::vector<ChartBand> Bands;
+    int circuits = 0;
+    std::size_t steps = 0;
+    int width = 0;
+    int height = 0;
+    int axisTop = 0;  // y of the axis words
+    std::vector<ChartBand> bands;
 
     // The cell of step `step` (0-based, in the band) and `circuit` of a band.
     PixelRect Cell(const ChartBand& band, int step, int circuit) const;

@@ -24,8 +24,8 @@ constexpr std::int64_t kMaxDelay = 65535;
 [[noreturn]] void GifNoMemory()
 {
     ErrorInfo info;
-    info.Kind = ErrorKind::ExportNoMemory;
-    info.Text = "GIF";
+    info.kind = ErrorKind::ExportNoMemory;
+    info.text = "GIF";
     throw Error(std::move(info));
 }
 
@@ -35,8 +35,8 @@ constexpr std::int64_t kMaxDelay = 65535;
         GifNoMemory();
     }
     ErrorInfo info;
-    info.Kind = ErrorKind::ExportFailed;
-    info.Text = "GIF: " + what + (code != 0 ? std::string(": ") + GifErrorString(code) : "");
+    info.kind = ErrorKind::ExportFailed;
+    info.text = "GIF: " + what + (code != 0 ? std::string(": ") + GifErrorString(code) : "");
     throw Error(std::move(info));
 }
 
@@ -52,22 +52,22 @@ constexpr std::int64_t kMaxDelay = 65535;
 // Where giflib's output goes: the encoder's ByteSink. An exception must not cross giflib's C
 // frames, so a failed write is kept for the encoder to throw and giflib sees a short write.
 struct GifOutput {
-    ByteSink* Sink = nullptr;
-    std::exception_ptr Failure;
-    bool Discard = false;  // after a failure: the closing bytes go nowhere
+    ByteSink* sink = nullptr;
+    std::exception_ptr failure;
+    bool discard = false;  // after a failure: the closing bytes go nowhere
 };
 
 int AppendOutput(GifFileType* gif, const GifByteType* data, int length)
 {
     auto* output = static_cast<GifOutput*>(gif->UserData);
-    if (output->Discard || output->Failure) {
-        return output->Discard ? length : 0;
+    if (output->discard || output->failure) {
+        return output->discard ? length : 0;
     }
     try {
-        output->Sink->Write(data, static_cast<std::size_t>(length));
+        output->sink->Write(data, static_cast<std::size_t>(length));
         return length;
     } catch (...) {
-        output->Failure = std::current_exception();
+        output->failure = std::current_exception();
         return 0;
     }
 }
@@ -84,25 +84,25 @@ std::int64_t Centiseconds(std::int64_t ms)
 class ColourTable {
 public:
     struct Entry {
-        std::uint32_t Key = kFree;
-        unsigned Count = 0;
-        int Index = -1;
+        std::uint32_t key = kFree;
+        unsigned count = 0;
+        int index = -1;
     };
 
     Entry& Slot(std::uint32_t key)
     {
         for (std::size_t i = Hash(key);; i = (i + 1) & (slots_.size() - 1)) {
             Entry& e = slots_[i];
-            if (e.Key == key) {
+            if (e.key == key) {
                 return e;
             }
-            if (e.Key == kFree) {
+            if (e.key == kFree) {
                 if (2 * (used_ + 1) > slots_.size()) {
                     Grow();
                     return Slot(key);
                 }
                 ++used_;
-                e.Key = key;
+                e.key = key;
                 return e;
             }
         }
@@ -112,8 +112,8 @@ public:
     void ForEach(F&& f)
     {
         for (Entry& e : slots_) {
-            if (e.Key != kFree) {
-                f(e.Key, e);
+            if (e.key != kFree) {
+                f(e.key, e);
             }
         }
     }
@@ -132,8 +132,8 @@ private:
         old.swap(slots_);
         used_ = 0;
         for (const Entry& e : old) {
-            if (e.Key != kFree) {
-                Slot(e.Key) = e;
+            if (e.key != kFree) {
+                Slot(e.key) = e;
             }
         }
     }
@@ -149,15 +149,15 @@ struct LiqDeleter {
 
 class GifEncoder : public AnimationEncoder {
 public:
-    GifEncoder(ByteSink& out, const EncoderOptions& options) : wholeFrames_(options.WholeFrames)
+    GifEncoder(ByteSink& out, const EncoderOptions& options) : wholeFrames_(options.wholeFrames)
     {
-        output_.Sink = &out;
+        output_.sink = &out;
     }
 
     ~GifEncoder() override
     {
         if (gif_ != nullptr) {
-            output_.Discard = true;
+            output_.discard = true;
             int error = 0;
             EGifCloseFile(gif_, &error);
         }
@@ -209,24 +209,24 @@ public:
     bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
     {
         const bool first = !pendingValid_ && written_ == 0;
-        PixelRect r = wholeFrames_ ? PixelRect{0, 0, width_, height_} : info.Changed;
+        PixelRect r = wholeFrames_ ? PixelRect{0, 0, width_, height_} : info.changed;
         // Map the rectangle to palette indices; pixels whose index stays become transparent.
-        std::vector<GifByteType> pixels(static_cast<std::size_t>(r.Width) *
-                                        static_cast<std::size_t>(r.Height));
-        int left = r.X + r.Width, right = r.X - 1, top = r.Y + r.Height, bottom = r.Y - 1;
+        std::vector<GifByteType> pixels(static_cast<std::size_t>(r.width) *
+                                        static_cast<std::size_t>(r.height));
+        int left = r.x + r.width, right = r.x - 1, top = r.y + r.height, bottom = r.y - 1;
         const bool keepSame = !first && !wholeFrames_;
-        for (int y = r.Y; y < r.Y + r.Height; ++y) {
-            const std::uint8_t* p = frame.ScanLine(y) + static_cast<std::ptrdiff_t>(r.X) * 3;
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const std::uint8_t* p = frame.ScanLine(y) + static_cast<std::ptrdiff_t>(r.x) * 3;
             std::uint8_t* before =
-                previous_.data() + (static_cast<std::size_t>(y) * width_ + r.X) * 3;
-            std::uint8_t* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.X;
-            GifByteType* out = pixels.data() + static_cast<std::size_t>(y - r.Y) *
-                                                   static_cast<std::size_t>(r.Width);
-            for (int x = 0; x < r.Width; ++x, p += 3, before += 3) {
+                previous_.data() + (static_cast<std::size_t>(y) * width_ + r.x) * 3;
+            std::uint8_t* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.x;
+            GifByteType* out = pixels.data() + static_cast<std::size_t>(y - r.y) *
+                                                   static_cast<std::size_t>(r.width);
+            for (int x = 0; x < r.width; ++x, p += 3, before += 3) {
                 // Most of the rectangle is lamps that did not change: skip those pixels in
                 // blocks, with no lookup.
                 constexpr int kBlock = 16;
-                if (keepSame && x % kBlock == 0 && x + kBlock <= r.Width &&
+                if (keepSame && x % kBlock == 0 && x + kBlock <= r.width &&
                     std::memcmp(p, before, 3 * kBlock) == 0) {
                     std::memset(out + x, transparent_, kBlock);
                     x += kBlock - 1;
@@ -248,8 +248,8 @@ public:
                 }
                 out[x] = index;
                 shown[x] = index;
-                left = std::min(left, r.X + x);
-                right = std::max(right, r.X + x);
+                left = std::min(left, r.x + x);
+                right = std::max(right, r.x + x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
@@ -264,18 +264,18 @@ public:
             for (int y = top; y <= bottom; ++y) {
                 std::memcpy(
                     tight.data() + static_cast<std::size_t>(y - top) * (right - left + 1),
-                    pixels.data() + static_cast<std::size_t>(y - r.Y) * r.Width + (left - r.X),
+                    pixels.data() + static_cast<std::size_t>(y - r.y) * r.width + (left - r.x),
                     static_cast<std::size_t>(right - left + 1));
             }
             pixels = std::move(tight);
             r = PixelRect{left, top, right - left + 1, bottom - top + 1};
         }
         if (pendingValid_) {
-            Flush(info.StartMs);
+            Flush(info.startMs);
         }
         pending_ = std::move(pixels);
         pendingRect_ = r;
-        pendingStart_ = info.StartMs;
+        pendingStart_ = info.startMs;
         pendingTransparent_ = keepSame;
         pendingValid_ = true;
         return true;
@@ -289,7 +289,7 @@ public:
         int error = 0;
         GifFileType* gif = gif_;
         gif_ = nullptr;
-        if (EGifCloseFile(gif, &error) == GIF_ERROR || output_.Failure) {
+        if (EGifCloseFile(gif, &error) == GIF_ERROR || output_.failure) {
             Failed("closing", error);
         }
     }
@@ -298,8 +298,8 @@ private:
     // Throws the write failure giflib met, if any, else the library's error.
     [[noreturn]] void Failed(const std::string& what, int code)
     {
-        if (output_.Failure) {
-            std::rethrow_exception(output_.Failure);
+        if (output_.failure) {
+            std::rethrow_exception(output_.failure);
         }
         GifFailed(what, code);
     }
@@ -309,10 +309,10 @@ private:
         // The frames are pieced from a few thousand colours: count them once and let
         // libimagequant choose from those counts rather than from whole images.
         for (const ConstBitmap24View& s : sources) {
-            for (int y = 0; y < s.Height; ++y) {
+            for (int y = 0; y < s.height; ++y) {
                 const std::uint8_t* p = s.ScanLine(y);
-                for (int x = 0; x < s.Width; ++x, p += 3) {
-                    ++colours_.Slot(Key(p)).Count;
+                for (int x = 0; x < s.width; ++x, p += 3) {
+                    ++colours_.Slot(Key(p)).count;
                 }
             }
         }
@@ -321,7 +321,7 @@ private:
             entries.push_back(liq_histogram_entry{liq_color{static_cast<unsigned char>(key >> 16),
                                                             static_cast<unsigned char>(key >> 8),
                                                             static_cast<unsigned char>(key), 255},
-                                                  e.Count});
+                                                  e.count});
         });
         std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
         if (!attr) {
@@ -355,7 +355,7 @@ private:
         }
         liq_result_destroy(result);
         transparent_ = static_cast<std::uint8_t>(palette_.size());
-        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.Index = Nearest(key); });
+        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.index = Nearest(key); });
     }
 
     static std::uint32_t Key(const std::uint8_t* bgr)
@@ -391,11 +391,11 @@ private:
             return lastIndex_;
         }
         ColourTable::Entry& e = colours_.Slot(key);
-        if (e.Index < 0) {
-            e.Index = Nearest(key);
+        if (e.index < 0) {
+            e.index = Nearest(key);
         }
         lastColour_ = key;
-        lastIndex_ = static_cast<std::uint8_t>(e.Index);
+        lastIndex_ = static_cast<std::uint8_t>(e.index);
         return lastIndex_;
     }
 
@@ -437,13 +437,13 @@ private:
         GifByteType extension[4];
         EGifGCBToExtension(&gcb, extension);
         if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR ||
-            EGifPutImageDesc(gif_, r.X, r.Y, r.Width, r.Height, false, nullptr) == GIF_ERROR) {
+            EGifPutImageDesc(gif_, r.x, r.y, r.width, r.height, false, nullptr) == GIF_ERROR) {
             Failed("frame", gif_->Error);
         }
-        for (int y = 0; y < r.Height; ++y) {
+        for (int y = 0; y < r.height; ++y) {
             // giflib takes the line as writable but only reads it.
-            auto* line = const_cast<GifByteType*>(pixels + static_cast<std::size_t>(y) * r.Width);
-            if (EGifPutLine(gif_, line, r.Width) == GIF_ERROR) {
+            auto* line = const_cast<GifByteType*>(pixels + static_cast<std::size_t>(y) * r.width);
+            if (EGifPutLine(gif_, line, r.width) == GIF_ERROR) {
                 Failed("frame", gif_->Error);
             }
         }

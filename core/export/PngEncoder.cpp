@@ -14,18 +14,18 @@ namespace {
 // Where libpng's output goes. An exception must not cross libpng's C frames: a failed write is
 // kept here and libpng is stopped with png_error.
 struct PngOutput {
-    ByteSink* Sink = nullptr;
-    std::exception_ptr Failure;
+    ByteSink* sink = nullptr;
+    std::exception_ptr failure;
 };
 
 void AppendOutput(png_structp png, png_bytep data, png_size_t length)
 {
     auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
     try {
-        output->Sink->Write(data, length);
+        output->sink->Write(data, length);
         return;
     } catch (...) {
-        output->Failure = std::current_exception();
+        output->failure = std::current_exception();
     }
     png_error(png, "write failed");
 }
@@ -43,8 +43,8 @@ void QuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 [[noreturn]] void PngFailed(ErrorKind kind, const char* text)
 {
     ErrorInfo info;
-    info.Kind = kind;
-    info.Text = text;
+    info.kind = kind;
+    info.text = text;
     throw Error(std::move(info));
 }
 
@@ -57,13 +57,13 @@ bool WritePngRows(png_structp png, png_infop info, const Image24& image, PngOutp
         return false;
     }
     png_set_write_fn(png, &out, AppendOutput, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width),
-                 static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_bgr(png);
-    for (int y = 0; y < image.Height; ++y) {
-        png_write_row(png, image.Pixels.data() + y * image.BytesPerLine());
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, image.pixels.data() + y * image.BytesPerLine());
     }
     png_write_end(png, nullptr);
     return true;
@@ -86,8 +86,8 @@ void WritePng(const Image24& image, PngOutput& out)
     const bool written = WritePngRows(png, info, image, out);
     png_destroy_write_struct(&png, &info);
     if (!written) {
-        if (out.Failure) {
-            std::rethrow_exception(out.Failure);
+        if (out.failure) {
+            std::rethrow_exception(out.failure);
         }
         PngFailed(ErrorKind::ExportFailed, "PNG: libpng failed");
     }
@@ -95,9 +95,9 @@ void WritePng(const Image24& image, PngOutput& out)
 
 class PngEncoder : public AnimationEncoder {
 public:
-    PngEncoder(ByteSink& out, const EncoderOptions& options) : atMs_(options.AtMs)
+    PngEncoder(ByteSink& out, const EncoderOptions& options) : atMs_(options.atMs)
     {
-        output_.Sink = &out;
+        output_.sink = &out;
     }
 
     void CheckFits(int width, int height, std::int64_t /*frames*/) const override
@@ -116,12 +116,12 @@ public:
     {
         if (atMs_ < 0) {
             // The first frame stands in until one with a lamp lit comes.
-            if (chosen_.Pixels.empty() || info.AnyLampLit) {
+            if (chosen_.pixels.empty() || info.anyLampLit) {
                 chosen_ = CopyImage(frame);
             }
-            return !info.AnyLampLit;
+            return !info.anyLampLit;
         }
-        if (info.StartMs > atMs_) {
+        if (info.startMs > atMs_) {
             return false;
         }
         chosen_ = CopyImage(frame);

@@ -40,14 +40,14 @@ Resampler::Axis Resampler::MakeAxis(int src, int dst)
             folded[static_cast<std::size_t>(std::clamp(i, 0, src - 1) - first)] +=
                 w[static_cast<std::size_t>(i - lo)] / sum;
         }
-        a.First.push_back(first);
-        a.Count.push_back(last - first + 1);
-        a.Offset.push_back(static_cast<int>(a.Weight.size()));
+        a.first.push_back(first);
+        a.count.push_back(last - first + 1);
+        a.offset.push_back(static_cast<int>(a.weight.size()));
         int given = 0;
         for (std::size_t k = 0; k < folded.size(); ++k) {
             const int wk = k + 1 == folded.size() ? kOne - given
                                                   : static_cast<int>(std::lround(folded[k] * kOne));
-            a.Weight.push_back(wk);
+            a.weight.push_back(wk);
             given += wk;
         }
     }
@@ -56,11 +56,11 @@ Resampler::Axis Resampler::MakeAxis(int src, int dst)
 
 void Resampler::Range(const Axis& axis, int from, int to, int& first, int& last)
 {
-    first = static_cast<int>(axis.First.size());
+    first = static_cast<int>(axis.first.size());
     last = -1;
-    for (int o = 0; o < static_cast<int>(axis.First.size()); ++o) {
+    for (int o = 0; o < static_cast<int>(axis.first.size()); ++o) {
         const auto i = static_cast<std::size_t>(o);
-        if (axis.First[i] < to && axis.First[i] + axis.Count[i] > from) {
+        if (axis.first[i] < to && axis.first[i] + axis.count[i] > from) {
             first = std::min(first, o);
             last = std::max(last, o);
         }
@@ -73,8 +73,8 @@ PixelRect Resampler::Affected(PixelRect changed) const
         return {};
     }
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    Range(x_, changed.X, changed.X + changed.Width, x0, x1);
-    Range(y_, changed.Y, changed.Y + changed.Height, y0, y1);
+    Range(x_, changed.x, changed.x + changed.width, x0, x1);
+    Range(y_, changed.y, changed.y + changed.height, y0, y1);
     if (x1 < x0 || y1 < y0) {
         return {};
     }
@@ -87,22 +87,22 @@ void Resampler::Resample(ConstBitmap24View src, Bitmap24View dst, PixelRect regi
         return;
     }
     // Source rows the region's output rows read.
-    const auto firstOut = static_cast<std::size_t>(region.Y);
-    const auto lastOut = static_cast<std::size_t>(region.Y + region.Height - 1);
-    const int rowFrom = y_.First[firstOut];
-    const int rowTo = y_.First[lastOut] + y_.Count[lastOut];
-    const auto width = static_cast<std::size_t>(region.Width);
+    const auto firstOut = static_cast<std::size_t>(region.y);
+    const auto lastOut = static_cast<std::size_t>(region.y + region.height - 1);
+    const int rowFrom = y_.first[firstOut];
+    const int rowTo = y_.first[lastOut] + y_.count[lastOut];
+    const auto width = static_cast<std::size_t>(region.width);
     // Horizontal pass over those rows, kept in 1/16384ths.
     std::vector<std::int32_t> across(static_cast<std::size_t>(rowTo - rowFrom) * width * 3);
     for (int r = rowFrom; r < rowTo; ++r) {
         const std::uint8_t* in = src.ScanLine(r);
         std::int32_t* out = across.data() + static_cast<std::size_t>(r - rowFrom) * width * 3;
-        for (int ox = region.X; ox < region.X + region.Width; ++ox) {
+        for (int ox = region.x; ox < region.x + region.width; ++ox) {
             const auto o = static_cast<std::size_t>(ox);
-            const int* w = x_.Weight.data() + x_.Offset[o];
+            const int* w = x_.weight.data() + x_.offset[o];
             std::int32_t b = 0, g = 0, red = 0;
-            for (int k = 0; k < x_.Count[o]; ++k) {
-                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(x_.First[o] + k) * 3;
+            for (int k = 0; k < x_.count[o]; ++k) {
+                const std::uint8_t* p = in + static_cast<std::ptrdiff_t>(x_.first[o] + k) * 3;
                 b += w[k] * p[0];
                 g += w[k] * p[1];
                 red += w[k] * p[2];
@@ -112,15 +112,15 @@ void Resampler::Resample(ConstBitmap24View src, Bitmap24View dst, PixelRect regi
             *out++ = red;
         }
     }
-    for (int oy = region.Y; oy < region.Y + region.Height; ++oy) {
+    for (int oy = region.y; oy < region.y + region.height; ++oy) {
         const auto o = static_cast<std::size_t>(oy);
-        const int* w = y_.Weight.data() + y_.Offset[o];
-        std::uint8_t* out = dst.ScanLine(oy) + static_cast<std::ptrdiff_t>(region.X) * 3;
+        const int* w = y_.weight.data() + y_.offset[o];
+        std::uint8_t* out = dst.ScanLine(oy) + static_cast<std::ptrdiff_t>(region.x) * 3;
         for (std::size_t c = 0; c < width * 3; ++c) {
             std::int64_t sum = 0;
-            for (int k = 0; k < y_.Count[o]; ++k) {
+            for (int k = 0; k < y_.count[o]; ++k) {
                 sum += static_cast<std::int64_t>(w[k]) *
-                       across[static_cast<std::size_t>(y_.First[o] + k - rowFrom) * width * 3 + c];
+                       across[static_cast<std::size_t>(y_.first[o] + k - rowFrom) * width * 3 + c];
             }
             const std::int64_t v = (sum + (std::int64_t{1} << 27)) >> 28;
             out[c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));

@@ -23,10 +23,10 @@ public:
 
 private:
     struct Axis {
-        std::vector<int> First;   // first source index of each output index's taps
-        std::vector<int> Count;   // number of taps
-        std::vector<int> Weight;  // taps' weights in 1/16384ths, Count[o] per output, in order
-        std::vector<int> Offset;  // where output o's weights start in Weight
+        std::vector<int> first;   // first source index of each output index's taps
+        std::vector<int> count;   // number of taps
+        std::vector<int> weight;  // taps' weights in 1/16384ths, Count[o] per output, in order
+        std::vector<int> offset;  // where output o's weights start in Weight
     };
     static Axis MakeAxis(int src, int dst);
     static void Range(const Axis& axis, int from, int to, int& first, int& last);

@@ -25,8 +25,8 @@ constexpr double kWebpHeldBytesPerPixel = 0.5;
     const bool noMemory =
         what.find("WebPEncodingError: " + std::to_string(VP8_ENC_ERROR_OUT_OF_MEMORY) + ".") !=
         std::string::npos;
-    info.Kind = noMemory ? ErrorKind::ExportNoMemory : ErrorKind::ExportFailed;
-    info.Text = noMemory ? "WebP" : "WebP: " + what;
+    info.kind = noMemory ? ErrorKind::ExportNoMemory : ErrorKind::ExportFailed;
+    info.text = noMemory ? "WebP" : "WebP: " + what;
     throw Error(std::move(info));
 }
 
@@ -84,10 +84,10 @@ public:
 
     bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
     {
-        if (!WebPPictureImportBGR(&picture_, frame.Bits, static_cast<int>(frame.BytesPerLine))) {
+        if (!WebPPictureImportBGR(&picture_, frame.bits, static_cast<int>(frame.bytesPerLine))) {
             WebpFailed("WebPEncodingError: " + std::to_string(picture_.error_code) + ".");
         }
-        if (!WebPAnimEncoderAdd(encoder_, &picture_, static_cast<int>(info.StartMs), &config_)) {
+        if (!WebPAnimEncoderAdd(encoder_, &picture_, static_cast<int>(info.startMs), &config_)) {
             WebpFailed(WebPAnimEncoderGetError(encoder_));
         }
         return true;

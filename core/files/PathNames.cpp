@@ -4,22 +4,22 @@
 
 namespace blinkcheck {
 
-std::string FolderOf(const std::string& Path)
+std::string FolderOf(const std::string& path)
 {
-    const auto Slash = Path.rfind('/');
-    if (Slash == std::string::npos) return ".";
-    if (Slash == 0) return "/";
-    return Path.substr(0, Slash);
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
 }
 
-bool HasExtension(std::string_view Path, std::string_view Extension)
+bool HasExtension(std::string_view path, std::string_view extension)
 {
-    if (Path.size() <= Extension.size() + 1 || Path[Path.size() - Extension.size() - 1] != '.') {
+    if (path.size() <= extension.size() + 1 || path[path.size() - extension.size() - 1] != '.') {
         return false;
     }
-    const std::string_view Tail = Path.substr(Path.size() - Extension.size());
-    for (std::size_t I = 0; I < Extension.size(); ++I) {
-        if (std::tolower(static_cast<unsigned char>(Tail[I])) != Extension[I]) return false;
+    const std::string_view tail = path.substr(path.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
     }
     return true;
 }

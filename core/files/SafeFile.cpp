@@ -26,85 +26,85 @@ namespace blinkcheck {
 namespace {
 
 // Links followed before a chain counts as a loop, as the kernel does.
-constexpr int MaxLinkHops = 40;
+constexpr int kMaxLinkHops = 40;
 
-[[noreturn]] void Fail(ErrorKind Kind, const std::string& Path, int Err)
+[[noreturn]] void Fail(ErrorKind kind, const std::string& path, int err)
 {
-    throw FileError(FileErrorInfo(Kind, Path, FileProblem::System, Err));
+    throw FileError(FileErrorInfo(kind, path, FileProblem::System, err));
 }
 
-[[noreturn]] void FailFor(ErrorKind Kind, const std::string& Path, FileProblem Problem)
+[[noreturn]] void FailFor(ErrorKind kind, const std::string& path, FileProblem problem)
 {
-    throw FileError(FileErrorInfo(Kind, Path, Problem));
+    throw FileError(FileErrorInfo(kind, path, problem));
 }
 
 // The kind of a file that is not a regular one.
-FileProblem ProblemOfType(mode_t Mode)
+FileProblem ProblemOfType(mode_t mode)
 {
-    if (S_ISDIR(Mode)) return FileProblem::Directory;
-    if (S_ISCHR(Mode)) return FileProblem::CharDevice;
-    if (S_ISBLK(Mode)) return FileProblem::BlockDevice;
-    if (S_ISFIFO(Mode)) return FileProblem::NamedPipe;
-    if (S_ISSOCK(Mode)) return FileProblem::Socket;
+    if (S_ISDIR(mode)) return FileProblem::Directory;
+    if (S_ISCHR(mode)) return FileProblem::CharDevice;
+    if (S_ISBLK(mode)) return FileProblem::BlockDevice;
+    if (S_ISFIFO(mode)) return FileProblem::NamedPipe;
+    if (S_ISSOCK(mode)) return FileProblem::Socket;
     return FileProblem::NotRegular;
 }
 
 // Closes a descriptor on every path out of a scope.
 class FdGuard {
 public:
-    explicit FdGuard(int Fd) : Fd_(Fd) {}
+    explicit FdGuard(int fd) : fd_(fd) {}
     ~FdGuard()
     {
-        if (Fd_ >= 0) ::close(Fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
-    FdGuard(FdGuard&& Other) noexcept : Fd_(Other.Fd_) { Other.Fd_ = -1; }
-    FdGuard& operator=(FdGuard&& Other) noexcept
+    FdGuard(FdGuard&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FdGuard& operator=(FdGuard&& other) noexcept
     {
-        if (this != &Other) {
-            if (Fd_ >= 0) ::close(Fd_);
-            Fd_ = Other.Fd_;
-            Other.Fd_ = -1;
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
         }
         return *this;
     }
-    int get() const { return Fd_; }
+    int Get() const { return fd_; }
     // Closes now and reports close's own error (delayed write errors show up here).
-    int close()
+    int Close()
     {
-        const int Rc = ::close(Fd_);
-        Fd_ = -1;
-        return Rc;
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
     }
 
 private:
-    int Fd_;
+    int fd_;
 };
 
-int OpenRetrying(const char* Path, int Flags, mode_t Mode = 0, int Dir = AT_FDCWD)
+int OpenRetrying(const char* path, int flags, mode_t mode = 0, int dir = AT_FDCWD)
 {
-    int Fd;
+    int fd;
     do {
-        Fd = ::openat(Dir, Path, Flags, Mode);
-    } while (Fd < 0 && errno == EINTR);
-    return Fd;
+        fd = ::openat(dir, path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 // Writes all of Bytes from Offset on, retrying short writes and interruptions; 0 or an errno.
-int WriteAllAt(int Fd, std::string_view Bytes, off_t Offset)
+int WriteAllAt(int fd, std::string_view bytes, off_t offset)
 {
-    const char* P = Bytes.data();
-    std::size_t Left = Bytes.size();
-    while (Left > 0) {
-        const ssize_t N = ::pwrite(Fd, P, Left, Offset);
-        if (N < 0) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, left, offset);
+        if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        P += N;
-        Offset += N;
-        Left -= static_cast<std::size_t>(N);
+        p += n;
+        offset += n;
+        left -= static_cast<std::size_t>(n);
     }
     return 0;
 }
@@ -112,222 +112,222 @@ int WriteAllAt(int Fd, std::string_view Bytes, off_t Offset)
 // Gathers small pieces into large writes at increasing offsets of Fd.
 class FileSink : public ByteSink {
 public:
-    FileSink(int Fd, const std::string& Path) : Fd_(Fd), Path_(Path) { Buffer_.reserve(Capacity); }
-    void Write(const void* Data, std::size_t Size) override
+    FileSink(int fd, const std::string& path) : fd_(fd), path_(path) { buffer_.reserve(kCapacity); }
+    void Write(const void* data, std::size_t size) override
     {
-        if (Buffer_.size() + Size > Capacity) {
+        if (buffer_.size() + size > kCapacity) {
             Flush();
-            if (Size >= Capacity) {
-                WriteOut(std::string_view(static_cast<const char*>(Data), Size));
+            if (size >= kCapacity) {
+                WriteOut(std::string_view(static_cast<const char*>(data), size));
                 return;
             }
         }
-        Buffer_.append(static_cast<const char*>(Data), Size);
+        buffer_.append(static_cast<const char*>(data), size);
     }
     void Flush()
     {
-        WriteOut(Buffer_);
-        Buffer_.clear();
+        WriteOut(buffer_);
+        buffer_.clear();
     }
     // Bytes written so far, those still buffered included.
-    off_t size() const { return Offset_ + static_cast<off_t>(Buffer_.size()); }
+    off_t Size() const { return offset_ + static_cast<off_t>(buffer_.size()); }
 
 private:
-    static constexpr std::size_t Capacity = 1 << 16;
-    void WriteOut(std::string_view Bytes)
+    static constexpr std::size_t kCapacity = 1 << 16;
+    void WriteOut(std::string_view bytes)
     {
-        if (const int Err = WriteAllAt(Fd_, Bytes, Offset_))
-            throw FileError(FileErrorInfo(ErrorKind::FileWrite, Path_, FileProblem::System, Err));
-        Offset_ += static_cast<off_t>(Bytes.size());
+        if (const int err = WriteAllAt(fd_, bytes, offset_))
+            throw FileError(FileErrorInfo(ErrorKind::FileWrite, path_, FileProblem::System, err));
+        offset_ += static_cast<off_t>(bytes.size());
     }
-    int Fd_;
-    const std::string& Path_;
-    std::string Buffer_;
-    off_t Offset_ = 0;
+    int fd_;
+    const std::string& path_;
+    std::string buffer_;
+    off_t offset_ = 0;
 };
 
 // Copies Size bytes of From into To, both from offset 0; 0 or an errno.
-int CopyAll(int From, int To, off_t Size)
+int CopyAll(int from, int to, off_t size)
 {
-    std::string Buf(std::size_t{1} << 18, '\0');
-    for (off_t Offset = 0; Offset < Size;) {
-        const auto Want = static_cast<std::size_t>(
-            std::min<off_t>(Size - Offset, static_cast<off_t>(Buf.size())));
-        const ssize_t N = ::pread(From, Buf.data(), Want, Offset);
-        if (N < 0) {
+    std::string buf(std::size_t{1} << 18, '\0');
+    for (off_t offset = 0; offset < size;) {
+        const auto want = static_cast<std::size_t>(
+            std::min<off_t>(size - offset, static_cast<off_t>(buf.size())));
+        const ssize_t n = ::pread(from, buf.data(), want, offset);
+        if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        if (N == 0) return EIO;  // the scratch file cannot shrink; treat it as a read error
-        if (const int Err =
-                WriteAllAt(To, std::string_view(Buf.data(), static_cast<std::size_t>(N)), Offset))
-            return Err;
-        Offset += N;
+        if (n == 0) return EIO;  // the scratch file cannot shrink; treat it as a read error
+        if (const int err =
+                WriteAllAt(to, std::string_view(buf.data(), static_cast<std::size_t>(n)), offset))
+            return err;
+        offset += n;
     }
     return 0;
 }
 
 // Why the existing file St (at Path) is marked read-only, as an errno; 0 when it is not.
-int ReadOnlyReason(const std::string& Path, const struct stat& St)
+int ReadOnlyReason(const std::string& path, const struct stat& st)
 {
-    if ((St.st_mode & 0222) == 0) return EACCES;
-    return ::access(Path.c_str(), W_OK) == 0 ? 0 : errno;
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 // How many RefuseLinks live on this thread.
-thread_local int LinksRefused = 0;
+thread_local int linksRefused = 0;
 
 // A shared temporary folder: anyone may add names, only their owners remove them.
-bool IsSharedFolder(const struct stat& Dir)
+bool IsSharedFolder(const struct stat& dir)
 {
-    return (Dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return (dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
 }
 
 // Whether an entry of Owner in the folder Dir may be followed or written, by the rule of
 // the kernel's protected_symlinks and protected_regular: in a shared folder, only what
 // belongs to us or to the folder's owner; anything elsewhere.
-bool MayUseEntry(const struct stat& Dir, uid_t Owner)
+bool MayUseEntry(const struct stat& dir, uid_t owner)
 {
-    return !IsSharedFolder(Dir) || Owner == ::geteuid() || Owner == Dir.st_uid;
+    return !IsSharedFolder(dir) || owner == ::geteuid() || owner == dir.st_uid;
 }
 
 // The file a save writes: a folder held open and a name in it that is not a link,
 // reached by following links only where the kernel's rule allows.
 struct SaveTarget {
-    FdGuard Dir{-1};  // opened with O_PATH: names are looked up, checked and renamed in it
-    struct stat DirSt {};
-    std::string Name;  // "." when the path names a folder itself
-    bool Exists = false;
-    struct stat St {};
-    SaveMethod Method = SaveMethod::Replace;
+    FdGuard dir{-1};  // opened with O_PATH: names are looked up, checked and renamed in it
+    struct stat dirSt {};
+    std::string name;  // "." when the path names a folder itself
+    bool exists = false;
+    struct stat st {};
+    SaveMethod method = SaveMethod::Replace;
 };
 
 // Splits Path into a folder to open and the last name in it ("." when Path names a
 // folder itself).
-std::pair<std::string, std::string> SplitPath(const std::string& Path)
+std::pair<std::string, std::string> SplitPath(const std::string& path)
 {
-    const auto Slash = Path.rfind('/');
-    const std::string_view Name = Slash == std::string::npos
-                                      ? std::string_view(Path)
-                                      : std::string_view(Path).substr(Slash + 1);
-    if (Name.empty() || Name == "." || Name == "..") return {Path, "."};
-    if (Slash == std::string::npos) return {".", Path};
-    return {Slash == 0 ? std::string("/") : Path.substr(0, Slash), std::string(Name)};
+    const auto slash = path.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return {path, "."};
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), std::string(name)};
 }
 
 // Follows Path's links to the file they name; a dangling link names a file to create.
 // Each link is read relative to the folder it lies in, which stays open, so what is
 // checked is what is written.
-SaveTarget ResolveLinks(const std::string& Path)
+SaveTarget ResolveLinks(const std::string& path)
 {
-    SaveTarget T;
-    std::string Current = Path;
-    for (int Hop = 0;; ++Hop) {
-        std::string Folder;
-        std::tie(Folder, T.Name) = SplitPath(Current);
+    SaveTarget t;
+    std::string current = path;
+    for (int hop = 0;; ++hop) {
+        std::string folder;
+        std::tie(folder, t.name) = SplitPath(current);
         // a relative link is relative to the folder that holds it
-        FdGuard Dir(OpenRetrying(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0,
-                                 T.Dir.get() >= 0 ? T.Dir.get() : AT_FDCWD));
-        if (Dir.get() < 0) Fail(ErrorKind::FileWrite, Path, errno);
-        T.Dir = std::move(Dir);
-        if (::fstat(T.Dir.get(), &T.DirSt) != 0) Fail(ErrorKind::FileWrite, Path, errno);
-        if (::fstatat(T.Dir.get(), T.Name.c_str(), &T.St, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) Fail(ErrorKind::FileWrite, Path, errno);
-            return T;
+        FdGuard dir(OpenRetrying(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0,
+                                 t.dir.Get() >= 0 ? t.dir.Get() : AT_FDCWD));
+        if (dir.Get() < 0) Fail(ErrorKind::FileWrite, path, errno);
+        t.dir = std::move(dir);
+        if (::fstat(t.dir.Get(), &t.dirSt) != 0) Fail(ErrorKind::FileWrite, path, errno);
+        if (::fstatat(t.dir.Get(), t.name.c_str(), &t.st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) Fail(ErrorKind::FileWrite, path, errno);
+            return t;
         }
-        if (!S_ISLNK(T.St.st_mode)) {
-            T.Exists = true;
-            return T;
+        if (!S_ISLNK(t.st.st_mode)) {
+            t.exists = true;
+            return t;
         }
-        if (LinksRefused > 0) FailFor(ErrorKind::FileWrite, Path, FileProblem::Link);
-        if (!MayUseEntry(T.DirSt, T.St.st_uid))
-            FailFor(ErrorKind::FileWrite, Path, FileProblem::ForeignLink);
-        if (Hop == MaxLinkHops) Fail(ErrorKind::FileWrite, Path, ELOOP);
+        if (linksRefused > 0) FailFor(ErrorKind::FileWrite, path, FileProblem::Link);
+        if (!MayUseEntry(t.dirSt, t.st.st_uid))
+            FailFor(ErrorKind::FileWrite, path, FileProblem::ForeignLink);
+        if (hop == kMaxLinkHops) Fail(ErrorKind::FileWrite, path, ELOOP);
         // some links (in /proc) report size 0
-        std::string Link(std::max<std::size_t>(static_cast<std::size_t>(T.St.st_size), 4096) + 1,
+        std::string link(std::max<std::size_t>(static_cast<std::size_t>(t.st.st_size), 4096) + 1,
                          '\0');
-        const ssize_t N = ::readlinkat(T.Dir.get(), T.Name.c_str(), Link.data(), Link.size());
-        if (N < 0) Fail(ErrorKind::FileWrite, Path, errno);
-        if (static_cast<std::size_t>(N) >= Link.size()) {  // changed meanwhile: again
-            Current = Folder + "/" + T.Name;
-            T.Dir = FdGuard(-1);
+        const ssize_t n = ::readlinkat(t.dir.Get(), t.name.c_str(), link.data(), link.size());
+        if (n < 0) Fail(ErrorKind::FileWrite, path, errno);
+        if (static_cast<std::size_t>(n) >= link.size()) {  // changed meanwhile: again
+            current = folder + "/" + t.name;
+            t.dir = FdGuard(-1);
             continue;
         }
-        Link.resize(static_cast<std::size_t>(N));
-        Current = Link;
+        link.resize(static_cast<std::size_t>(n));
+        current = link;
     }
 }
 
 // Refuses an existing entry St of the folder Dir that a save must not write.
-void CheckWritable(const std::string& Path, const struct stat& Dir, const struct stat& St)
+void CheckWritable(const std::string& path, const struct stat& dir, const struct stat& st)
 {
     // Writing a device, a pipe or a socket could block or do anything; replacing one
     // with a file breaks what relies on it. Neither is a save.
-    if (!S_ISREG(St.st_mode)) FailFor(ErrorKind::FileWrite, Path, ProblemOfType(St.st_mode));
-    if (!MayUseEntry(Dir, St.st_uid)) FailFor(ErrorKind::FileWrite, Path, FileProblem::ForeignFile);
+    if (!S_ISREG(st.st_mode)) FailFor(ErrorKind::FileWrite, path, ProblemOfType(st.st_mode));
+    if (!MayUseEntry(dir, st.st_uid)) FailFor(ErrorKind::FileWrite, path, FileProblem::ForeignFile);
     // Root would pass any access check, so a file without write bits is refused by its bits.
-    if ((St.st_mode & 0222) == 0) FailFor(ErrorKind::FileWrite, Path, FileProblem::ReadOnly);
+    if ((st.st_mode & 0222) == 0) FailFor(ErrorKind::FileWrite, path, FileProblem::ReadOnly);
 }
 
-SaveTarget PlanSave(const std::string& Path)
+SaveTarget PlanSave(const std::string& path)
 {
-    SaveTarget T = ResolveLinks(Path);
-    if (!T.Exists) return T;
-    CheckWritable(Path, T.DirSt, T.St);
-    if (::faccessat(T.Dir.get(), T.Name.c_str(), W_OK, 0) != 0)
-        Fail(ErrorKind::FileWrite, Path, errno);
+    SaveTarget t = ResolveLinks(path);
+    if (!t.exists) return t;
+    CheckWritable(path, t.dirSt, t.st);
+    if (::faccessat(t.dir.Get(), t.name.c_str(), W_OK, 0) != 0)
+        Fail(ErrorKind::FileWrite, path, errno);
     // A replacement is a new file: it would belong to us, stand alone, and need the folder.
-    const bool Replaceable = T.St.st_nlink == 1 && T.St.st_uid == ::geteuid() &&
-                             ::faccessat(T.Dir.get(), ".", W_OK, 0) == 0;
-    T.Method = Replaceable ? SaveMethod::Replace : SaveMethod::InPlace;
-    return T;
+    const bool replaceable = t.st.st_nlink == 1 && t.st.st_uid == ::geteuid() &&
+                             ::faccessat(t.dir.Get(), ".", W_OK, 0) == 0;
+    t.method = replaceable ? SaveMethod::Replace : SaveMethod::InPlace;
+    return t;
 }
 
 // A short hidden name, so that any name the folder takes leaves room for it.
-std::string TemporaryName(std::mt19937& Rng)
+std::string TemporaryName(std::mt19937& rng)
 {
-    static constexpr char Chars[] =
+    static constexpr char kChars[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string Name = ".bc";
-    for (int I = 0; I < 6; ++I) Name += Chars[Rng() % (sizeof Chars - 1)];
-    return Name;
+    std::string name = ".bc";
+    for (int i = 0; i < 6; ++i) name += kChars[rng() % (sizeof kChars - 1)];
+    return name;
 }
 
 // Temporary files of saves in progress, for RemoveTemporaryFiles in a signal handler:
 // plain memory and lock-free atomics only.
 struct PendingTemp {
-    std::atomic<int> State{0};  // 0 free, 1 being filled, 2 names a file to remove
-    int Dir = -1;
-    char Name[16] = {};
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 names a file to remove
+    int dir = -1;
+    char name[16] = {};
 };
-PendingTemp Pending[8];
+PendingTemp pending[8];
 
 // Lists a temporary file in Pending while it lives (unlisted when all slots are taken).
 class TempListing {
 public:
-    TempListing(int Dir, const std::string& Name)
+    TempListing(int dir, const std::string& name)
     {
-        for (PendingTemp& Slot : Pending) {
-            int Free = 0;
-            if (Name.size() < sizeof Slot.Name && Slot.State.compare_exchange_strong(Free, 1)) {
-                Slot.Dir = Dir;
-                Name.copy(Slot.Name, Name.size());
-                Slot.Name[Name.size()] = '\0';
-                Slot.State.store(2);
-                Slot_ = &Slot;
+        for (PendingTemp& slot : pending) {
+            int free = 0;
+            if (name.size() < sizeof slot.name && slot.state.compare_exchange_strong(free, 1)) {
+                slot.dir = dir;
+                name.copy(slot.name, name.size());
+                slot.name[name.size()] = '\0';
+                slot.state.store(2);
+                slot_ = &slot;
                 return;
             }
         }
     }
     ~TempListing()
     {
-        if (Slot_ != nullptr) Slot_->State.store(0);
+        if (slot_ != nullptr) slot_->state.store(0);
     }
     TempListing(const TempListing&) = delete;
     TempListing& operator=(const TempListing&) = delete;
 
 private:
-    PendingTemp* Slot_ = nullptr;
+    PendingTemp* slot_ = nullptr;
 };
 
 // Holds back the signals that end a program while a file is rewritten in place, so it
@@ -336,294 +336,294 @@ class TerminationSignalsHeld {
 public:
     TerminationSignalsHeld()
     {
-        sigset_t Set;
-        sigemptyset(&Set);
-        for (const int Signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&Set, Signal);
-        Held_ = ::pthread_sigmask(SIG_BLOCK, &Set, &Old_) == 0;
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &set, &old_) == 0;
     }
     ~TerminationSignalsHeld()
     {
-        if (Held_) ::pthread_sigmask(SIG_SETMASK, &Old_, nullptr);
+        if (held_) ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
     }
     TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
     TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
 
 private:
-    sigset_t Old_;
-    bool Held_ = false;
+    sigset_t old_;
+    bool held_ = false;
 };
 
 // Tries a lock for about two seconds; 0 or an errno (EWOULDBLOCK when it stayed held).
-int LockBounded(int Fd, int Operation)
+int LockBounded(int fd, int operation)
 {
-    const timespec Pause{0, 5'000'000};
-    for (int Try = 0;; ++Try) {
-        if (::flock(Fd, Operation | LOCK_NB) == 0) return 0;
+    const timespec pause{0, 5'000'000};
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, operation | LOCK_NB) == 0) return 0;
         if (errno != EWOULDBLOCK && errno != EINTR) return errno;
-        if (Try == 400) return EWOULDBLOCK;
-        ::nanosleep(&Pause, nullptr);
+        if (attempt == 400) return EWOULDBLOCK;
+        ::nanosleep(&pause, nullptr);
     }
 }
 
 // Reserves the first Size bytes of Fd's blocks without changing its length or
 // content; 0 or an errno. A file system that cannot reserve counts as done.
-int Reserve(int Fd, off_t OldSize, off_t Size)
+int Reserve(int fd, off_t oldSize, off_t size)
 {
-    if (Size == 0) return 0;
-    int Err = 0;
+    if (size == 0) return 0;
+    int err = 0;
     do {
-        Err = ::fallocate(Fd, FALLOC_FL_KEEP_SIZE, 0, Size) == 0 ? 0 : errno;
-    } while (Err == EINTR);
-    if (Err != EOPNOTSUPP && Err != ENOSYS) return Err;
+        err = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0 ? 0 : errno;
+    } while (err == EINTR);
+    if (err != EOPNOTSUPP && err != ENOSYS) return err;
     // Without that mode only the growth can be reserved, and reserving it grows the
     // file (the C library may write zeros there); a failure shrinks it back.
-    if (Size <= OldSize) return 0;
-    Err = ::posix_fallocate(Fd, OldSize, Size - OldSize);
-    if (Err == 0) return 0;
-    if (::ftruncate(Fd, OldSize) != 0) return errno;
-    return Err == EOPNOTSUPP || Err == EINVAL ? 0 : Err;
+    if (size <= oldSize) return 0;
+    err = ::posix_fallocate(fd, oldSize, size - oldSize);
+    if (err == 0) return 0;
+    if (::ftruncate(fd, oldSize) != 0) return errno;
+    return err == EOPNOTSUPP || err == EINVAL ? 0 : err;
 }
 
 // Rewrites the existing regular file T names under an exclusive lock with the NewSize
 // bytes WriteContent writes into the descriptor it gets (0 or an errno).
-void RewriteInPlace(const std::string& Path, const SaveTarget& T, off_t NewSize,
-                    const std::function<int(int Fd)>& WriteContent)
+void RewriteInPlace(const std::string& path, const SaveTarget& t, off_t newSize,
+                    const std::function<int(int fd)>& writeContent)
 {
     // Non-blocking, so that a pipe put there since the check is refused, not waited on;
     // never through a link put there since.
-    const int Fd = OpenRetrying(
-        T.Name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0, T.Dir.get());
-    if (Fd < 0) {
-        if (errno == ELOOP) FailFor(ErrorKind::FileWrite, Path, FileProblem::Link);
-        Fail(ErrorKind::FileWrite, Path, errno);
+    const int fd = OpenRetrying(
+        t.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0, t.dir.Get());
+    if (fd < 0) {
+        if (errno == ELOOP) FailFor(ErrorKind::FileWrite, path, FileProblem::Link);
+        Fail(ErrorKind::FileWrite, path, errno);
     }
-    FdGuard Guard(Fd);
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileWrite, Path, errno);
-    CheckWritable(Path, T.DirSt, St);
-    if (const int Err = LockBounded(Fd, LOCK_EX)) {
-        if (Err == EWOULDBLOCK) FailFor(ErrorKind::FileWrite, Path, FileProblem::Locked);
-        Fail(ErrorKind::FileWrite, Path, Err);
+    FdGuard guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(ErrorKind::FileWrite, path, errno);
+    CheckWritable(path, t.dirSt, st);
+    if (const int err = LockBounded(fd, LOCK_EX)) {
+        if (err == EWOULDBLOCK) FailFor(ErrorKind::FileWrite, path, FileProblem::Locked);
+        Fail(ErrorKind::FileWrite, path, err);
     }
-    if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileWrite, Path, errno);
+    if (::fstat(fd, &st) != 0) Fail(ErrorKind::FileWrite, path, errno);
 
     // A size limit would stop the write partway, past the point of no return.
-    struct rlimit Limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &Limit) == 0 && Limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(NewSize) > Limit.rlim_cur)
-        Fail(ErrorKind::FileWrite, Path, EFBIG);
-    if (const int Err = Reserve(Fd, St.st_size, NewSize)) Fail(ErrorKind::FileWrite, Path, Err);
-    const TerminationSignalsHeld Held;
-    if (const int Err = WriteContent(Fd)) Fail(ErrorKind::FileWrite, Path, Err);
-    if (::ftruncate(Fd, NewSize) != 0) Fail(ErrorKind::FileWrite, Path, errno);
-    if (::fsync(Fd) != 0) Fail(ErrorKind::FileWrite, Path, errno);
-    if (Guard.close() != 0) Fail(ErrorKind::FileWrite, Path, errno);
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(newSize) > limit.rlim_cur)
+        Fail(ErrorKind::FileWrite, path, EFBIG);
+    if (const int err = Reserve(fd, st.st_size, newSize)) Fail(ErrorKind::FileWrite, path, err);
+    const TerminationSignalsHeld held;
+    if (const int err = writeContent(fd)) Fail(ErrorKind::FileWrite, path, err);
+    if (::ftruncate(fd, newSize) != 0) Fail(ErrorKind::FileWrite, path, errno);
+    if (::fsync(fd) != 0) Fail(ErrorKind::FileWrite, path, errno);
+    if (guard.Close() != 0) Fail(ErrorKind::FileWrite, path, errno);
 }
 
 // Renames the temporary file over T's name. A new file never replaces a name that has
 // appeared meanwhile; 0 or an errno.
-int RenameOver(const std::string& Temp, const SaveTarget& T)
+int RenameOver(const std::string& temp, const SaveTarget& t)
 {
 #ifdef RENAME_NOREPLACE  // glibc; a C library without it (the browser build's) renames plainly
-    if (!T.Exists) {
-        if (::renameat2(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str(), RENAME_NOREPLACE) ==
+    if (!t.exists) {
+        if (::renameat2(t.dir.Get(), temp.c_str(), t.dir.Get(), t.name.c_str(), RENAME_NOREPLACE) ==
             0)
             return 0;
         if (errno != EINVAL && errno != ENOSYS) return errno;  // a file system without the flag
     }
 #endif
-    return ::renameat(T.Dir.get(), Temp.c_str(), T.Dir.get(), T.Name.c_str()) == 0 ? 0 : errno;
+    return ::renameat(t.dir.Get(), temp.c_str(), t.dir.Get(), t.name.c_str()) == 0 ? 0 : errno;
 }
 
 // Replaces the file T names with a synced new file holding what Produce writes. False,
 // with nothing changed and Produce not called, when the replacement cannot keep the old
 // file's folder entry or group; the caller then rewrites in place.
-bool Replace(const std::string& Path, const SaveTarget& T,
-             const std::function<void(ByteSink&)>& Produce)
+bool Replace(const std::string& path, const SaveTarget& target,
+             const std::function<void(ByteSink&)>& produce)
 {
-    std::random_device Seed;
-    std::mt19937 Rng(Seed());
-    std::string Temp;
-    int Fd = -1;
+    std::random_device seed;
+    std::mt19937 rng(seed());
+    std::string temp;
+    int fd = -1;
     // Listed as soon as it exists, so a signal that ends the program in between finds it.
-    std::optional<TerminationSignalsHeld> Held(std::in_place);
-    for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
-        Temp = TemporaryName(Rng);
-        Fd = OpenRetrying(Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          T.Exists ? 0600 : 0666, T.Dir.get());
-        if (Fd < 0 && errno != EEXIST) break;
+    std::optional<TerminationSignalsHeld> held(std::in_place);
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TemporaryName(rng);
+        fd = OpenRetrying(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          target.exists ? 0600 : 0666, target.dir.Get());
+        if (fd < 0 && errno != EEXIST) break;
     }
-    if (Fd < 0) {
-        const int Err = errno;
-        if (T.Exists && (Err == EACCES || Err == EPERM || Err == EROFS)) return false;
-        Fail(ErrorKind::FileWrite, Path, Err);
+    if (fd < 0) {
+        const int err = errno;
+        if (target.exists && (err == EACCES || err == EPERM || err == EROFS)) return false;
+        Fail(ErrorKind::FileWrite, path, err);
     }
-    FdGuard Guard(Fd);
-    const TempListing Listed(T.Dir.get(), Temp);
-    Held.reset();
-    const auto Remove = [&] {
-        if (Guard.get() >= 0) Guard.close();
-        ::unlinkat(T.Dir.get(), Temp.c_str(), 0);
+    FdGuard guard(fd);
+    const TempListing listed(target.dir.Get(), temp);
+    held.reset();
+    const auto remove = [&] {
+        if (guard.Get() >= 0) guard.Close();
+        ::unlinkat(target.dir.Get(), temp.c_str(), 0);
     };
-    const auto Abandon = [&](int Err) {
-        Remove();
-        Fail(ErrorKind::FileWrite, Path, Err);
+    const auto abandon = [&](int err) {
+        remove();
+        Fail(ErrorKind::FileWrite, path, err);
     };
-    if (T.Exists) {
-        struct stat Now {};
-        if (::fstat(Fd, &Now) != 0) Abandon(errno);
-        if (Now.st_gid != T.St.st_gid && ::fchown(Fd, static_cast<uid_t>(-1), T.St.st_gid) != 0) {
-            Remove();
+    if (target.exists) {
+        struct stat now {};
+        if (::fstat(fd, &now) != 0) abandon(errno);
+        if (now.st_gid != target.st.st_gid && ::fchown(fd, static_cast<uid_t>(-1), target.st.st_gid) != 0) {
+            remove();
             return false;
         }
-        if (::fchmod(Fd, T.St.st_mode & 07777) != 0) Abandon(errno);
+        if (::fchmod(fd, target.st.st_mode & 07777) != 0) abandon(errno);
     }
-    off_t Size = 0;
+    off_t size = 0;
     try {
-        FileSink Sink(Fd, Path);
-        Produce(Sink);
-        Sink.Flush();
-        Size = Sink.size();
+        FileSink sink(fd, path);
+        produce(sink);
+        sink.Flush();
+        size = sink.Size();
     } catch (...) {
-        Remove();
+        remove();
         throw;
     }
-    if (::fsync(Fd) != 0) Abandon(errno);
-    if (const int Err = RenameOver(Temp, T)) {
+    if (::fsync(fd) != 0) abandon(errno);
+    if (const int err = RenameOver(temp, target)) {
         // A file bind-mounted over its name cannot be replaced, only rewritten.
-        if (Err != EBUSY || !T.Exists) Abandon(Err);
+        if (err != EBUSY || !target.exists) abandon(err);
         try {
-            RewriteInPlace(Path, T, Size, [&](int To) { return CopyAll(Fd, To, Size); });
+            RewriteInPlace(path, target, size, [&](int to) { return CopyAll(fd, to, size); });
         } catch (...) {
-            Remove();
+            remove();
             throw;
         }
-        Remove();
+        remove();
         return true;
     }
-    if (Guard.close() != 0) Fail(ErrorKind::FileWrite, Path, errno);  // the data is synced
+    if (guard.Close() != 0) Fail(ErrorKind::FileWrite, path, errno);  // the data is synced
 
     // Make the rename itself durable; the new content is complete either way.
-    const int Dir = OpenRetrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, T.Dir.get());
-    if (Dir >= 0) {
-        ::fsync(Dir);
-        ::close(Dir);
+    const int dir = OpenRetrying(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, target.dir.Get());
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }
 
 // An unlinked file for output on its way to an in-place rewrite: in the target's folder
 // Dir where it allows, else in the temporary folder. -1 with errno on failure.
-int OpenScratch(int Dir)
+int OpenScratch(int dir)
 {
-    const char* Tmp = std::getenv("TMPDIR");
-    int Fd = OpenRetrying(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600, Dir);
-    const int Err = errno;
-    for (const char* Folder : {Tmp != nullptr && Tmp[0] == '/' ? Tmp : "/tmp", "/tmp"}) {
-        if (Fd < 0) Fd = OpenRetrying(Folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const char* tmp = std::getenv("TMPDIR");
+    int fd = OpenRetrying(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600, dir);
+    const int err = errno;
+    for (const char* folder : {tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp", "/tmp"}) {
+        if (fd < 0) fd = OpenRetrying(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     }
-    if (Fd >= 0) return Fd;
+    if (fd >= 0) return fd;
     // a file system without unnamed files: a named one, unlinked at once
-    std::string Name = "/tmp/.bcXXXXXX";
-    Fd = ::mkostemp(Name.data(), O_CLOEXEC);
-    if (Fd < 0) {
-        errno = Err;
+    std::string name = "/tmp/.bcXXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        errno = err;
         return -1;
     }
-    ::unlink(Name.c_str());
-    return Fd;
+    ::unlink(name.c_str());
+    return fd;
 }
 
 }  // namespace
 
 void RemoveTemporaryFiles() noexcept
 {
-    for (PendingTemp& Slot : Pending) {
-        if (Slot.State.load() == 2) ::unlinkat(Slot.Dir, Slot.Name, 0);
+    for (PendingTemp& slot : pending) {
+        if (slot.state.load() == 2) ::unlinkat(slot.dir, slot.name, 0);
     }
 }
 
 RefuseLinks::RefuseLinks()
 {
-    ++LinksRefused;
+    ++linksRefused;
 }
 
 RefuseLinks::~RefuseLinks()
 {
-    --LinksRefused;
+    --linksRefused;
 }
 
-bool IsMarkedReadOnly(const std::string& Path)
+bool IsMarkedReadOnly(const std::string& path)
 {
-    struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0 && ReadOnlyReason(Path, St) != 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && ReadOnlyReason(path, st) != 0;
 }
 
-std::string ReadFileBytes(const std::string& Path, std::size_t MaxSize)
+std::string ReadFileBytes(const std::string& path, std::size_t maxSize)
 {
     // non-blocking, so that a named pipe cannot hang the caller before it is refused
-    const int Fd = OpenRetrying(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (Fd < 0) Fail(ErrorKind::FileRead, Path, errno);
-    FdGuard Guard(Fd);
+    const int fd = OpenRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) Fail(ErrorKind::FileRead, path, errno);
+    FdGuard guard(fd);
 
-    struct stat St {};
-    if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileRead, Path, errno);
-    if (!S_ISREG(St.st_mode)) FailFor(ErrorKind::FileRead, Path, ProblemOfType(St.st_mode));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) Fail(ErrorKind::FileRead, path, errno);
+    if (!S_ISREG(st.st_mode)) FailFor(ErrorKind::FileRead, path, ProblemOfType(st.st_mode));
     // Waits for a save in progress to finish, then reads on: a lock held by a stuck
     // program never hangs the reader.
-    LockBounded(Fd, LOCK_SH);
-    if (::fstat(Fd, &St) != 0) Fail(ErrorKind::FileRead, Path, errno);
-    const auto TooLarge = [&] {
-        throw FileError(FileErrorInfo(ErrorKind::FileRead, Path, FileProblem::TooLarge, 0,
-                                      static_cast<std::int64_t>(MaxSize)));
+    LockBounded(fd, LOCK_SH);
+    if (::fstat(fd, &st) != 0) Fail(ErrorKind::FileRead, path, errno);
+    const auto tooLarge = [&] {
+        throw FileError(FileErrorInfo(ErrorKind::FileRead, path, FileProblem::TooLarge, 0,
+                                      static_cast<std::int64_t>(maxSize)));
     };
-    if (static_cast<std::uintmax_t>(St.st_size) > MaxSize) TooLarge();
+    if (static_cast<std::uintmax_t>(st.st_size) > maxSize) tooLarge();
 
     // The size from stat is only a hint: the file may grow while it is read.
-    std::string Bytes;
-    Bytes.reserve(static_cast<std::size_t>(St.st_size));
-    char Buf[65536];
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
     for (;;) {
-        const ssize_t N = ::read(Fd, Buf, sizeof Buf);
-        if (N < 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
             if (errno == EINTR) continue;
-            Fail(ErrorKind::FileRead, Path, errno);
+            Fail(ErrorKind::FileRead, path, errno);
         }
-        if (N == 0) break;
-        if (Bytes.size() + static_cast<std::size_t>(N) > MaxSize) TooLarge();
-        Bytes.append(Buf, static_cast<std::size_t>(N));
+        if (n == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxSize) tooLarge();
+        bytes.append(buf, static_cast<std::size_t>(n));
     }
-    return Bytes;
+    return bytes;
 }
 
-SaveMethod ChooseSaveMethod(const std::string& Path)
+SaveMethod ChooseSaveMethod(const std::string& path)
 {
-    return PlanSave(Path).Method;
+    return PlanSave(path).method;
 }
 
-void SaveFile(const std::string& Path, std::string_view Bytes)
+void SaveFile(const std::string& path, std::string_view bytes)
 {
-    const SaveTarget T = PlanSave(Path);
-    if (T.Method == SaveMethod::Replace &&
-        Replace(Path, T, [&](ByteSink& Sink) { Sink.Write(Bytes.data(), Bytes.size()); }))
+    const SaveTarget t = PlanSave(path);
+    if (t.method == SaveMethod::Replace &&
+        Replace(path, t, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); }))
         return;
-    RewriteInPlace(Path, T, static_cast<off_t>(Bytes.size()),
-                   [&](int Fd) { return WriteAllAt(Fd, Bytes, 0); });
+    RewriteInPlace(path, t, static_cast<off_t>(bytes.size()),
+                   [&](int fd) { return WriteAllAt(fd, bytes, 0); });
 }
 
-void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce)
+void SaveFileStreamed(const std::string& path, const std::function<void(ByteSink&)>& produce)
 {
-    const SaveTarget T = PlanSave(Path);
-    if (T.Method == SaveMethod::Replace && Replace(Path, T, Produce)) return;
+    const SaveTarget t = PlanSave(path);
+    if (t.method == SaveMethod::Replace && Replace(path, t, produce)) return;
     // The file keeps its old content while the new one is produced, which may take long.
-    const int Scratch = OpenScratch(T.Dir.get());
-    if (Scratch < 0) Fail(ErrorKind::FileWrite, Path, errno);
-    FdGuard Guard(Scratch);
-    FileSink Sink(Scratch, Path);
-    Produce(Sink);
-    Sink.Flush();
-    const off_t Size = Sink.size();
-    RewriteInPlace(Path, T, Size, [&](int Fd) { return CopyAll(Scratch, Fd, Size); });
+    const int scratch = OpenScratch(t.dir.Get());
+    if (scratch < 0) Fail(ErrorKind::FileWrite, path, errno);
+    FdGuard guard(scratch);
+    FileSink sink(scratch, path);
+    produce(sink);
+    sink.Flush();
+    const off_t size = sink.Size();
+    RewriteInPlace(path, t, size, [&](int fd) { return CopyAll(scratch, fd, size); });
 }
 
 }  // namespace blinkcheck

@@ -15,7 +15,7 @@ namespace blinkcheck {
 // missing, unreadable, not a regular file (a folder, a pipe, a device), or larger
 // than MaxSize bytes. Waits briefly for a save in progress (SaveFile's lock), so
 // it sees one whole version of the file.
-std::string ReadFileBytes(const std::string& Path, std::size_t MaxSize);
+std::string ReadFileBytes(const std::string& path, std::size_t maxSize);
 
 // How SaveFile writes a target.
 enum class SaveMethod {
@@ -34,7 +34,7 @@ enum class SaveMethod {
 // target that must not be written: a folder, a device, a pipe or a socket (Problem
 // says which), a file without write bits (ReadOnly, even for root), one we may not
 // write (System, EACCES).
-SaveMethod ChooseSaveMethod(const std::string& Path);
+SaveMethod ChooseSaveMethod(const std::string& path);
 
 // Saves Bytes to Path by the method ChooseSaveMethod picks. Replaced, Path holds
 // either the old content or the new one at every moment, and the file keeps its
@@ -44,14 +44,14 @@ SaveMethod ChooseSaveMethod(const std::string& Path);
 // another program for over about two seconds fails the save (Locked). A bind-mounted
 // file, which cannot be renamed over, is rewritten in place. On failure nothing is
 // left behind and FileError names Path and the reason.
-void SaveFile(const std::string& Path, std::string_view Bytes);
+void SaveFile(const std::string& path, std::string_view bytes);
 
 // Saves what Produce writes to its sink, with SaveFile's guarantees, holding no more
 // than a small buffer in memory: the output goes to a temporary file as it comes (for
 // an in-place rewrite an unlinked one, copied in afterwards under the lock and the
 // reservation). When Produce throws (a failure, a cancel), nothing is left behind, the
 // target is untouched, and the exception goes on to the caller.
-void SaveFileStreamed(const std::string& Path, const std::function<void(ByteSink&)>& Produce);
+void SaveFileStreamed(const std::string& path, const std::function<void(ByteSink&)>& produce);
 
 // Removes the temporary files of the saves in progress, so that a program ended by a
 // signal leaves none behind. Async-signal-safe: for a handler that then calls _exit.
@@ -71,6 +71,6 @@ public:
 // True when a file exists at Path and is marked read-only: it has no write
 // permission bit at all, or we may not write it. Root is no exception, so that
 // chmod a-w protects a file whoever runs the program.
-bool IsMarkedReadOnly(const std::string& Path);
+bool IsMarkedReadOnly(const std::string& path);
 
 }  // namespace blinkcheck

@@ -6,24 +6,24 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
-std::string ByteToHex(std::uint8_t B)
+std::string ByteToHex(std::uint8_t b)
 {
-    return {HexDigits[B >> 4], HexDigits[B & 0x0F]};
+    return {kHexDigits[b >> 4], kHexDigits[b & 0x0F]};
 }
 
-std::string EscapeText(std::string_view S)
+std::string EscapeText(std::string_view s)
 {
     std::string out;
-    out.reserve(S.size() + S.size() / 4);
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(S[i]);
+    out.reserve(s.size() + s.size() / 4);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(s[i]);
         if (b == '\t') {
             out += "\\t";
-        } else if (b == '\r' && i + 1 < S.size() && S[i + 1] == '\n') {
+        } else if (b == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
             out += "\\n";
             ++i;
         } else if (b == '\\') {
@@ -38,18 +38,18 @@ std::string EscapeText(std::string_view S)
     return out;
 }
 
-std::string UnescapeText(std::string_view S)
+std::string UnescapeText(std::string_view s)
 {
     std::string out;
-    out.reserve(S.size());
+    out.reserve(s.size());
     std::size_t p = 0;
-    while (p < S.size()) {
-        if (S[p] != '\\') {
-            out += S[p++];
+    while (p < s.size()) {
+        if (s[p] != '\\') {
+            out += s[p++];
             continue;
         }
         // A backslash as the last byte stands before an implied zero byte.
-        const char c = p + 1 < S.size() ? S[p + 1] : '\0';
+        const char c = p + 1 < s.size() ? s[p + 1] : '\0';
         p += 2;
         switch (c) {
             case 'a':
@@ -74,11 +74,11 @@ std::string UnescapeText(std::string_view S)
                 out += '\v';
                 break;
             case 'x':
-                if (p + 1 < S.size() && IsHexDigit(S[p]) && IsHexDigit(S[p + 1])) {
-                    out += static_cast<char>(HexValue(S[p]) * 16 + HexValue(S[p + 1]));
+                if (p + 1 < s.size() && IsHexDigit(s[p]) && IsHexDigit(s[p + 1])) {
+                    out += static_cast<char>(HexValue(s[p]) * 16 + HexValue(s[p + 1]));
                     p += 2;
-                } else if (p + 1 == S.size() && IsHexDigit(S[p])) {
-                    out += static_cast<char>(HexValue(S[p]));
+                } else if (p + 1 == s.size() && IsHexDigit(s[p])) {
+                    out += static_cast<char>(HexValue(s[p]));
                     p += 1;
                 }
                 // Otherwise "\x" gives nothing and what follows is read as plain text.

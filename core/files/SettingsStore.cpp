@@ -19,64 +19,64 @@ namespace blinkcheck {
 namespace {
 
 // A settings file is a handful of short lines; anything this large is not ours.
-constexpr std::size_t MaxSettingsFileSize = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxSettingsFileSize = 16u * 1024u * 1024u;
 
-std::unique_ptr<std::vector<std::string>> List;
-bool Dirty = false;
-std::string FileName;
-bool FileNameKnown = false;
+std::unique_ptr<std::vector<std::string>> list;
+bool dirty = false;
+std::string fileName;
+bool fileNameKnown = false;
 
 std::string ExecutablePath()
 {
-    std::string Buf(4096, '\0');
-    const ssize_t N = ::readlink("/proc/self/exe", Buf.data(), Buf.size());
-    if (N <= 0 || static_cast<std::size_t>(N) >= Buf.size()) return {};
-    Buf.resize(static_cast<std::size_t>(N));
-    return Buf;
+    std::string buf(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return {};
+    buf.resize(static_cast<std::size_t>(n));
+    return buf;
 }
 
-bool Exists(const std::string& Path)
+bool Exists(const std::string& path)
 {
-    struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // Creates Folder and its missing parents, private to the user as configuration
 // folders should be. True when it exists afterwards.
-bool MakeFolders(const std::string& Folder)
+bool MakeFolders(const std::string& folder)
 {
-    for (std::size_t Slash = Folder.find('/', 1);; Slash = Folder.find('/', Slash + 1)) {
-        const std::string Part = Folder.substr(0, Slash);
-        if (::mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (Slash == std::string::npos) break;
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
     }
     return true;
 }
 
 // CP932 lead bytes: the byte after one belongs to the same character.
-bool IsLeadByte(unsigned char B)
+bool IsLeadByte(unsigned char b)
 {
-    return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-unsigned char FoldAscii(unsigned char B)
+unsigned char FoldAscii(unsigned char b)
 {
-    return B >= 'a' && B <= 'z' ? static_cast<unsigned char>(B - 'a' + 'A') : B;
+    return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
 
 // Key comparison ignores the case of ASCII letters only (names are ASCII in
 // practice); both bytes of a double-byte character must match exactly, so a
 // second byte that looks like a letter never makes two different kanji equal.
-bool SameKey(std::string_view A, std::string_view B)
+bool SameKey(std::string_view a, std::string_view b)
 {
-    if (A.size() != B.size()) return false;
-    for (std::size_t I = 0; I < A.size(); ++I) {
-        const auto Ca = static_cast<unsigned char>(A[I]);
-        const auto Cb = static_cast<unsigned char>(B[I]);
-        if (IsLeadByte(Ca) && I + 1 < A.size()) {
-            if (Ca != Cb || A[I + 1] != B[I + 1]) return false;
-            ++I;
-        } else if (FoldAscii(Ca) != FoldAscii(Cb)) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (IsLeadByte(ca) && i + 1 < a.size()) {
+            if (ca != cb || a[i + 1] != b[i + 1]) return false;
+            ++i;
+        } else if (FoldAscii(ca) != FoldAscii(cb)) {
             return false;
         }
     }
@@ -84,141 +84,141 @@ bool SameKey(std::string_view A, std::string_view B)
 }
 
 // Index of the first name=value line whose name is Key; lines without "=" never match.
-std::size_t FindLine(std::string_view Key)
+std::size_t FindLine(std::string_view key)
 {
-    for (std::size_t I = 0; I < List->size(); ++I) {
-        const std::string& Line = (*List)[I];
-        const auto Eq = Line.find('=');
-        if (Eq != std::string::npos && SameKey(std::string_view(Line).substr(0, Eq), Key)) return I;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string& line = (*list)[i];
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameKey(std::string_view(line).substr(0, eq), key)) return i;
     }
     return std::string::npos;
 }
 
 void EnsureLoaded()
 {
-    if (!List) LoadSettings();
+    if (!list) LoadSettings();
 }
 
 }  // namespace
 
 std::string SettingsConfigFolder()
 {
-    const char* Xdg = std::getenv("XDG_CONFIG_HOME");
-    if (Xdg != nullptr && Xdg[0] == '/') return std::string(Xdg) + "/blinkcheck";
-    std::string Home;
-    if (const char* H = std::getenv("HOME"); H != nullptr && H[0] == '/') {
-        Home = H;
-    } else if (const passwd* Pw = ::getpwuid(::getuid()); Pw != nullptr && Pw->pw_dir != nullptr) {
-        Home = Pw->pw_dir;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/blinkcheck";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        home = pw->pw_dir;
     }
-    if (Home.empty()) return {};
-    return Home + "/.config/blinkcheck";
+    if (home.empty()) return {};
+    return home + "/.config/blinkcheck";
 }
 
-std::string SettingsPathForExecutable(std::string_view ExePath)
+std::string SettingsPathForExecutable(std::string_view exePath)
 {
-    const auto Slash = ExePath.rfind('/');
-    const std::size_t NameStart = Slash == std::string_view::npos ? 0 : Slash + 1;
-    const auto Dot = ExePath.rfind('.');
+    const auto slash = exePath.rfind('/');
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const auto dot = exePath.rfind('.');
     // a leading dot marks a hidden file, not an extension
-    if (Dot == std::string_view::npos || Dot <= NameStart) return std::string(ExePath) + ".sys";
-    return std::string(ExePath.substr(0, Dot)) + ".sys";
+    if (dot == std::string_view::npos || dot <= nameStart) return std::string(exePath) + ".sys";
+    return std::string(exePath.substr(0, dot)) + ".sys";
 }
 
-std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder,
-                               bool PerUser)
+std::string ChooseSettingsFile(const std::string& besidePath, const std::string& configFolder,
+                               bool perUser)
 {
-    const auto Slash = BesidePath.rfind('/');
-    const std::string Name = Slash == std::string::npos ? BesidePath : BesidePath.substr(Slash + 1);
-    if (PerUser) return ConfigFolder.empty() ? Name : ConfigFolder + "/" + Name;
-    if (ConfigFolder.empty() || Exists(BesidePath) ||
-        ::access(FolderOf(BesidePath).c_str(), W_OK) == 0)
-        return BesidePath;
-    return ConfigFolder + "/" + Name;
+    const auto slash = besidePath.rfind('/');
+    const std::string name = slash == std::string::npos ? besidePath : besidePath.substr(slash + 1);
+    if (perUser) return configFolder.empty() ? name : configFolder + "/" + name;
+    if (configFolder.empty() || Exists(besidePath) ||
+        ::access(FolderOf(besidePath).c_str(), W_OK) == 0)
+        return besidePath;
+    return configFolder + "/" + name;
 }
 
 const std::string& SettingsFileName()
 {
-    if (!FileNameKnown) {
-        const std::string Exe = ExecutablePath();
-        const std::string Config = SettingsConfigFolder();
-        if (Exe.empty()) {
-            FileName = Config.empty() ? std::string("blinkcheck.sys") : Config + "/blinkcheck.sys";
+    if (!fileNameKnown) {
+        const std::string exe = ExecutablePath();
+        const std::string config = SettingsConfigFolder();
+        if (exe.empty()) {
+            fileName = config.empty() ? std::string("blinkcheck.sys") : config + "/blinkcheck.sys";
         } else {
 #ifdef BLINKCHECK_SETTINGS_PER_USER
             constexpr bool PerUser = true;
 #else
-            constexpr bool PerUser = false;
+            constexpr bool kPerUser = false;
 #endif
-            FileName = ChooseSettingsFile(SettingsPathForExecutable(Exe), Config, PerUser);
+            fileName = ChooseSettingsFile(SettingsPathForExecutable(exe), config, kPerUser);
         }
-        FileNameKnown = true;
+        fileNameKnown = true;
     }
-    return FileName;
+    return fileName;
 }
 
 bool SettingsUsable()
 {
-    const std::string& Path = SettingsFileName();
-    struct stat St {};
-    return ::stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode) && !IsMarkedReadOnly(Path);
+    const std::string& path = SettingsFileName();
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !IsMarkedReadOnly(path);
 }
 
 bool LoadSettings()
 {
-    if (!List) List = std::make_unique<std::vector<std::string>>();
+    if (!list) list = std::make_unique<std::vector<std::string>>();
     try {
         if (!SettingsUsable()) return false;
-        *List = SplitLines(ReadFileBytes(SettingsFileName(), MaxSettingsFileSize));
+        *list = SplitLines(ReadFileBytes(SettingsFileName(), kMaxSettingsFileSize));
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-std::string ReadSetting(std::string_view Name)
+std::string ReadSetting(std::string_view name)
 {
     EnsureLoaded();
-    const auto I = FindLine(EscapeText(Name));
-    if (I == std::string::npos) return {};
-    const std::string& Line = (*List)[I];
-    return UnescapeText(std::string_view(Line).substr(Line.find('=') + 1));
+    const auto i = FindLine(EscapeText(name));
+    if (i == std::string::npos) return {};
+    const std::string& line = (*list)[i];
+    return UnescapeText(std::string_view(line).substr(line.find('=') + 1));
 }
 
-void WriteSetting(std::string_view Name, std::string_view Value)
+void WriteSetting(std::string_view name, std::string_view value)
 {
     EnsureLoaded();
-    const std::string NewValue = EscapeText(Value);
-    const std::string Key = EscapeText(Name);
-    const auto I = FindLine(Key);
-    const std::string_view Old =
-        I == std::string::npos ? std::string_view()
-                               : std::string_view((*List)[I]).substr((*List)[I].find('=') + 1);
-    if (Old == NewValue) return;
-    Dirty = true;
-    if (NewValue.empty()) {
-        List->erase(List->begin() + static_cast<std::ptrdiff_t>(I));
-    } else if (I != std::string::npos) {
-        (*List)[I] = Key + "=" + NewValue;
+    const std::string newValue = EscapeText(value);
+    const std::string key = EscapeText(name);
+    const auto i = FindLine(key);
+    const std::string_view old =
+        i == std::string::npos ? std::string_view()
+                               : std::string_view((*list)[i]).substr((*list)[i].find('=') + 1);
+    if (old == newValue) return;
+    dirty = true;
+    if (newValue.empty()) {
+        list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (i != std::string::npos) {
+        (*list)[i] = key + "=" + newValue;
     } else {
-        List->push_back(Key + "=" + NewValue);
+        list->push_back(key + "=" + newValue);
     }
 }
 
 bool SaveSettings()
 {
-    if (!Dirty || !List) return true;
+    if (!dirty || !list) return true;
     try {
-        const std::string& Path = SettingsFileName();
-        std::string Text;
-        for (const std::string& Line : *List) {
-            Text += Line;
-            Text += "\r\n";
+        const std::string& path = SettingsFileName();
+        std::string text;
+        for (const std::string& line : *list) {
+            text += line;
+            text += "\r\n";
         }
         // the configuration folder may not exist yet
-        if (!Exists(FolderOf(Path)) && !MakeFolders(FolderOf(Path))) return false;
-        SaveFile(Path, Text);
-        Dirty = false;
+        if (!Exists(FolderOf(path)) && !MakeFolders(FolderOf(path))) return false;
+        SaveFile(path, text);
+        dirty = false;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -227,36 +227,36 @@ bool SaveSettings()
 
 const std::vector<std::string>* SettingsList()
 {
-    return List.get();
+    return list.get();
 }
 
 bool SettingsDirty()
 {
-    return Dirty;
+    return dirty;
 }
 
 void FinalizeSettings()
 {
-    if (Dirty) SaveSettings();
+    if (dirty) SaveSettings();
     // A failed save is not tried again: the store's life is over.
-    Dirty = false;
-    List.reset();
+    dirty = false;
+    list.reset();
 }
 
-void UseSettingsFile(const std::string& Path)
+void UseSettingsFile(const std::string& path)
 {
-    FileName = Path;
-    FileNameKnown = true;
-    List.reset();
-    Dirty = false;
+    fileName = path;
+    fileNameKnown = true;
+    list.reset();
+    dirty = false;
 }
 
 void ResetSettings()
 {
-    FileName.clear();
-    FileNameKnown = false;
-    List.reset();
-    Dirty = false;
+    fileName.clear();
+    fileNameKnown = false;
+    list.reset();
+    dirty = false;
 }
 
 }  // namespace blinkcheck

@@ -13,11 +13,11 @@ namespace blinkcheck {
 
 // The value stored under Name (letter case of ASCII letters ignored), or "" when
 // there is none or the file could not be read. Loads the file on first use.
-std::string ReadSetting(std::string_view Name);
+std::string ReadSetting(std::string_view name);
 
 // Stores Value under Name in memory and marks the store dirty when it changed;
 // an empty Value removes the entry. Loads the file on first use.
-void WriteSetting(std::string_view Name, std::string_view Value);
+void WriteSetting(std::string_view name, std::string_view value);
 
 // Creates the in-memory list if needed and replaces it with the file's lines.
 // False (list unchanged) when the file is not usable or cannot be read.
@@ -53,7 +53,7 @@ void FinalizeSettings();
 
 // Points the store at Path and forgets the list and the dirty mark, without
 // saving. For tests and tools.
-void UseSettingsFile(const std::string& Path);
+void UseSettingsFile(const std::string& path);
 
 // Forgets the list, the dirty mark and the cached path, without saving.
 void ResetSettings();
@@ -64,14 +64,14 @@ std::string SettingsConfigFolder();
 
 // The settings file name for an executable path: its extension replaced by
 // ".sys", or ".sys" appended when the file name has none.
-std::string SettingsPathForExecutable(std::string_view ExePath);
+std::string SettingsPathForExecutable(std::string_view exePath);
 
 // Chooses between the file beside the executable (BesidePath) and the same file
 // name in ConfigFolder: ConfigFolder/<name> only when BesidePath's folder cannot
 // be written, no file exists at BesidePath, and ConfigFolder is not empty.
 // PerUser (an installed program, which must never write into its own folder) always
 // takes ConfigFolder/<name>, or the bare name (the working folder) when ConfigFolder is empty.
-std::string ChooseSettingsFile(const std::string& BesidePath, const std::string& ConfigFolder,
-                               bool PerUser = false);
+std::string ChooseSettingsFile(const std::string& besidePath, const std::string& configFolder,
+                               bool perUser = false);
 
 }  // namespace blinkcheck

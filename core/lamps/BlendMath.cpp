@@ -41,10 +41,10 @@ bool BlendPixels(PixelCanvas& canvas, int x, int y, std::int32_t ratio, ConstBit
         return false;
     }
     const std::int64_t w = BlendWeight(ratio);
-    for (int row = 0; row < a.Height; ++row) {
+    for (int row = 0; row < a.height; ++row) {
         const std::uint8_t* pa = a.ScanLine(row);
         const std::uint8_t* pb = b.ScanLine(row);
-        for (int col = 0; col < a.Width; ++col, pa += 3, pb += 3) {
+        for (int col = 0; col < a.width; ++col, pa += 3, pb += 3) {
             if (skip(RgbToColor(PixelAt(pa)))) {
                 continue;
             }
@@ -71,7 +71,7 @@ std::uint8_t BlendByte(std::int64_t w, std::uint8_t a, std::uint8_t b)
 
 bool CanBlend(ConstBitmap24View a, ConstBitmap24View b)
 {
-    return !a.IsEmpty() && !b.IsEmpty() && a.Width == b.Width && a.Height == b.Height;
+    return !a.IsEmpty() && !b.IsEmpty() && a.width == b.width && a.height == b.height;
 }
 
 Color RgbToColor(std::uint32_t n)
@@ -88,8 +88,8 @@ bool BlendToBitmap(Bitmap24View target, std::int32_t ratio, ConstBitmap24View a,
     if (target.IsEmpty()) {
         return true;
     }
-    const int rows = std::min(a.Height, target.Height);
-    const int bytes = std::min(a.Width, target.Width) * 3;
+    const int rows = std::min(a.height, target.height);
+    const int bytes = std::min(a.width, target.width) * 3;
     const std::int64_t w = BlendWeight(ratio);
     for (int y = 0; y < rows; ++y) {
         if (w >= 0 && w <= kOne) {

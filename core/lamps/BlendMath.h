@@ -14,37 +14,37 @@ using Color = std::uint32_t;
 // A 24-bit pixel buffer someone else owns: rows of 3-byte pixels stored blue, green, red,
 // row y starting at Bits + y * BytesPerLine. It can point into a QImage::Format_BGR888.
 struct Bitmap24View {
-    int Width = 0;
-    int Height = 0;
-    std::ptrdiff_t BytesPerLine = 0;
-    std::uint8_t* Bits = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t bytesPerLine = 0;
+    std::uint8_t* bits = nullptr;
     // Tells buffers apart that may reuse an address: a new value for each buffer created
     // (0 when the owner does not say). Lets a user of the view see that the pixels were replaced.
-    std::uint64_t Identity = 0;
+    std::uint64_t identity = 0;
 
-    bool IsEmpty() const { return Width <= 0 || Height <= 0 || Bits == nullptr; }
-    std::uint8_t* ScanLine(int y) const { return Bits + y * BytesPerLine; }
+    bool IsEmpty() const { return width <= 0 || height <= 0 || bits == nullptr; }
+    std::uint8_t* ScanLine(int y) const { return bits + y * bytesPerLine; }
 };
 
 // The read-only counterpart of Bitmap24View, for the pictures being mixed.
 struct ConstBitmap24View {
-    int Width = 0;
-    int Height = 0;
-    std::ptrdiff_t BytesPerLine = 0;
-    const std::uint8_t* Bits = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t bytesPerLine = 0;
+    const std::uint8_t* bits = nullptr;
 
     ConstBitmap24View() = default;
-    ConstBitmap24View(int width, int height, std::ptrdiff_t bytesPerLine, const std::uint8_t* bits)
-        : Width(width), Height(height), BytesPerLine(bytesPerLine), Bits(bits)
+    ConstBitmap24View(int w, int h, std::ptrdiff_t stride, const std::uint8_t* data)
+        : width(w), height(h), bytesPerLine(stride), bits(data)
     {
     }
     ConstBitmap24View(const Bitmap24View& v)  // implicit: a writable view can be read too
-        : Width(v.Width), Height(v.Height), BytesPerLine(v.BytesPerLine), Bits(v.Bits)
+        : width(v.width), height(v.height), bytesPerLine(v.bytesPerLine), bits(v.bits)
     {
     }
 
-    bool IsEmpty() const { return Width <= 0 || Height <= 0 || Bits == nullptr; }
-    const std::uint8_t* ScanLine(int y) const { return Bits + y * BytesPerLine; }
+    bool IsEmpty() const { return width <= 0 || height <= 0 || bits == nullptr; }
+    const std::uint8_t* ScanLine(int y) const { return bits + y * bytesPerLine; }
 };
 
 // Something pixels can be set on one at a time (a widget's painting surface).

@@ -54,7 +54,7 @@ Image24 ReadBmp24(std::string_view bytes)
     const auto rowBytes = static_cast<std::size_t>(image.BytesPerLine());
     for (int y = 0; y < rows; ++y) {
         const int fileRow = topDown ? y : rows - 1 - y;
-        std::memcpy(image.Pixels.data() + rowBytes * static_cast<std::size_t>(y),
+        std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(y),
                     bytes.data() + offset + stride * static_cast<std::uint64_t>(fileRow), rowBytes);
     }
     return image;
@@ -65,10 +65,10 @@ Image24 CopyImage(ConstBitmap24View view)
     if (view.IsEmpty()) {
         return {};
     }
-    Image24 image(view.Width, view.Height);
+    Image24 image(view.width, view.height);
     const auto rowBytes = static_cast<std::size_t>(image.BytesPerLine());
-    for (int y = 0; y < view.Height; ++y) {
-        std::memcpy(image.Pixels.data() + rowBytes * static_cast<std::size_t>(y), view.ScanLine(y),
+    for (int y = 0; y < view.height; ++y) {
+        std::memcpy(image.pixels.data() + rowBytes * static_cast<std::size_t>(y), view.ScanLine(y),
                     rowBytes);
     }
     return image;

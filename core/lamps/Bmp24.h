@@ -13,20 +13,18 @@ namespace blinkcheck {
 // A 24-bit image owning its pixels: packed rows (Width * 3 bytes each, no padding) of
 // blue, green, red, top row first.
 struct Image24 {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
 
     Image24() = default;
-    Image24(int width, int height)
-        : Width(width),
-          Height(height),
-          Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    Image24(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3)
     {
     }
-    std::ptrdiff_t BytesPerLine() const { return static_cast<std::ptrdiff_t>(Width) * 3; }
-    Bitmap24View View() { return {Width, Height, BytesPerLine(), Pixels.data()}; }
-    ConstBitmap24View View() const { return {Width, Height, BytesPerLine(), Pixels.data()}; }
+    std::ptrdiff_t BytesPerLine() const { return static_cast<std::ptrdiff_t>(width) * 3; }
+    Bitmap24View View() { return {width, height, BytesPerLine(), pixels.data()}; }
+    ConstBitmap24View View() const { return {width, height, BytesPerLine(), pixels.data()}; }
     bool operator==(const Image24&) const = default;
 };
 

@@ -9,9 +9,9 @@ namespace {
 
 std::vector<std::uint8_t> PackedCopy(ConstBitmap24View v)
 {
-    const auto rowBytes = static_cast<std::size_t>(v.Width) * 3;
-    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(v.Height));
-    for (int y = 0; y < v.Height; ++y) {
+    const auto rowBytes = static_cast<std::size_t>(v.width) * 3;
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(v.height));
+    for (int y = 0; y < v.height; ++y) {
         std::memcpy(out.data() + rowBytes * static_cast<std::size_t>(y), v.ScanLine(y), rowBytes);
     }
     return out;
@@ -19,8 +19,8 @@ std::vector<std::uint8_t> PackedCopy(ConstBitmap24View v)
 
 bool SameImage(const Bitmap24View& a, const Bitmap24View& b)
 {
-    return a.Bits == b.Bits && a.Width == b.Width && a.Height == b.Height &&
-           a.BytesPerLine == b.BytesPerLine && a.Identity == b.Identity;
+    return a.bits == b.bits && a.width == b.width && a.height == b.height &&
+           a.bytesPerLine == b.bytesPerLine && a.identity == b.identity;
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ bool SameImage(const Bitmap24View& a, const Bitmap24View& b)
 void LampRow::SetPictures(ConstBitmap24View unlit, ConstBitmap24View lit)
 {
     canDraw_ = CanBlend(unlit, lit);
-    width_ = canDraw_ ? unlit.Width : 0;
-    height_ = canDraw_ ? unlit.Height : 0;
+    width_ = canDraw_ ? unlit.width : 0;
+    height_ = canDraw_ ? unlit.height : 0;
     unlit_ = canDraw_ ? PackedCopy(unlit) : std::vector<std::uint8_t>{};
     lit_ = canDraw_ ? PackedCopy(lit) : std::vector<std::uint8_t>{};
     for (auto& mix : mixes_) {
@@ -62,7 +62,7 @@ const std::uint8_t* LampRow::Blended(std::int32_t ratio)
 
 PixelRect LampRow::Draw(Bitmap24View target, const PlaybackState& s)
 {
-    return Draw(target, s.LampLevel, s.LampCount);
+    return Draw(target, s.lampLevel, s.lampCount);
 }
 
 PixelRect LampRow::Draw(Bitmap24View target, const std::array<std::int32_t, 101>& levels,
@@ -75,23 +75,23 @@ PixelRect LampRow::Draw(Bitmap24View target, const std::array<std::int32_t, 101>
         Invalidate();
         lastTarget_ = target;
     }
-    const int rows = std::min(height_, target.Height - kTop);
+    const int rows = std::min(height_, target.height - kTop);
     if (rows <= 0) {
         return {};
     }
     // n + 1 lamps; the last is usually cut off by the right edge, or wholly outside it.
-    const int lamps = target.Width / width_ + 1;
+    const int lamps = target.width / width_ + 1;
     if (shown_.size() < static_cast<std::size_t>(lamps)) {
         shown_.resize(static_cast<std::size_t>(lamps));
         shownValid_.resize(static_cast<std::size_t>(lamps), false);
     }
 
-    int left = target.Width;
+    int left = target.width;
     int right = 0;
     const auto srcRowBytes = static_cast<std::size_t>(width_) * 3;
     for (int k = 0; k < lamps; ++k) {
         const int x = k * width_;
-        if (x >= target.Width) {
+        if (x >= target.width) {
             break;
         }
         std::int32_t level = 0;
@@ -107,7 +107,7 @@ PixelRect LampRow::Draw(Bitmap24View target, const std::array<std::int32_t, 101>
             continue;
         }
         const std::uint8_t* src = Blended(ratio);
-        const int cols = std::min(width_, target.Width - x);
+        const int cols = std::min(width_, target.width - x);
         const auto bytes = static_cast<std::size_t>(cols) * 3;
         for (int r = 0; r < rows; ++r) {
             std::memcpy(target.ScanLine(kTop + r) + static_cast<std::ptrdiff_t>(x) * 3,

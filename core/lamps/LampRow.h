@@ -18,12 +18,12 @@ namespace blinkcheck {
 
 // A rectangle of pixels; empty when Width or Height is 0.
 struct PixelRect {
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 
-    bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
     bool operator==(const PixelRect&) const = default;
 };
 

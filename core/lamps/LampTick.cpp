@@ -17,22 +17,22 @@ std::int32_t Decay(int afterglow)
 
 bool AdvanceSequencer(PlaybackState& s, std::uint32_t interval, std::uint32_t now)
 {
-    const std::uint32_t elapsed = now - s.LastStepTick;
+    const std::uint32_t elapsed = now - s.lastStepTick;
     if (elapsed <= interval) {
         return false;
     }
-    const auto length = static_cast<std::int64_t>(s.Pattern.size());
+    const auto length = static_cast<std::int64_t>(s.pattern.size());
     // A shorter pattern compiled since the last step can leave PatternPos past its end;
     // that step keeps the value shown and the next one starts the new pattern.
-    if (s.PatternPos >= 0 && s.PatternPos < length) {
-        s.StepValue = s.Pattern[static_cast<std::size_t>(s.PatternPos)];
+    if (s.patternPos >= 0 && s.patternPos < length) {
+        s.stepValue = s.pattern[static_cast<std::size_t>(s.patternPos)];
     }
-    if (s.PatternPos < 0 || static_cast<std::int64_t>(s.PatternPos) + 1 >= length) {
-        s.PatternPos = 0;
+    if (s.patternPos < 0 || static_cast<std::int64_t>(s.patternPos) + 1 >= length) {
+        s.patternPos = 0;
     } else {
-        ++s.PatternPos;
+        ++s.patternPos;
     }
-    s.LastStepTick = now;
+    s.lastStepTick = now;
     return true;
 }
 
@@ -41,10 +41,10 @@ void UpdateLampLevels(PlaybackState& s, std::int32_t decay)
     // Levels exist for circuits 0..100 only; a step has 8 bits, so circuits from 8 up never
     // light and just fade.
     const std::int32_t circuits =
-        std::clamp<std::int32_t>(s.LampCount, 0, static_cast<std::int32_t>(s.LampLevel.size()));
+        std::clamp<std::int32_t>(s.lampCount, 0, static_cast<std::int32_t>(s.lampLevel.size()));
     for (std::int32_t i = 0; i < circuits; ++i) {
-        std::int32_t& level = s.LampLevel[static_cast<std::size_t>(i)];
-        const bool lit = i < 32 && ((static_cast<std::uint32_t>(s.StepValue) >> i) & 1U) != 0;
+        std::int32_t& level = s.lampLevel[static_cast<std::size_t>(i)];
+        const bool lit = i < 32 && ((static_cast<std::uint32_t>(s.stepValue) >> i) & 1U) != 0;
         level = lit ? 100 : std::max(0, level + decay);
     }
 }

@@ -5,31 +5,31 @@ namespace blinkcheck {
 Cp932RawTables Cp932FromData()
 {
     using namespace cp932data;
-    Cp932RawTables T;
-    T.Double.assign(0x10000, kCp932NoChar);
-    T.Encode.assign(0x10000, kCp932NoCode);
+    Cp932RawTables t;
+    t.doubleByte.assign(0x10000, kCp932NoChar);
+    t.encode.assign(0x10000, kCp932NoCode);
     std::size_t row = 0;
-    for (unsigned B = 0; B < 256; ++B) {
-        T.Single[B] = kSingle[B];
-        T.Lead[B] = kLead[B] == '1';
-        if (!T.Lead[B]) continue;
-        for (unsigned I = 0; I < kTrailCount; ++I)
-            T.Double[B << 8 | (kTrailFirst + I)] = kDouble[row * kTrailCount + I];
+    for (unsigned b = 0; b < 256; ++b) {
+        t.single[b] = kSingle[b];
+        t.lead[b] = kLead[b] == '1';
+        if (!t.lead[b]) continue;
+        for (unsigned i = 0; i < kTrailCount; ++i)
+            t.doubleByte[b << 8 | (kTrailFirst + i)] = kDouble[row * kTrailCount + i];
         ++row;
     }
     // The encoder writes the first code that decodes to a character, except where listed.
-    for (unsigned B = 0; B < 256; ++B) {
-        if (T.Single[B] != kCp932NoChar && T.Encode[T.Single[B]] == kCp932NoCode)
-            T.Encode[T.Single[B]] = static_cast<std::uint16_t>(B);
+    for (unsigned b = 0; b < 256; ++b) {
+        if (t.single[b] != kCp932NoChar && t.encode[t.single[b]] == kCp932NoCode)
+            t.encode[t.single[b]] = static_cast<std::uint16_t>(b);
     }
-    for (unsigned Code = 0; Code < 0x10000; ++Code) {
-        const char16_t C = T.Double[Code];
-        if (C != kCp932NoChar && T.Encode[C] == kCp932NoCode)
-            T.Encode[C] = static_cast<std::uint16_t>(Code);
+    for (unsigned code = 0; code < 0x10000; ++code) {
+        const char16_t c = t.doubleByte[code];
+        if (c != kCp932NoChar && t.encode[c] == kCp932NoCode)
+            t.encode[c] = static_cast<std::uint16_t>(code);
     }
-    for (std::size_t I = 0; I < kEncodeOverrideCount; ++I)
-        T.Encode[kEncodeOverrides[I].Char] = kEncodeOverrides[I].Code;
-    return T;
+    for (std::size_t i = 0; i < kEncodeOverrideCount; ++i)
+        t.encode[kEncodeOverrides[i].character] = kEncodeOverrides[i].code;
+    return t;
 }
 
 }  // namespace blinkcheck

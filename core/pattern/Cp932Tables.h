@@ -14,16 +14,16 @@ inline constexpr char16_t kCp932NoChar = 0xFFFF;       // a byte or pair that is
 inline constexpr std::uint16_t kCp932NoCode = 0xFFFF;  // a character with no CP932 code
 
 // Second bytes of double-byte codes; a reader takes these with the first byte.
-constexpr bool IsCp932TrailByte(unsigned char B)
+constexpr bool IsCp932TrailByte(unsigned char b)
 {
-    return (B >= 0x40 && B <= 0x7E) || (B >= 0x80 && B <= 0xFC);
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
 struct Cp932RawTables {
-    std::array<char16_t, 256> Single{};  // character of a lone byte, or kCp932NoChar
-    std::array<bool, 256> Lead{};        // the byte starts a double-byte code
-    std::vector<char16_t> Double;        // [first << 8 | second] -> character, or kCp932NoChar
-    std::vector<std::uint16_t> Encode;   // [BMP character] -> code (first << 8 | second, or one
+    std::array<char16_t, 256> single{};  // character of a lone byte, or kCp932NoChar
+    std::array<bool, 256> lead{};        // the byte starts a double-byte code
+    std::vector<char16_t> doubleByte;       // [first << 8 | second] -> character, or kCp932NoChar
+    std::vector<std::uint16_t> encode;   // [BMP character] -> code (first << 8 | second, or one
                                          // byte), or kCp932NoCode; no entries for surrogates
     bool operator==(const Cp932RawTables&) const = default;
 };
@@ -42,8 +42,8 @@ extern const std::size_t kDoubleSize;
 // Where the encoder writes another code than the first one (singles, then doubles in
 // code order) that decodes to the character, or kCp932NoCode where it writes none.
 struct EncodeOverride {
-    char16_t Char;
-    std::uint16_t Code;
+    char16_t character;
+    std::uint16_t code;
 };
 extern const EncodeOverride kEncodeOverrides[];
 extern const std::size_t kEncodeOverrideCount;

@@ -21,35 +21,35 @@ bool IsBinDigit(char c)
 // Reading past the end gives '\0' and stops the position one past the last character.
 class Reader {
 public:
-    Reader(std::string_view text, std::int32_t& pos) : Text(text), Pos(pos), Start(pos) {}
+    Reader(std::string_view text, std::int32_t& pos) : text_(text), pos_(pos), start_(pos) {}
 
     // Back to the starting position, with the character there in hand.
     void Restart()
     {
-        Next = Start;
+        next_ = start_;
         Get();
     }
 
     void Get()
     {
-        const auto len = static_cast<std::int64_t>(Text.size());
-        if (Next > len) {
-            Pos = static_cast<std::int32_t>(len + 1);
-            Ch = '\0';
+        const auto len = static_cast<std::int64_t>(text_.size());
+        if (next_ > len) {
+            pos_ = static_cast<std::int32_t>(len + 1);
+            ch = '\0';
             return;
         }
-        Pos = static_cast<std::int32_t>(Next);
-        Ch = Text[static_cast<std::size_t>(Next - 1)];
-        ++Next;
+        pos_ = static_cast<std::int32_t>(next_);
+        ch = text_[static_cast<std::size_t>(next_ - 1)];
+        ++next_;
     }
 
-    char Ch = '\0';
+    char ch = '\0';
 
 private:
-    std::string_view Text;
-    std::int32_t& Pos;
-    std::int64_t Start;
-    std::int64_t Next = 0;
+    std::string_view text_;
+    std::int32_t& pos_;
+    std::int64_t start_;
+    std::int64_t next_ = 0;
 };
 
 // Hex digits to a 32-bit value: at most 8 significant digits; larger values wrap to
@@ -71,8 +71,8 @@ bool HexToInt32(std::string_view digits, std::int32_t& value)
 std::string ReadHexRun(Reader& r)
 {
     std::string run;
-    while (IsHexDigit(r.Ch)) {
-        run += r.Ch;
+    while (IsHexDigit(r.ch)) {
+        run += r.ch;
         r.Get();
     }
     return run;
@@ -82,8 +82,8 @@ std::string ReadHexRun(Reader& r)
 std::int32_t ReadBinRun(Reader& r)
 {
     std::uint32_t acc = 0;
-    while (IsBinDigit(r.Ch)) {
-        acc = acc * 2 + static_cast<std::uint32_t>(r.Ch - '0');
+    while (IsBinDigit(r.ch)) {
+        acc = acc * 2 + static_cast<std::uint32_t>(r.ch - '0');
         r.Get();
     }
     return static_cast<std::int32_t>(acc);
@@ -93,13 +93,13 @@ std::int32_t ReadBinRun(Reader& r)
 bool ReadSuffixHex(Reader& r, std::int32_t& value)
 {
     r.Restart();
-    if (!IsDigit(r.Ch)) return false;
+    if (!IsDigit(r.ch)) return false;
     const std::string run = ReadHexRun(r);
-    if (r.Ch != 'H' && r.Ch != 'h') return false;
+    if (r.ch != 'H' && r.ch != 'h') return false;
     if (!HexToInt32(run, value)) {
         ErrorInfo info;
-        info.Kind = ErrorKind::NumberTooLarge;
-        info.Text = run + r.Ch;
+        info.kind = ErrorKind::NumberTooLarge;
+        info.text = run + r.ch;
         throw ConvertError(std::move(info));
     }
     return true;
@@ -109,9 +109,9 @@ bool ReadSuffixHex(Reader& r, std::int32_t& value)
 bool ReadSuffixBin(Reader& r, std::int32_t& value)
 {
     r.Restart();
-    if (!IsBinDigit(r.Ch)) return false;
+    if (!IsBinDigit(r.ch)) return false;
     const std::int32_t v = ReadBinRun(r);
-    if (r.Ch != 'B' && r.Ch != 'b') return false;
+    if (r.ch != 'B' && r.ch != 'b') return false;
     value = v;
     return true;
 }
@@ -120,30 +120,30 @@ bool ReadSuffixBin(Reader& r, std::int32_t& value)
 bool ReadPrefixed(Reader& r, std::int32_t& value)
 {
     r.Restart();
-    while (r.Ch == ' ') r.Get();
+    while (r.ch == ' ') r.Get();
 
     auto hexAfterPrefix = [&]() {
         r.Get();
-        if (!IsHexDigit(r.Ch)) return false;
+        if (!IsHexDigit(r.ch)) return false;
         return HexToInt32(ReadHexRun(r), value);
     };
 
-    if (r.Ch == '$') return hexAfterPrefix();
-    if (!IsDigit(r.Ch)) return false;
-    if (r.Ch == '0') {
+    if (r.ch == '$') return hexAfterPrefix();
+    if (!IsDigit(r.ch)) return false;
+    if (r.ch == '0') {
         r.Get();
-        if (r.Ch == 'X' || r.Ch == 'x') return hexAfterPrefix();
-        if (r.Ch == 'B' || r.Ch == 'b') {
+        if (r.ch == 'X' || r.ch == 'x') return hexAfterPrefix();
+        if (r.ch == 'B' || r.ch == 'b') {
             r.Get();
-            if (!IsBinDigit(r.Ch)) return false;
+            if (!IsBinDigit(r.ch)) return false;
             value = ReadBinRun(r);
             return true;
         }
     }
     // Decimal; a leading zero already taken only adds nothing to the value.
     std::int64_t acc = 0;
-    while (IsDigit(r.Ch)) {
-        acc = acc * 10 + (r.Ch - '0');
+    while (IsDigit(r.ch)) {
+        acc = acc * 10 + (r.ch - '0');
         if (acc > INT32_MAX) return false;
         r.Get();
     }
@@ -165,13 +165,13 @@ int HexValue(char c)
     return c - 'a' + 10;
 }
 
-bool ReadNumber(std::string_view Text, std::int32_t& Pos, std::int32_t& Value)
+bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value)
 {
-    if (Pos < 1) return false;
-    Reader r(Text, Pos);
+    if (pos < 1) return false;
+    Reader r(text, pos);
     std::int32_t v = 0;
     if (ReadSuffixHex(r, v) || ReadSuffixBin(r, v) || ReadPrefixed(r, v)) {
-        Value = v;
+        value = v;
         return true;
     }
     return false;

@@ -12,7 +12,7 @@ namespace blinkcheck {
 // and decimal. True when a literal was read and stored in Value; on False Value is left
 // untouched. On return Pos is the position of the last character examined (at most the
 // length + 1). Throws ConvertError only for a suffix-"H" literal too large for 32 bits.
-bool ReadNumber(std::string_view Text, std::int32_t& Pos, std::int32_t& Value);
+bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value);
 
 // Hexadecimal digits in either case, and the value of one (c must be such a digit).
 bool IsHexDigit(char c);

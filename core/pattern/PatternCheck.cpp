@@ -4,34 +4,34 @@
 
 namespace blinkcheck {
 
-void CheckPatterns(const LineSource& Lines,
-                   const std::function<void(const PatternCheck&)>& OnPattern)
+void CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern)
 {
     // One playback state for all, so each compile reuses the memory of the one before.
     PlaybackState state;
     std::string buffer;
     std::string title;
-    const int count = Lines.Count();
+    const int count = lines.Count();
     for (int i = 0; i < count; ++i) {
-        const std::string_view line = Lines.LineView(i, buffer);
+        const std::string_view line = lines.LineView(i, buffer);
         if (!IsTitleLine(line)) continue;
         title.assign(line.substr(1));
         PatternCheck check;
-        check.Title = title;
-        check.TitleLine = i;
+        check.title = title;
+        check.titleLine = i;
         try {
-            if (CompilePattern(Lines, i, state) < 0) {
-                check.HasBody = false;
+            if (CompilePattern(lines, i, state) < 0) {
+                check.hasBody = false;
             } else {
-                check.LampCount = state.LampCount;
-                check.StepCount = static_cast<std::int64_t>(state.Pattern.size());
+                check.lampCount = state.lampCount;
+                check.stepCount = static_cast<std::int64_t>(state.pattern.size());
             }
         } catch (const PatternError& e) {
-            check.Fault = &e.Info();
-            OnPattern(check);
+            check.fault = &e.Info();
+            onPattern(check);
             continue;
         }
-        OnPattern(check);
+        onPattern(check);
     }
 }
 

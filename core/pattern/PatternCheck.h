@@ -13,19 +13,19 @@ namespace blinkcheck {
 
 // One pattern's result, valid only during the call that hands it over.
 struct PatternCheck {
-    std::string_view Title;            // the raw title line without its "*" (CP932)
-    int TitleLine = 0;                 // 0-based index of the title line
-    bool HasBody = true;               // false: the title is the last line, nothing compiles
-    int LampCount = 0;                 // when compiled
-    std::int64_t StepCount = 0;        // when compiled
-    const ErrorInfo* Fault = nullptr;  // why the pattern does not compile; null when it does
+    std::string_view title;            // the raw title line without its "*" (CP932)
+    int titleLine = 0;                 // 0-based index of the title line
+    bool hasBody = true;               // false: the title is the last line, nothing compiles
+    int lampCount = 0;                 // when compiled
+    std::int64_t stepCount = 0;        // when compiled
+    const ErrorInfo* fault = nullptr;  // why the pattern does not compile; null when it does
 };
 
 // Compiles each pattern of Lines from its title line, in text order, exactly as
 // CompilePattern from that line would, and hands each result to OnPattern as it is done,
 // so a text of millions of lines needs no list of its patterns. Pattern errors go to
 // OnPattern; anything else (out of memory) is thrown.
-void CheckPatterns(const LineSource& Lines,
-                   const std::function<void(const PatternCheck&)>& OnPattern);
+void CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern);
 
 }  // namespace blinkcheck

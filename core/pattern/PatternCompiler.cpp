@@ -15,17 +15,17 @@ namespace {
 // Raises Info as an error about line `index` of `lines`.
 [[noreturn]] void FailAt(const LineSource& lines, int index, ErrorInfo info)
 {
-    info.Line = index;
-    info.LineText = Cp932ToUtf8(lines.Line(index));
+    info.line = index;
+    info.lineText = Cp932ToUtf8(lines.Line(index));
     throw PatternError(std::move(info));
 }
 
 ErrorInfo TooManyStepsInfo()
 {
     ErrorInfo info;
-    info.Kind = ErrorKind::TooManySteps;
-    info.Value = MaxPatternSteps;
-    info.Limit = MaxPatternSteps;
+    info.kind = ErrorKind::TooManySteps;
+    info.value = kMaxPatternSteps;
+    info.limit = kMaxPatternSteps;
     return info;
 }
 
@@ -33,9 +33,9 @@ ErrorInfo TooManyStepsInfo()
 bool ReadNumberAt(const LineReader& r, std::int32_t pos, std::int32_t& value)
 {
     try {
-        return ReadNumber(r.Current, pos, value);
+        return ReadNumber(r.current, pos, value);
     } catch (const ConvertError& e) {
-        FailAt(r.Lines, r.CurrentIndex, e.Info());
+        FailAt(r.lines, r.currentIndex, e.Info());
     }
 }
 
@@ -51,7 +51,7 @@ void ReserveSteps(StepBytes& seq, std::size_t size)
 {
     const std::size_t capacity = seq.capacity();
     if (size <= capacity) return;
-    const auto limit = static_cast<std::size_t>(MaxPatternSteps);
+    const auto limit = static_cast<std::size_t>(kMaxPatternSteps);
     const std::size_t grown =
         size <= limit ? std::min(2 * capacity, limit) : capacity + capacity / 8;
     seq.reserve(std::max(size, grown));
@@ -72,148 +72,148 @@ void RepeatTail(StepBytes& seq, std::size_t start, std::int64_t count)
 
 }  // namespace
 
-ByteLines::ByteLines(std::string Bytes) : Owned(std::move(Bytes))
+ByteLines::ByteLines(std::string bytes) : owned_(std::move(bytes))
 {
     // A larger text is never loaded (MaxPatternFileSize), so offsets fit 32 bits.
-    if (Owned.size() > UINT32_MAX) Owned.resize(UINT32_MAX);
-    Lines.reserve(static_cast<std::size_t>(std::count(Owned.begin(), Owned.end(), '\n')) + 1);
-    ForEachLine(Owned, [this](std::string_view line) {
-        Lines.push_back({static_cast<std::uint32_t>(line.data() - Owned.data()),
-                         static_cast<std::uint32_t>(line.size())});
+    if (owned_.size() > UINT32_MAX) owned_.resize(UINT32_MAX);
+    lines_.reserve(static_cast<std::size_t>(std::count(owned_.begin(), owned_.end(), '\n')) + 1);
+    ForEachLine(owned_, [this](std::string_view line) {
+        lines_.push_back({static_cast<std::uint32_t>(line.data() - owned_.data()),
+                          static_cast<std::uint32_t>(line.size())});
     });
 }
 
 int ByteLines::Count() const
 {
-    return static_cast<int>(Lines.size());
+    return static_cast<int>(lines_.size());
 }
 
-std::string_view ByteLines::At(int Index) const
+std::string_view ByteLines::At(int index) const
 {
-    const Span& span = Lines.at(static_cast<std::size_t>(Index));
-    return std::string_view(Owned).substr(span.Start, span.Length);
+    const Span& span = lines_.at(static_cast<std::size_t>(index));
+    return std::string_view(owned_).substr(span.start, span.length);
 }
 
-std::string ByteLines::Line(int Index) const
+std::string ByteLines::Line(int index) const
 {
-    return std::string(At(Index));
+    return std::string(At(index));
 }
 
-std::string_view ByteLines::LineView(int Index, std::string& /*Buffer*/) const
+std::string_view ByteLines::LineView(int index, std::string& /*Buffer*/) const
 {
-    return At(Index);
+    return At(index);
 }
 
-std::string PatternName(std::string_view TitleLine)
+std::string PatternName(std::string_view titleLine)
 {
-    std::string_view Name = TitleLine;
-    if (!Name.empty() && Name[0] == '*') Name.remove_prefix(1);
-    if (!Name.empty() && Name[0] >= '0' && Name[0] <= '9') Name.remove_prefix(1);
+    std::string_view name = titleLine;
+    if (!name.empty() && name[0] == '*') name.remove_prefix(1);
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') name.remove_prefix(1);
     // CP932 full-width space, hyphen-minus, low line and colon.
     static constexpr std::string_view kWideSeparators[] = {"\x81\x40", "\x81\x7C", "\x81\x51",
                                                            "\x81\x46"};
-    for (bool Trimmed = true; Trimmed;) {
-        Trimmed = false;
-        if (!Name.empty() && (Name[0] == ' ' || Name[0] == '\t' || Name[0] == '-' ||
-                              Name[0] == '_' || Name[0] == ':')) {
-            Name.remove_prefix(1);
-            Trimmed = true;
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        if (!name.empty() && (name[0] == ' ' || name[0] == '\t' || name[0] == '-' ||
+                              name[0] == '_' || name[0] == ':')) {
+            name.remove_prefix(1);
+            trimmed = true;
         }
-        for (const std::string_view Wide : kWideSeparators) {
-            if (Name.substr(0, 2) == Wide) {
-                Name.remove_prefix(2);
-                Trimmed = true;
+        for (const std::string_view wide : kWideSeparators) {
+            if (name.substr(0, 2) == wide) {
+                name.remove_prefix(2);
+                trimmed = true;
             }
         }
     }
     // Blanks at the end; a CP932 trail byte is never a blank or a control byte.
-    while (!Name.empty() && static_cast<unsigned char>(Name.back()) <= 0x20) Name.remove_suffix(1);
-    return std::string(Name);
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20) name.remove_suffix(1);
+    return std::string(name);
 }
 
-std::vector<PatternTitle> ListPatterns(const LineSource& Lines)
+std::vector<PatternTitle> ListPatterns(const LineSource& lines)
 {
     std::vector<PatternTitle> titles;
-    const int count = Lines.Count();
+    const int count = lines.Count();
     std::string buffer;
     for (int i = 0; i < count; ++i) {
-        const std::string_view line = Lines.LineView(i, buffer);
+        const std::string_view line = lines.LineView(i, buffer);
         if (IsTitleLine(line)) titles.push_back({std::string(line.substr(1)), i});
     }
     return titles;
 }
 
-std::string ProcessLine(std::string_view Raw)
+std::string ProcessLine(std::string_view raw)
 {
     std::string out;
-    ProcessLineInto(Raw, out);
+    ProcessLineInto(raw, out);
     return out;
 }
 
-void ProcessLineInto(std::string_view Raw, std::string& Out)
+void ProcessLineInto(std::string_view raw, std::string& out)
 {
     // ';' (0x3B) is never the second byte of a CP932 character, so a byte search is exact.
-    std::string_view s = Raw.substr(0, Raw.find(';'));
+    std::string_view s = raw.substr(0, raw.find(';'));
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    Out.assign(s);
-    for (char& c : Out) {
+    out.assign(s);
+    for (char& c : out) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
 }
 
-const std::string& ReadNextLine(LineReader& Reader)
+const std::string& ReadNextLine(LineReader& reader)
 {
-    if (Reader.NextIndex >= Reader.Lines.Count()) {
-        Reader.AtEnd = true;
-        Reader.Current.clear();
-        Reader.CurrentIndex = Reader.Lines.Count();
-        return Reader.Current;
+    if (reader.nextIndex >= reader.lines.Count()) {
+        reader.atEnd = true;
+        reader.current.clear();
+        reader.currentIndex = reader.lines.Count();
+        return reader.current;
     }
-    Reader.CurrentIndex = Reader.NextIndex++;
+    reader.currentIndex = reader.nextIndex++;
     // Into the memory of the line before: a million lines cost no allocation each.
-    ProcessLineInto(Reader.Lines.LineView(Reader.CurrentIndex, Reader.Buffer), Reader.Current);
-    return Reader.Current;
+    ProcessLineInto(reader.lines.LineView(reader.currentIndex, reader.buffer), reader.current);
+    return reader.current;
 }
 
-void ClearPattern(StepBytes& Seq)
+void ClearPattern(StepBytes& seq)
 {
-    Seq.clear();
+    seq.clear();
 }
 
-void AppendStep(StepBytes& Seq, std::uint8_t B)
+void AppendStep(StepBytes& seq, std::uint8_t b)
 {
-    Seq.push_back(B);
+    seq.push_back(b);
 }
 
-void AppendSteps(StepBytes& Seq, const StepBytes& Other)
+void AppendSteps(StepBytes& seq, const StepBytes& other)
 {
-    Seq.insert(Seq.end(), Other.begin(), Other.end());
+    seq.insert(seq.end(), other.begin(), other.end());
 }
 
-void AppendRepeated(StepBytes& Seq, const StepBytes& Other, std::int64_t Count)
+void AppendRepeated(StepBytes& seq, const StepBytes& other, std::int64_t count)
 {
-    if (Count <= 0 || Other.empty()) return;
-    const std::size_t start = Seq.size();
-    Seq.reserve(start + Other.size() * static_cast<std::size_t>(Count));
-    AppendSteps(Seq, Other);
-    RepeatTail(Seq, start, Count);
+    if (count <= 0 || other.empty()) return;
+    const std::size_t start = seq.size();
+    seq.reserve(start + other.size() * static_cast<std::size_t>(count));
+    AppendSteps(seq, other);
+    RepeatTail(seq, start, count);
 }
 
-StepBytes CompileBlock(LineReader& Reader, StepBytes Storage)
+StepBytes CompileBlock(LineReader& reader, StepBytes storage)
 {
     // All open blocks write into one sequence, each from its Start on, so closing a block
     // only repeats its own steps where they stand: a LOOP 1 costs nothing at any depth.
     // The first entry is the pattern's body itself. Blocks inside a LOOP with a count of
     // 0 or less keep no steps (Discard), so they cost nothing.
     struct Block {
-        std::size_t Start;
-        std::int32_t Count;
-        int LoopIndex;
-        bool Discard;
+        std::size_t start;
+        std::int32_t count;
+        int loopIndex;
+        bool discard;
     };
-    StepBytes steps = std::move(Storage);
+    StepBytes steps = std::move(storage);
     steps.clear();
     std::vector<Block> open{{0, 1, -1, false}};
 
@@ -223,74 +223,74 @@ StepBytes CompileBlock(LineReader& Reader, StepBytes Storage)
     auto closeInner = [&]() {
         const Block inner = open.back();
         open.pop_back();
-        const auto size = static_cast<std::int64_t>(steps.size() - inner.Start);
-        if (inner.Discard || size == 0) return;
-        const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.Count - 1);
-        if (after > MaxPatternSteps) FailAt(Reader.Lines, inner.LoopIndex, TooManyStepsInfo());
+        const auto size = static_cast<std::int64_t>(steps.size() - inner.start);
+        if (inner.discard || size == 0) return;
+        const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.count - 1);
+        if (after > kMaxPatternSteps) FailAt(reader.lines, inner.loopIndex, TooManyStepsInfo());
         ReserveSteps(steps, static_cast<std::size_t>(after));
-        RepeatTail(steps, inner.Start, inner.Count);
+        RepeatTail(steps, inner.start, inner.count);
     };
 
-    while (!Reader.AtEnd) {
-        const std::string& line = Reader.Current;
+    while (!reader.atEnd) {
+        const std::string& line = reader.current;
         if (StartsWith(line, "*")) break;  // the next title ends every open block
         if (StartsWith(line, "END")) {
             if (open.size() == 1) break;  // an END that closes no LOOP ends the pattern
             closeInner();
         } else if (StartsWith(line, "LOOP")) {
             std::int32_t count = 1;  // a missing or unreadable count repeats once
-            ReadNumberAt(Reader, 5, count);
-            const bool discard = open.back().Discard || count <= 0;
-            open.push_back({steps.size(), count, Reader.CurrentIndex, discard});
+            ReadNumberAt(reader, 5, count);
+            const bool discard = open.back().discard || count <= 0;
+            open.push_back({steps.size(), count, reader.currentIndex, discard});
         } else {
             // a step line; a line that is not a number adds nothing
             std::int32_t value = 0;
             const Block& block = open.back();
-            if (ReadNumberAt(Reader, 1, value) && !block.Discard) {
-                if (static_cast<std::int64_t>(steps.size() - block.Start) >= MaxPatternSteps) {
-                    FailAt(Reader.Lines, Reader.CurrentIndex, TooManyStepsInfo());
+            if (ReadNumberAt(reader, 1, value) && !block.discard) {
+                if (static_cast<std::int64_t>(steps.size() - block.start) >= kMaxPatternSteps) {
+                    FailAt(reader.lines, reader.currentIndex, TooManyStepsInfo());
                 }
                 ReserveSteps(steps, steps.size() + 1);
                 AppendStep(steps, static_cast<std::uint8_t>(value));
             }
         }
-        ReadNextLine(Reader);
+        ReadNextLine(reader);
     }
     // A title or the end of the text closes the blocks still open.
     while (open.size() > 1) closeInner();
     return steps;
 }
 
-int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State)
+int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state)
 {
-    const int count = Lines.Count();
-    int titleIndex = std::max(StartIndex, 0);
+    const int count = lines.Count();
+    int titleIndex = std::max(startIndex, 0);
     std::string buffer;
     while (titleIndex < count) {
-        if (IsTitleLine(Lines.LineView(titleIndex, buffer))) break;
+        if (IsTitleLine(lines.LineView(titleIndex, buffer))) break;
         ++titleIndex;
     }
     if (titleIndex >= count) return -1;
     // A title on the last line has no body: the pattern playing now stays.
     if (titleIndex == count - 1) return -1;
 
-    LineReader reader{Lines, titleIndex, {}, false, -1, {}};
+    LineReader reader{lines, titleIndex, {}, false, -1, {}};
     const std::string title = ReadNextLine(reader);
     ReadNextLine(reader);
 
     if (title.size() < 2 || title[1] < '0' || title[1] > '9') {
         ErrorInfo info;
-        info.Kind = ErrorKind::LampDigit;
-        FailAt(Lines, titleIndex, std::move(info));
+        info.kind = ErrorKind::LampDigit;
+        FailAt(lines, titleIndex, std::move(info));
     }
-    State.LampCount = title[1] - '0';
-    ClearPattern(State.Pattern);
+    state.lampCount = title[1] - '0';
+    ClearPattern(state.pattern);
     // Recompiling reuses the memory of the sequence compiled before, unless it was far
     // larger than the new one.
-    StepBytes storage = std::move(State.Pattern);
-    State.Pattern.clear();
-    State.Pattern = CompileBlock(reader, std::move(storage));
-    if (State.Pattern.capacity() > 4 * State.Pattern.size() + 65536) State.Pattern.shrink_to_fit();
+    StepBytes storage = std::move(state.pattern);
+    state.pattern.clear();
+    state.pattern = CompileBlock(reader, std::move(storage));
+    if (state.pattern.capacity() > 4 * state.pattern.size() + 65536) state.pattern.shrink_to_fit();
     return titleIndex;
 }
 

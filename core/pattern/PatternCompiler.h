@@ -17,7 +17,7 @@
 namespace blinkcheck {
 
 // The longest step sequence a pattern may expand to (16 Mi steps); longer ones are refused.
-inline constexpr std::int64_t MaxPatternSteps = 16777216;
+inline constexpr std::int64_t kMaxPatternSteps = 16777216;
 
 // A list of lines of CP932 byte text, indexed from 0 (the editor's display rows, a file).
 class LineSource {
@@ -25,13 +25,13 @@ public:
     virtual ~LineSource() = default;
     virtual int Count() const = 0;
     // Line Index (0 <= Index < Count()) without its line break.
-    virtual std::string Line(int Index) const = 0;
+    virtual std::string Line(int index) const = 0;
     // The same line, as a view valid until Buffer changes or the source goes. Sources that
     // hold their lines return a view of them without copying; the rest copy into Buffer.
-    virtual std::string_view LineView(int Index, std::string& Buffer) const
+    virtual std::string_view LineView(int index, std::string& buffer) const
     {
-        Buffer = Line(Index);
-        return Buffer;
+        buffer = Line(index);
+        return buffer;
     }
 };
 
@@ -40,24 +40,24 @@ public:
 class ByteLines : public LineSource {
 public:
     // Takes the bytes over (move a file's bytes in to keep one copy).
-    explicit ByteLines(std::string Bytes);
+    explicit ByteLines(std::string bytes);
     // The lines point into the object's own copy of the bytes.
     ByteLines(const ByteLines&) = delete;
     ByteLines& operator=(const ByteLines&) = delete;
     int Count() const override;
-    std::string Line(int Index) const override;
-    std::string_view LineView(int Index, std::string& Buffer) const override;
+    std::string Line(int index) const override;
+    std::string_view LineView(int index, std::string& buffer) const override;
 
 private:
     // Where each line stands in Owned: 8 bytes a line, for files of millions of lines.
     struct Span {
-        std::uint32_t Start;
-        std::uint32_t Length;
+        std::uint32_t start;
+        std::uint32_t length;
     };
-    std::string_view At(int Index) const;
+    std::string_view At(int index) const;
 
-    std::string Owned;
-    std::vector<Span> Lines;
+    std::string owned_;
+    std::vector<Span> lines_;
 };
 
 // An error in a pattern (LampDigit, NumberTooLarge, TooManySteps): Info().Line is the
@@ -66,27 +66,27 @@ class PatternError : public Error {
 public:
     using Error::Error;
     // 1-based number of the failing line.
-    int LineNumber() const { return Info().Line + 1; }
+    int LineNumber() const { return Info().line + 1; }
 };
 
 struct PatternTitle {
-    std::string Title;  // the raw title line without its "*" (not trimmed, comment kept)
-    int Line;           // 0-based index of the title line
+    std::string title;  // the raw title line without its "*" (not trimmed, comment kept)
+    int line;           // 0-based index of the title line
 };
 
 // Whether Line is a title line: its first character is "*".
-inline bool IsTitleLine(std::string_view Line)
+inline bool IsTitleLine(std::string_view line)
 {
-    return !Line.empty() && Line[0] == '*';
+    return !line.empty() && line[0] == '*';
 }
 
 // The pattern's name as outputs show it: the title line (CP932) without "*", the circuit
 // digit, the blanks and separators right after it ("-", "_", ":", and their full-width
 // forms) and the blanks and control bytes at its end. "*4-２灯２滅" gives "２灯２滅".
-std::string PatternName(std::string_view TitleLine);
+std::string PatternName(std::string_view titleLine);
 
 // Every line whose first character is "*", in text order.
-std::vector<PatternTitle> ListPatterns(const LineSource& Lines);
+std::vector<PatternTitle> ListPatterns(const LineSource& lines);
 
 // Compiles the first pattern whose title line is at or after StartIndex into
 // State.Pattern and State.LampCount, touching nothing else. Returns the 0-based index of
@@ -94,41 +94,41 @@ std::vector<PatternTitle> ListPatterns(const LineSource& Lines);
 // line). Throws PatternError: a title without a lamp digit changes nothing; an error in
 // the body (a suffix-H literal over 32 bits, an expansion beyond MaxPatternSteps) leaves
 // the new LampCount stored and Pattern empty.
-int CompilePattern(const LineSource& Lines, int StartIndex, PlaybackState& State);
+int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state);
 
 // The line reader of one compile.
 struct LineReader {
-    const LineSource& Lines;
-    int NextIndex = 0;      // index of the next line to read
-    std::string Current;    // the line read last, already processed
-    bool AtEnd = false;     // set once a read past the last line was attempted
-    int CurrentIndex = -1;  // index of the line in Current (for error messages)
-    std::string Buffer;     // room for a line of a source that does not hold its lines
+    const LineSource& lines;
+    int nextIndex = 0;      // index of the next line to read
+    std::string current;    // the line read last, already processed
+    bool atEnd = false;     // set once a read past the last line was attempted
+    int currentIndex = -1;  // index of the line in Current (for error messages)
+    std::string buffer;     // room for a line of a source that does not hold its lines
 };
 
 // A line as the compiler examines it: comment after the first ";" cut, bytes <= 32
 // trimmed from both ends, ASCII a-z upper-cased (every byte, also trail bytes).
-std::string ProcessLine(std::string_view Raw);
+std::string ProcessLine(std::string_view raw);
 // The same into Out, reusing its memory.
-void ProcessLineInto(std::string_view Raw, std::string& Out);
+void ProcessLineInto(std::string_view raw, std::string& out);
 
 // Delivers the next line processed into Reader.Current and returns it; past the last
 // line sets AtEnd and returns an empty string.
-const std::string& ReadNextLine(LineReader& Reader);
+const std::string& ReadNextLine(LineReader& reader);
 
 // Compiles steps from Reader.Current on until a title line, an END closing no LOOP, or
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
 // reused for the result. Throws PatternError naming the failing line.
-StepBytes CompileBlock(LineReader& Reader, StepBytes Storage = {});
+StepBytes CompileBlock(LineReader& reader, StepBytes storage = {});
 
 // Empties Seq.
-void ClearPattern(StepBytes& Seq);
+void ClearPattern(StepBytes& seq);
 // Appends the step B.
-void AppendStep(StepBytes& Seq, std::uint8_t B);
+void AppendStep(StepBytes& seq, std::uint8_t b);
 // Appends a copy of Other.
-void AppendSteps(StepBytes& Seq, const StepBytes& Other);
+void AppendSteps(StepBytes& seq, const StepBytes& other);
 // Appends Count copies of Other (nothing for Count <= 0) in time proportional to the
 // output; the caller keeps the result within its bounds.
-void AppendRepeated(StepBytes& Seq, const StepBytes& Other, std::int64_t Count);
+void AppendRepeated(StepBytes& seq, const StepBytes& other, std::int64_t count);
 
 }  // namespace blinkcheck

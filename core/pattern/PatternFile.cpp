@@ -9,85 +9,85 @@ namespace blinkcheck {
 
 namespace {
 
-ErrorInfo UnstorableInfo(std::string FileName, std::size_t Line, char32_t CodePoint,
-                         std::string LineText)
+ErrorInfo UnstorableInfo(std::string fileName, std::size_t line, char32_t codePoint,
+                         std::string lineText)
 {
-    ErrorInfo Info;
-    Info.LineText = std::move(LineText);
-    Info.Kind = ErrorKind::Unstorable;
-    Info.File = std::move(FileName);
-    Info.Line = static_cast<int>(Line) - 1;
-    Info.Value = static_cast<std::int64_t>(CodePoint);
-    return Info;
+    ErrorInfo info;
+    info.lineText = std::move(lineText);
+    info.kind = ErrorKind::Unstorable;
+    info.file = std::move(fileName);
+    info.line = static_cast<int>(line) - 1;
+    info.value = static_cast<std::int64_t>(codePoint);
+    return info;
 }
 
 }  // namespace
 
-PatternFileError::PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint,
-                                   std::string LineText)
-    : Error(UnstorableInfo(FileName, Line, CodePoint, std::move(LineText))),
-      FileName_(std::move(FileName)),
-      Line_(Line),
-      CodePoint_(CodePoint)
+PatternFileError::PatternFileError(std::string fileName, std::size_t line, char32_t codePoint,
+                                   std::string lineText)
+    : Error(UnstorableInfo(fileName, line, codePoint, std::move(lineText))),
+      fileName_(std::move(fileName)),
+      line_(line),
+      codePoint_(codePoint)
 {
 }
 
-std::u16string PatternTextFromBytes(std::string_view Bytes)
+std::u16string PatternTextFromBytes(std::string_view bytes)
 {
     // CR and LF are never part of a double-byte character, so the breaks are
     // safe to find after decoding.
-    const std::u16string Decoded = DecodeCp932(Bytes);
-    std::u16string Text;
-    Text.reserve(Decoded.size());
-    for (std::size_t I = 0; I < Decoded.size(); ++I) {
-        const char16_t C = Decoded[I];
-        if (C == u'\r') {
-            Text.push_back(u'\n');
-            if (I + 1 < Decoded.size() && Decoded[I + 1] == u'\n') ++I;
+    const std::u16string decoded = DecodeCp932(bytes);
+    std::u16string text;
+    text.reserve(decoded.size());
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        const char16_t c = decoded[i];
+        if (c == u'\r') {
+            text.push_back(u'\n');
+            if (i + 1 < decoded.size() && decoded[i + 1] == u'\n') ++i;
         } else {
-            Text.push_back(C);
+            text.push_back(c);
         }
     }
-    return Text;
+    return text;
 }
 
-std::string PatternTextToBytes(std::u16string_view Text)
+std::string PatternTextToBytes(std::u16string_view text)
 {
-    std::string Bytes;
-    Bytes.reserve(Text.size() + Text.size() / 8);
-    std::size_t Line = 1;
-    std::size_t Start = 0;
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 8);
+    std::size_t line = 1;
+    std::size_t start = 0;
     for (;;) {
-        const std::size_t End = Text.find(u'\n', Start);
-        const std::u16string_view Row = Text.substr(
-            Start, End == std::u16string_view::npos ? std::u16string_view::npos : End - Start);
+        const std::size_t end = text.find(u'\n', start);
+        const std::u16string_view row = text.substr(
+            start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
         try {
-            Bytes += EncodeCp932(Row);
-        } catch (const EncodeError& E) {
-            throw PatternFileError({}, Line, E.codePoint(), Utf16ToUtf8(Row));
+            bytes += EncodeCp932(row);
+        } catch (const EncodeError& e) {
+            throw PatternFileError({}, line, e.CodePoint(), Utf16ToUtf8(row));
         }
-        if (End == std::u16string_view::npos) break;
-        Bytes += "\r\n";
-        Start = End + 1;
-        ++Line;
+        if (end == std::u16string_view::npos) break;
+        bytes += "\r\n";
+        start = end + 1;
+        ++line;
     }
-    return Bytes;
+    return bytes;
 }
 
-std::u16string LoadPatternFile(const std::string& Path)
+std::u16string LoadPatternFile(const std::string& path)
 {
-    return PatternTextFromBytes(ReadFileBytes(Path, MaxPatternFileSize));
+    return PatternTextFromBytes(ReadFileBytes(path, kMaxPatternFileSize));
 }
 
-void SavePatternFile(const std::string& Path, std::u16string_view Text)
+void SavePatternFile(const std::string& path, std::u16string_view text)
 {
-    std::string Bytes;
+    std::string bytes;
     try {
-        Bytes = PatternTextToBytes(Text);
-    } catch (const PatternFileError& E) {
-        throw PatternFileError(Path, E.line(), E.codePoint(), E.Info().LineText);
+        bytes = PatternTextToBytes(text);
+    } catch (const PatternFileError& e) {
+        throw PatternFileError(path, e.Line(), e.CodePoint(), e.Info().lineText);
     }
-    SaveFile(Path, Bytes);
+    SaveFile(path, bytes);
 }
 
 }  // namespace blinkcheck

@@ -11,44 +11,44 @@
 namespace blinkcheck {
 
 // Largest pattern file that is loaded into the editor.
-inline constexpr std::size_t MaxPatternFileSize = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxPatternFileSize = 16u * 1024u * 1024u;
 
 // Editor text holding a character that a pattern file cannot store.
 // Kind Unstorable; Info().Line is the 0-based line of the editor text.
 class PatternFileError : public Error {
 public:
     // LineText is the line holding the character, as UTF-8 (for the message).
-    PatternFileError(std::string FileName, std::size_t Line, char32_t CodePoint,
-                     std::string LineText = {});
+    PatternFileError(std::string fileName, std::size_t line, char32_t codePoint,
+                     std::string lineText = {});
     // The file being saved; empty when no file was involved.
-    const std::string& fileName() const noexcept { return FileName_; }
+    const std::string& FileName() const noexcept { return fileName_; }
     // 1-based line of the editor text.
-    std::size_t line() const noexcept { return Line_; }
-    char32_t codePoint() const noexcept { return CodePoint_; }
+    std::size_t Line() const noexcept { return line_; }
+    char32_t CodePoint() const noexcept { return codePoint_; }
 
 private:
-    std::string FileName_;
-    std::size_t Line_;
-    char32_t CodePoint_;
+    std::string fileName_;
+    std::size_t line_;
+    char32_t codePoint_;
 };
 
 // File bytes to editor text: decodes CP932 without loss, zero bytes and what follows
 // them included (the editor holds them, so a save writes them back), and turns CR LF,
 // a lone CR and a lone LF each into one u'\n'.
-std::u16string PatternTextFromBytes(std::string_view Bytes);
+std::u16string PatternTextFromBytes(std::string_view bytes);
 
 // Editor text to file bytes: CP932, each u'\n' written as CR LF (so a final CR LF
 // only when the text ends with a line break). Throws PatternFileError (no file
 // name) for the first character CP932 cannot store.
-std::string PatternTextToBytes(std::u16string_view Text);
+std::string PatternTextToBytes(std::u16string_view text);
 
 // Reads a pattern file as editor text. Throws FileError naming the file when it
 // is missing, unreadable or larger than MaxPatternFileSize.
-std::u16string LoadPatternFile(const std::string& Path);
+std::u16string LoadPatternFile(const std::string& path);
 
 // Saves editor text to Path through SaveFile. The text is encoded first, so an
 // unstorable character (PatternFileError with file and line) or a write failure
 // (FileError) leaves the file on disk as it was.
-void SavePatternFile(const std::string& Path, std::u16string_view Text);
+void SavePatternFile(const std::string& path, std::u16string_view text);
 
 }  // namespace blinkcheck

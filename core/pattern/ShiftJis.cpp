@@ -11,234 +11,234 @@ namespace blinkcheck {
 
 namespace {
 
-constexpr char16_t NoChar = kCp932NoChar;
-constexpr std::uint16_t NoCode = kCp932NoCode;
-constexpr char16_t EscapeBase = 0xDC00;   // U+DC00+byte stands for a raw byte
+constexpr char16_t kNoChar = kCp932NoChar;
+constexpr std::uint16_t kNoCode = kCp932NoCode;
+constexpr char16_t kEscapeBase = 0xDC00;  // U+DC00+byte stands for a raw byte
 
-constexpr bool IsTrailByte(unsigned char B)
+constexpr bool IsTrailByte(unsigned char b)
 {
-    return IsCp932TrailByte(B);
+    return IsCp932TrailByte(b);
 }
 
-constexpr bool IsHighSurrogate(char16_t C)
+constexpr bool IsHighSurrogate(char16_t c)
 {
-    return C >= 0xD800 && C <= 0xDBFF;
+    return c >= 0xD800 && c <= 0xDBFF;
 }
-constexpr bool IsLowSurrogate(char16_t C)
+constexpr bool IsLowSurrogate(char16_t c)
 {
-    return C >= 0xDC00 && C <= 0xDFFF;
+    return c >= 0xDC00 && c <= 0xDFFF;
 }
-constexpr char32_t JoinSurrogates(char16_t High, char16_t Low)
+constexpr char32_t JoinSurrogates(char16_t high, char16_t low)
 {
-    return 0x10000 + ((char32_t{High} - 0xD800) << 10) + (char32_t{Low} - 0xDC00);
+    return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
 }
 
 // Lookup tables built once from the checked-in code page (Cp932Tables.h), so that
 // converting a large file costs a table lookup per byte.
 struct Cp932Tables {
-    std::array<char16_t, 256> Single{};  // character of a lone byte, or NoChar
-    std::array<bool, 256> Lead{};        // byte starts a double-byte code
-    std::vector<char16_t> Double;        // [first << 8 | second] -> character, or NoChar
-    std::vector<std::uint16_t> Encode;   // [UTF-16 unit] -> byte, first << 8 | second, or NoCode
+    std::array<char16_t, 256> single{};  // character of a lone byte, or NoChar
+    std::array<bool, 256> lead{};        // byte starts a double-byte code
+    std::vector<char16_t> doubleByte;       // [first << 8 | second] -> character, or NoChar
+    std::vector<std::uint16_t> encode;   // [UTF-16 unit] -> byte, first << 8 | second, or NoCode
     // Several codes can share a character (NEC and IBM duplicates). Encode holds
     // the one the encoder writes; in these copies only that code keeps the
     // character, for decoding where nothing may be lost.
-    std::array<char16_t, 256> SingleExact{};
-    std::vector<char16_t> DoubleExact;
+    std::array<char16_t, 256> singleExact{};
+    std::vector<char16_t> doubleExact;
 };
 
 Cp932Tables BuildTables()
 {
-    Cp932RawTables Raw = Cp932FromData();
-    Cp932Tables T;
-    T.Single = Raw.Single;
-    T.Lead = Raw.Lead;
-    T.Double = std::move(Raw.Double);
-    T.Encode = std::move(Raw.Encode);
+    Cp932RawTables raw = Cp932FromData();
+    Cp932Tables t;
+    t.single = raw.single;
+    t.lead = raw.lead;
+    t.doubleByte = std::move(raw.doubleByte);
+    t.encode = std::move(raw.encode);
 
-    T.SingleExact = T.Single;
-    for (unsigned B = 0; B < 256; ++B) {
-        if (T.Single[B] != NoChar && T.Encode[T.Single[B]] != B) T.SingleExact[B] = NoChar;
+    t.singleExact = t.single;
+    for (unsigned b = 0; b < 256; ++b) {
+        if (t.single[b] != kNoChar && t.encode[t.single[b]] != b) t.singleExact[b] = kNoChar;
     }
-    T.DoubleExact = T.Double;
-    for (unsigned Code = 0; Code < 0x10000; ++Code) {
-        if (T.Double[Code] != NoChar && T.Encode[T.Double[Code]] != Code)
-            T.DoubleExact[Code] = NoChar;
+    t.doubleExact = t.doubleByte;
+    for (unsigned code = 0; code < 0x10000; ++code) {
+        if (t.doubleByte[code] != kNoChar && t.encode[t.doubleByte[code]] != code)
+            t.doubleExact[code] = kNoChar;
     }
     // The escapes of raw bytes.
-    for (unsigned B = 0; B < 256; ++B) T.Encode[EscapeBase + B] = static_cast<std::uint16_t>(B);
-    return T;
+    for (unsigned b = 0; b < 256; ++b) t.encode[kEscapeBase + b] = static_cast<std::uint16_t>(b);
+    return t;
 }
 
 const Cp932Tables& Tables()
 {
-    static const Cp932Tables T = BuildTables();
-    return T;
+    static const Cp932Tables kT = BuildTables();
+    return kT;
 }
 
-void AppendCode(std::string& Out, std::uint16_t Code)
+void AppendCode(std::string& out, std::uint16_t code)
 {
-    if (Code > 0xFF) Out.push_back(static_cast<char>(Code >> 8));
-    Out.push_back(static_cast<char>(Code & 0xFF));
+    if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
 }
 
-void AppendUtf8(std::string& Out, char32_t Cp)
+void AppendUtf8(std::string& out, char32_t cp)
 {
-    if (Cp < 0x80) {
-        Out.push_back(static_cast<char>(Cp));
-    } else if (Cp < 0x800) {
-        Out.push_back(static_cast<char>(0xC0 | (Cp >> 6)));
-        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
-    } else if (Cp < 0x10000) {
-        Out.push_back(static_cast<char>(0xE0 | (Cp >> 12)));
-        Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else {
-        Out.push_back(static_cast<char>(0xF0 | (Cp >> 18)));
-        Out.push_back(static_cast<char>(0x80 | ((Cp >> 12) & 0x3F)));
-        Out.push_back(static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)));
-        Out.push_back(static_cast<char>(0x80 | (Cp & 0x3F)));
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
 
 // Shared by the strict and the lossy encoder: Lossy puts '?' for what cannot be stored.
-std::string Encode(std::u16string_view Text, bool Lossy)
+std::string Encode(std::u16string_view text, bool lossy)
 {
-    const Cp932Tables& T = Tables();
-    std::string Out;
-    Out.reserve(Text.size() * 2);
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        const char16_t C = Text[I];
-        if (IsHighSurrogate(C) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1])) {
+    const Cp932Tables& t = Tables();
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             // a character beyond the BMP: CP932 has none
-            if (!Lossy) throw EncodeError(I, JoinSurrogates(C, Text[I + 1]));
-            Out.push_back('?');
-            ++I;
+            if (!lossy) throw EncodeError(i, JoinSurrogates(c, text[i + 1]));
+            out.push_back('?');
+            ++i;
             continue;
         }
-        const std::uint16_t Code = T.Encode[C];
-        if (Code == NoCode) {
-            if (!Lossy) throw EncodeError(I, C);
-            Out.push_back('?');
+        const std::uint16_t code = t.encode[c];
+        if (code == kNoCode) {
+            if (!lossy) throw EncodeError(i, c);
+            out.push_back('?');
             continue;
         }
-        AppendCode(Out, Code);
+        AppendCode(out, code);
     }
-    return Out;
+    return out;
 }
 
 // Lossless keeps every byte that would not be written back the same way as its
 // escape; otherwise those decode to their character and invalid bytes to U+FFFD.
-std::u16string Decode(std::string_view Bytes, bool Lossless)
+std::u16string Decode(std::string_view bytes, bool lossless)
 {
-    const Cp932Tables& T = Tables();
-    const char16_t* const Single = Lossless ? T.SingleExact.data() : T.Single.data();
-    const char16_t* const Double = Lossless ? T.DoubleExact.data() : T.Double.data();
-    const auto Invalid = [Lossless](unsigned B) {
-        return Lossless ? static_cast<char16_t>(EscapeBase + B) : u'\uFFFD';
+    const Cp932Tables& t = Tables();
+    const char16_t* const single = lossless ? t.singleExact.data() : t.single.data();
+    const char16_t* const doubleTable = lossless ? t.doubleExact.data() : t.doubleByte.data();
+    const auto invalid = [lossless](unsigned b) {
+        return lossless ? static_cast<char16_t>(kEscapeBase + b) : u'\uFFFD';
     };
-    const std::size_t N = Bytes.size();
-    const auto* In = reinterpret_cast<const unsigned char*>(Bytes.data());
-    std::u16string Out(N, u'\0');  // never more units than bytes
-    char16_t* P = Out.data();
-    for (std::size_t I = 0; I < N;) {
-        const unsigned B = In[I];
-        if (T.Lead[B] && I + 1 < N && IsTrailByte(In[I + 1])) {
-            const unsigned Second = In[I + 1];
-            const char16_t C = Double[B << 8 | Second];
-            if (C != NoChar) {
-                *P++ = C;
+    const std::size_t n = bytes.size();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::u16string out(n, u'\0');  // never more units than bytes
+    char16_t* p = out.data();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned b = in[i];
+        if (t.lead[b] && i + 1 < n && IsTrailByte(in[i + 1])) {
+            const unsigned second = in[i + 1];
+            const char16_t c = doubleTable[b << 8 | second];
+            if (c != kNoChar) {
+                *p++ = c;
             } else {
                 // the pair stays a pair: its second byte is never read as text
-                *P++ = Invalid(B);
-                *P++ = Invalid(Second);
+                *p++ = invalid(b);
+                *p++ = invalid(second);
             }
-            I += 2;
+            i += 2;
         } else {
-            const char16_t C = Single[B];
-            *P++ = C != NoChar ? C : Invalid(B);
-            ++I;
+            const char16_t c = single[b];
+            *p++ = c != kNoChar ? c : invalid(b);
+            ++i;
         }
     }
-    Out.resize(static_cast<std::size_t>(P - Out.data()));
-    return Out;
+    out.resize(static_cast<std::size_t>(p - out.data()));
+    return out;
 }
 
 }  // namespace
 
-EncodeError::EncodeError(std::size_t Index, char32_t CodePoint)
+EncodeError::EncodeError(std::size_t index, char32_t codePoint)
     : Error([&] {
           ErrorInfo info;
-          info.Kind = ErrorKind::Unstorable;
-          info.Value = static_cast<std::int64_t>(CodePoint);
+          info.kind = ErrorKind::Unstorable;
+          info.value = static_cast<std::int64_t>(codePoint);
           return info;
       }()),
-      Index_(Index),
-      CodePoint_(CodePoint)
+      index_(index),
+      codePoint_(codePoint)
 {
 }
 
-std::string CodePointName(char32_t CodePoint)
+std::string CodePointName(char32_t codePoint)
 {
-    char Buf[16];
-    std::snprintf(Buf, sizeof Buf, "U+%04X", static_cast<unsigned>(CodePoint));
-    return Buf;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(codePoint));
+    return buf;
 }
 
-std::u16string DecodeCp932(std::string_view Bytes)
+std::u16string DecodeCp932(std::string_view bytes)
 {
-    return Decode(Bytes, true);
+    return Decode(bytes, true);
 }
 
-std::string EncodeCp932(std::u16string_view Text)
+std::string EncodeCp932(std::u16string_view text)
 {
-    return Encode(Text, false);
+    return Encode(text, false);
 }
 
-std::string EncodeCp932Lossy(std::u16string_view Text)
+std::string EncodeCp932Lossy(std::u16string_view text)
 {
-    return Encode(Text, true);
+    return Encode(text, true);
 }
 
-std::string Cp932ToUtf8(std::string_view Bytes)
+std::string Cp932ToUtf8(std::string_view bytes)
 {
-    return Utf16ToUtf8(Decode(Bytes, false));
+    return Utf16ToUtf8(Decode(bytes, false));
 }
 
-int ZeroByteLine(std::string_view Bytes)
+int ZeroByteLine(std::string_view bytes)
 {
-    const auto Zero = Bytes.find('\0');
-    if (Zero == std::string_view::npos) return -1;
-    int Line = 0;
-    for (std::size_t I = 0; I < Zero; ++I) {
-        if (Bytes[I] == '\n' || (Bytes[I] == '\r' && (I + 1 >= Zero || Bytes[I + 1] != '\n')))
-            ++Line;
+    const auto zero = bytes.find('\0');
+    if (zero == std::string_view::npos) return -1;
+    int line = 0;
+    for (std::size_t i = 0; i < zero; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= zero || bytes[i + 1] != '\n')))
+            ++line;
     }
-    return Line;
+    return line;
 }
 
-std::string Utf16ToUtf8(std::u16string_view Text)
+std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string Out;
-    Out.reserve(Text.size() * 3 / 2);
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        const char16_t C = Text[I];
-        if (IsHighSurrogate(C) && I + 1 < Text.size() && IsLowSurrogate(Text[I + 1])) {
-            AppendUtf8(Out, JoinSurrogates(C, Text[I + 1]));
-            ++I;
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            AppendUtf8(out, JoinSurrogates(c, text[i + 1]));
+            ++i;
         } else {
-            AppendUtf8(Out,
-                       IsHighSurrogate(C) || IsLowSurrogate(C) ? char32_t{0xFFFD} : char32_t{C});
+            AppendUtf8(out,
+                       IsHighSurrogate(c) || IsLowSurrogate(c) ? char32_t{0xFFFD} : char32_t{c});
         }
     }
-    return Out;
+    return out;
 }
 
-std::vector<std::string> SplitLines(std::string_view Text)
+std::vector<std::string> SplitLines(std::string_view text)
 {
-    std::vector<std::string> Lines;
-    ForEachLine(Text, [&Lines](std::string_view Line) { Lines.emplace_back(Line); });
-    return Lines;
+    std::vector<std::string> lines;
+    ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
 }
 
 }  // namespace blinkcheck

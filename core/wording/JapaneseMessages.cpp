@@ -16,318 +16,321 @@ namespace {
 constexpr std::size_t kQuoteColumns = 60;
 
 // Replaces each "%1", "%2"... of Pattern by Args in turn.
-std::string Fill(std::string_view Pattern, std::initializer_list<std::string> Args)
+std::string Fill(std::string_view pattern, std::initializer_list<std::string> args)
 {
-    std::string Out;
-    for (std::size_t i = 0; i < Pattern.size(); ++i) {
-        if (Pattern[i] == '%' && i + 1 < Pattern.size() && Pattern[i + 1] >= '1' &&
-            Pattern[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(Pattern[i + 1] - '1');
-            if (n < Args.size()) Out += Args.begin()[n];
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+            pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) out += args.begin()[n];
             ++i;
         } else {
-            Out += Pattern[i];
+            out += pattern[i];
         }
     }
-    return Out;
+    return out;
 }
 
-std::string Num(std::int64_t Value)
+std::string Num(std::int64_t value)
 {
-    return std::to_string(Value);
+    return std::to_string(value);
 }
 
-std::string FileName(const ErrorInfo& Info)
+std::string FileName(const ErrorInfo& info)
 {
-    return "「" + Info.File + "」";
+    return "「" + info.file + "」";
 }
 
 // What is wrong where, the line itself quoted below it, then what to do about it.
-std::string AboutLine(const std::string& Problem, const ErrorInfo& Info, const std::string& Remedy)
+std::string AboutLine(const std::string& problem, const ErrorInfo& info, const std::string& remedy)
 {
-    std::string Text = Problem;
-    if (!Info.LineText.empty()) {
-        Text += '\n';
-        Text += QuotedLine(Info.LineText);
+    std::string text = problem;
+    if (!info.lineText.empty()) {
+        text += '\n';
+        text += QuotedLine(info.lineText);
     }
-    return Text + "\n\n" + Remedy;
+    return text + "\n\n" + remedy;
 }
 
 // Columns a character takes: two for the wide ones of Japanese text, one for the rest.
-std::size_t Width(char32_t C)
+std::size_t Width(char32_t c)
 {
-    return C >= 0x1100 && !(C >= 0xFF61 && C <= 0xFF9F) ? 2 : 1;
+    return c >= 0x1100 && !(c >= 0xFF61 && c <= 0xFF9F) ? 2 : 1;
 }
 
-bool IsBlank(char32_t C)
+bool IsBlank(char32_t c)
 {
-    return C <= 0x20 || C == 0x3000 || C == 0x85 || C == 0xA0;
+    return c <= 0x20 || c == 0x3000 || c == 0x85 || c == 0xA0;
 }
 
 // The code points of UTF-8 text, each with where it starts; a bad byte stands for itself.
 struct CodePoints {
-    std::vector<char32_t> Chars;
-    std::vector<std::size_t> Starts;
+    std::vector<char32_t> chars;
+    std::vector<std::size_t> starts;
 };
 
-CodePoints Decode(std::string_view Text)
+CodePoints Decode(std::string_view text)
 {
-    CodePoints Out;
-    for (std::size_t i = 0; i < Text.size();) {
-        const auto B = static_cast<unsigned char>(Text[i]);
-        const int Length = B < 0x80 ? 1 : B >= 0xF0 ? 4 : B >= 0xE0 ? 3 : B >= 0xC0 ? 2 : 1;
-        char32_t C = Length == 1 ? B : B & (0x3F >> (Length - 1));
-        int Taken = 1;
-        for (; Taken < Length && i + static_cast<std::size_t>(Taken) < Text.size(); ++Taken) {
-            const auto Next = static_cast<unsigned char>(Text[i + static_cast<std::size_t>(Taken)]);
-            if ((Next & 0xC0) != 0x80) break;
-            C = (C << 6) | (Next & 0x3F);
+    CodePoints out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const int length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        char32_t c = length == 1 ? b : b & (0x3F >> (length - 1));
+        int taken = 1;
+        for (; taken < length && i + static_cast<std::size_t>(taken) < text.size(); ++taken) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]);
+            if ((next & 0xC0) != 0x80) break;
+            c = (c << 6) | (next & 0x3F);
         }
-        if (Taken != Length) {
-            C = B;
-            Taken = 1;
+        if (taken != length) {
+            c = b;
+            taken = 1;
         }
-        Out.Chars.push_back(C);
-        Out.Starts.push_back(i);
-        i += static_cast<std::size_t>(Taken);
+        out.chars.push_back(c);
+        out.starts.push_back(i);
+        i += static_cast<std::size_t>(taken);
     }
-    Out.Starts.push_back(Text.size());
-    return Out;
+    out.starts.push_back(text.size());
+    return out;
 }
 
 // The format an encoder named at the start of its text ("GIF: ..."), when it is one.
-std::string FormatOf(const std::string& Text)
+std::string FormatOf(const std::string& text)
 {
-    for (const char* Format : {"GIF", "WebP", "PNG", "SVG"}) {
-        const std::string_view F(Format);
-        if (Text.size() > F.size() && Text[F.size()] == ':') {
-            bool Same = true;
-            for (std::size_t i = 0; i < F.size(); ++i) {
-                Same = Same && std::toupper(static_cast<unsigned char>(Text[i])) ==
-                                   std::toupper(static_cast<unsigned char>(F[i]));
+    for (const char* format : {"GIF", "WebP", "PNG", "SVG"}) {
+        const std::string_view f(format);
+        if (text.size() > f.size() && text[f.size()] == ':') {
+            bool same = true;
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                same = same && std::toupper(static_cast<unsigned char>(text[i])) ==
+                                   std::toupper(static_cast<unsigned char>(f[i]));
             }
-            if (Same) return std::string(F);
+            if (same) return std::string(f);
         }
     }
     return {};
 }
 
 // What an ExportNoMemory's Text names ("GIF", "WebP", "PNG", "chart") as the thing to make.
-std::string NoMemoryWhat(const std::string& Text)
+std::string NoMemoryWhat(const std::string& text)
 {
-    if (Text == "chart") return "タイミングチャートの画像";
-    const std::string Format = FormatOf(Text + ":");
-    return Format.empty() || Format.size() != Text.size() ? "画像" : Format + " の画像";
+    if (text == "chart") return "タイミングチャートの画像";
+    const std::string format = FormatOf(text + ":");
+    return format.empty() || format.size() != text.size() ? "画像" : format + " の画像";
 }
 
 // ExportTooLarge: the limit Info.Bound that the output passes, and what to change.
-std::string TooLargeMessage(const ErrorInfo& Info)
+std::string TooLargeMessage(const ErrorInfo& info)
 {
-    const auto Side = [&](const char* Format, const char* Remedy) {
+    const auto side = [&](const char* format, const char* remedy) {
         return Fill("%1 の画像の1辺が %2 ピクセルになり、上限の %3 ピクセルを超えます。\n%4",
-                    {Format, NumberText(Info.Value), NumberText(Info.Limit), Remedy});
+                    {format, NumberText(info.value), NumberText(info.limit), remedy});
     };
-    switch (Info.Bound) {
+    switch (info.bound) {
         case ExportBound::GifSide:
-            return Side("GIF", "並べる電球を減らすか、画像を小さくしてください。");
+            return side("GIF", "並べる電球を減らすか、画像を小さくしてください。");
         case ExportBound::WebpSide:
-            return Side("WebP", "並べる電球を減らすか、GIF で保存してください。");
+            return side("WebP", "並べる電球を減らすか、GIF で保存してください。");
         case ExportBound::PngSide:
-            return Side("PNG", "画像を小さくするか、タイミングチャートなら SVG で保存してください。");
+            return side("PNG",
+                        "画像を小さくするか、タイミングチャートなら SVG で保存してください。");
         case ExportBound::FramePixels:
-            return Fill("アニメーションの1コマが %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
-                        "並べる電球を減らすか、画像を小さくしてください。",
-                        {NumberText(Info.Value), NumberText(Info.Limit)});
+            return Fill(
+                "アニメーションの1コマが %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
+                "並べる電球を減らすか、画像を小さくしてください。",
+                {NumberText(info.value), NumberText(info.limit)});
         case ExportBound::ChartPixels:
-            return Fill("タイミングチャートの画像が %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
-                        "1段のステップ数を増やすか、SVG で保存してください。",
-                        {NumberText(Info.Value), NumberText(Info.Limit)});
+            return Fill(
+                "タイミングチャートの画像が %1 ピクセルになり、上限の %2 ピクセルを超えます。\n"
+                "1段のステップ数を増やすか、SVG で保存してください。",
+                {NumberText(info.value), NumberText(info.limit)});
         case ExportBound::WebpMemory:
-            return Fill("この長さの WebP を作るには、約 %1 MiB のメモリが要ります。\n"
-                        "上限の %2 MiB を超えるため、保存できません。\n"
-                        "GIF で保存するか、パターンを短くしてください。",
-                        {NumberText((Info.Value + (1 << 20) - 1) >> 20),
-                         NumberText(Info.Limit >> 20)});
+            return Fill(
+                "この長さの WebP を作るには、約 %1 MiB のメモリが要ります。\n"
+                "上限の %2 MiB を超えるため、保存できません。\n"
+                "GIF で保存するか、パターンを短くしてください。",
+                {NumberText((info.value + (1 << 20) - 1) >> 20), NumberText(info.limit >> 20)});
         case ExportBound::None:
             break;
     }
     return "保存する画像が大きすぎます。\n画像を小さくしてください。";
 }
 
-std::string LampDigitMessage(const ErrorInfo& Info, int WrapRow)
+std::string LampDigitMessage(const ErrorInfo& info, int wrapRow)
 {
-    return AboutLine(LinePlace(Info.Line, WrapRow) + "のタイトルに回路数がありません。", Info,
+    return AboutLine(LinePlace(info.line, wrapRow) + "のタイトルに回路数がありません。", info,
                      "「*」のすぐ後に、回路数を数字1桁で書いてください。\n"
                      "例: *4ミヅレカ標準");
 }
 
-std::string NumberTooLargeMessage(const ErrorInfo& Info, int WrapRow)
+std::string NumberTooLargeMessage(const ErrorInfo& info, int wrapRow)
 {
     return AboutLine(
-        Fill("%1の数値「%2」が大きすぎます。", {LinePlace(Info.Line, WrapRow), Info.Text}), Info,
+        Fill("%1の数値「%2」が大きすぎます。", {LinePlace(info.line, wrapRow), info.text}), info,
         "書ける数値は FFFFFFFFH（4,294,967,295）までです。");
 }
 
-std::string TooManyStepsMessage(const ErrorInfo& Info, int WrapRow)
+std::string TooManyStepsMessage(const ErrorInfo& info, int wrapRow)
 {
-    const std::string Place = LinePlace(Info.Line, WrapRow);
+    const std::string place = LinePlace(info.line, wrapRow);
     // The first word of the line as the compiler reads it ("LOOP" in "  loop 3").
-    std::string Word;
-    for (const char C : Info.LineText) {
-        if (C == ' ' || C == '\t') {
-            if (Word.empty()) continue;
+    std::string word;
+    for (const char c : info.lineText) {
+        if (c == ' ' || c == '\t') {
+            if (word.empty()) continue;
             break;
         }
-        Word += static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    if (Word == "LOOP") {
+    if (word == "LOOP") {
         return AboutLine(Fill("%1の LOOP を繰り返すと、ステップ数が上限の %2 を超えます。",
-                              {Place, NumberText(Info.Limit)}),
-                         Info, "繰り返し回数を減らしてください。");
+                              {place, NumberText(info.limit)}),
+                         info, "繰り返し回数を減らしてください。");
     }
     return AboutLine(
-        Fill("%1で、パターンのステップ数が上限の %2 を超えます。", {Place, NumberText(Info.Limit)}),
-        Info, "パターンを短くしてください。");
+        Fill("%1で、パターンのステップ数が上限の %2 を超えます。", {place, NumberText(info.limit)}),
+        info, "パターンを短くしてください。");
 }
 
-std::string UnstorableMessage(const ErrorInfo& Info, int WrapRow)
+std::string UnstorableMessage(const ErrorInfo& info, int wrapRow)
 {
-    char Code[16];
-    std::snprintf(Code, sizeof Code, "U+%04llX", static_cast<unsigned long long>(Info.Value));
-    std::string Character;
-    const auto C = static_cast<std::uint32_t>(Info.Value);
-    if (C < 0x80) {
-        Character += static_cast<char>(C);
-    } else if (C < 0x800) {
-        Character += static_cast<char>(0xC0 | (C >> 6));
-        Character += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Character += static_cast<char>(0xE0 | (C >> 12));
-        Character += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Character += static_cast<char>(0x80 | (C & 0x3F));
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04llX", static_cast<unsigned long long>(info.value));
+    std::string character;
+    const auto c = static_cast<std::uint32_t>(info.value);
+    if (c < 0x80) {
+        character += static_cast<char>(c);
+    } else if (c < 0x800) {
+        character += static_cast<char>(0xC0 | (c >> 6));
+        character += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        character += static_cast<char>(0xE0 | (c >> 12));
+        character += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        character += static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        Character += static_cast<char>(0xF0 | (C >> 18));
-        Character += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        Character += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Character += static_cast<char>(0x80 | (C & 0x3F));
+        character += static_cast<char>(0xF0 | (c >> 18));
+        character += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        character += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        character += static_cast<char>(0x80 | (c & 0x3F));
     }
-    std::string Problem;
-    if (!Info.File.empty())
-        Problem = Fill("次のファイルに保存できませんでした。\n%1\n", {FileName(Info)});
-    Problem += Fill("%1の文字「%2」（%3）は、\nShift-JIS のファイルに保存できません。",
-                    {LinePlace(Info.Line, WrapRow), Character, Code});
-    return AboutLine(Problem, Info, "この文字を消すか、別の文字に置き換えてください。");
+    std::string problem;
+    if (!info.file.empty())
+        problem = Fill("次のファイルに保存できませんでした。\n%1\n", {FileName(info)});
+    problem += Fill("%1の文字「%2」（%3）は、\nShift-JIS のファイルに保存できません。",
+                    {LinePlace(info.line, wrapRow), character, code});
+    return AboutLine(problem, info, "この文字を消すか、別の文字に置き換えてください。");
 }
 
 }  // namespace
 
-std::string NumberText(std::int64_t Value)
+std::string NumberText(std::int64_t value)
 {
     // Groups of four digits, as Japanese counts: 1677万7216.
     static constexpr const char* kUnits[] = {"", "万", "億", "兆", "京"};
-    std::uint64_t Rest =
-        Value < 0 ? 0 - static_cast<std::uint64_t>(Value) : static_cast<std::uint64_t>(Value);
-    std::string Out;
-    for (std::size_t Unit = 0; Rest > 0 || Unit == 0; ++Unit) {
-        const std::uint64_t Group = Rest % 10000;
-        Rest /= 10000;
-        if (Group != 0 || (Out.empty() && Rest == 0))
-            Out.insert(0, std::to_string(Group) + kUnits[Unit]);
+    std::uint64_t rest =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string out;
+    for (std::size_t unit = 0; rest > 0 || unit == 0; ++unit) {
+        const std::uint64_t group = rest % 10000;
+        rest /= 10000;
+        if (group != 0 || (out.empty() && rest == 0))
+            out.insert(0, std::to_string(group) + kUnits[unit]);
     }
-    return Value < 0 ? "-" + Out : Out;
+    return value < 0 ? "-" + out : out;
 }
 
-std::string BreakLongLines(const std::string& Text, std::size_t MaxColumns)
+std::string BreakLongLines(const std::string& text, std::size_t maxColumns)
 {
-    std::string Out;
-    std::size_t LineStart = 0;
-    while (LineStart <= Text.size()) {
-        std::size_t LineEnd = Text.find('\n', LineStart);
-        if (LineEnd == std::string::npos) LineEnd = Text.size();
-        const std::string_view Line(Text.data() + LineStart, LineEnd - LineStart);
-        const CodePoints Chars = Decode(Line);
+    std::string out;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        const std::string_view line(text.data() + lineStart, lineEnd - lineStart);
+        const CodePoints chars = Decode(line);
         // A quoted line or file name is the user's text: never cut inside it.
-        const bool Quote = Line.starts_with("「") && Line.ends_with("」");
-        std::size_t From = 0;  // first character of the row being laid out
-        while (From < Chars.Chars.size()) {
-            std::size_t Columns = 0;
-            std::size_t To = From;
-            while (To < Chars.Chars.size() &&
-                   (Quote || Columns + Width(Chars.Chars[To]) <= MaxColumns)) {
-                Columns += Width(Chars.Chars[To++]);
+        const bool quote = line.starts_with("「") && line.ends_with("」");
+        std::size_t from = 0;  // first character of the row being laid out
+        while (from < chars.chars.size()) {
+            std::size_t columns = 0;
+            std::size_t to = from;
+            while (to < chars.chars.size() &&
+                   (quote || columns + Width(chars.chars[to]) <= maxColumns)) {
+                columns += Width(chars.chars[to++]);
             }
-            if (To < Chars.Chars.size()) {
+            if (to < chars.chars.size()) {
                 // Break after the last "、" or "。" in the row, else before its last "「".
-                std::size_t Break = 0;
-                for (std::size_t i = To; i > From + 1 && Break == 0; --i) {
-                    if (Chars.Chars[i - 1] == U'、' || Chars.Chars[i - 1] == U'。') Break = i;
+                std::size_t breakAt = 0;
+                for (std::size_t i = to; i > from + 1 && breakAt == 0; --i) {
+                    if (chars.chars[i - 1] == U'、' || chars.chars[i - 1] == U'。') breakAt = i;
                 }
-                for (std::size_t i = To; i > From + 1 && Break == 0; --i) {
-                    if (Chars.Chars[i] == U'「') Break = i;
+                for (std::size_t i = to; i > from + 1 && breakAt == 0; --i) {
+                    if (chars.chars[i] == U'「') breakAt = i;
                 }
-                if (Break != 0) To = Break;
+                if (breakAt != 0) to = breakAt;
             }
-            Out.append(Line.substr(Chars.Starts[From], Chars.Starts[To] - Chars.Starts[From]));
-            if (To < Chars.Chars.size()) Out += '\n';
-            From = To;
+            out.append(line.substr(chars.starts[from], chars.starts[to] - chars.starts[from]));
+            if (to < chars.chars.size()) out += '\n';
+            from = to;
         }
-        if (LineEnd == Text.size()) break;
-        Out += '\n';
-        LineStart = LineEnd + 1;
+        if (lineEnd == text.size()) break;
+        out += '\n';
+        lineStart = lineEnd + 1;
     }
-    return Out;
+    return out;
 }
 
-std::string LinePlace(int Line, int WrapRow)
+std::string LinePlace(int line, int wrapRow)
 {
-    if (Line < 0) return "パターン中";
-    std::string Place = Num(Line + 1) + " 行目";
-    if (WrapRow > 0) Place += std::string("（折り返し ") + Num(WrapRow + 1) + " 段目）";
-    return Place;
+    if (line < 0) return "パターン中";
+    std::string place = Num(line + 1) + " 行目";
+    if (wrapRow > 0) place += std::string("（折り返し ") + Num(wrapRow + 1) + " 段目）";
+    return place;
 }
 
-std::string QuotedLine(const std::string& Utf8)
+std::string QuotedLine(const std::string& utf8)
 {
-    const CodePoints Text = Decode(Utf8);
-    std::size_t First = 0;
-    std::size_t End = Text.Chars.size();
-    while (First < End && IsBlank(Text.Chars[First])) ++First;
-    while (End > First && IsBlank(Text.Chars[End - 1])) --End;
-    std::string Out = "「";
-    std::size_t Columns = 0;
-    for (std::size_t i = First; i < End; ++i) {
-        const char32_t C = Text.Chars[i];
-        Columns += Width(C);
-        if (Columns > kQuoteColumns) {
-            Out += "…";
+    const CodePoints text = Decode(utf8);
+    std::size_t first = 0;
+    std::size_t end = text.chars.size();
+    while (first < end && IsBlank(text.chars[first])) ++first;
+    while (end > first && IsBlank(text.chars[end - 1])) --end;
+    std::string out = "「";
+    std::size_t columns = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const char32_t c = text.chars[i];
+        columns += Width(c);
+        if (columns > kQuoteColumns) {
+            out += "…";
             break;
         }
-        if (C < 0x20 || C == 0x7F) {
-            Out += ' ';
+        if (c < 0x20 || c == 0x7F) {
+            out += ' ';
         } else {
-            Out.append(Utf8, Text.Starts[i], Text.Starts[i + 1] - Text.Starts[i]);
+            out.append(utf8, text.starts[i], text.starts[i + 1] - text.starts[i]);
         }
     }
-    return Out + "」";
+    return out + "」";
 }
 
-std::string DurationText(std::int64_t Milliseconds)
+std::string DurationText(std::int64_t milliseconds)
 {
-    const std::int64_t Seconds = Milliseconds / 1000;
-    if (Seconds >= 120) {
-        const std::int64_t Rest = Seconds % 60;
-        return Rest == 0 ? Num(Seconds / 60) + " 分"
-                         : Num(Seconds / 60) + std::string(" 分 ") + Num(Rest) + " 秒";
+    const std::int64_t seconds = milliseconds / 1000;
+    if (seconds >= 120) {
+        const std::int64_t rest = seconds % 60;
+        return rest == 0 ? Num(seconds / 60) + " 分"
+                         : Num(seconds / 60) + std::string(" 分 ") + Num(rest) + " 秒";
     }
-    if (Milliseconds % 1000 == 0) return Num(Seconds) + " 秒";
-    char Text[32];
-    std::snprintf(Text, sizeof Text, "%.1f", static_cast<double>(Milliseconds) / 1000.0);
-    return std::string(Text) + " 秒";
+    if (milliseconds % 1000 == 0) return Num(seconds) + " 秒";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(milliseconds) / 1000.0);
+    return std::string(text) + " 秒";
 }
 
-std::string SystemErrorText(int Errno)
+std::string SystemErrorText(int errorNumber)
 {
-    switch (Errno) {
+    switch (errorNumber) {
         case ENOENT:
             return "ファイルまたはフォルダーが見つかりません。";
         case EACCES:
@@ -381,15 +384,15 @@ std::string SystemErrorText(int Errno)
         case ENOTSUP:
             return "この場所では、この操作はできません。";
         default:
-            return std::string("システムのエラーです（エラー番号 ") + Num(Errno) + "）。";
+            return std::string("システムのエラーです（エラー番号 ") + Num(errorNumber) + "）。";
     }
 }
 
-std::string FileProblemText(const ErrorInfo& Info)
+std::string FileProblemText(const ErrorInfo& info)
 {
-    switch (Info.Problem) {
+    switch (info.problem) {
         case FileProblem::System:
-            return SystemErrorText(Info.Errno);
+            return SystemErrorText(info.errorNumber);
         case FileProblem::Directory:
             return "これはフォルダーです。ファイルを選んでください。";
         case FileProblem::CharDevice:
@@ -403,11 +406,11 @@ std::string FileProblemText(const ErrorInfo& Info)
         case FileProblem::NotRegular:
             return "これは普通のファイルではありません。";
         case FileProblem::TooLarge: {
-            const std::int64_t MiB = 1024 * 1024;
-            const std::string Limit = Info.Limit >= MiB && Info.Limit % MiB == 0
-                                          ? Num(Info.Limit / MiB) + " MiB"
-                                          : NumberText(Info.Limit) + " バイト";
-            return "ファイルが大きすぎます（扱えるのは " + Limit + " までです）。";
+            const std::int64_t miB = 1024 * 1024;
+            const std::string limit = info.limit >= miB && info.limit % miB == 0
+                                          ? Num(info.limit / miB) + " MiB"
+                                          : NumberText(info.limit) + " バイト";
+            return "ファイルが大きすぎます（扱えるのは " + limit + " までです）。";
         }
         case FileProblem::ReadOnly:
             return "このファイルは読み取り専用に設定されています。";
@@ -423,31 +426,31 @@ std::string FileProblemText(const ErrorInfo& Info)
             return "ほかのプログラムがこのファイルを使用中（ロック中）です。\n"
                    "しばらくしてから、もう一度やり直してください。";
     }
-    return SystemErrorText(Info.Errno);
+    return SystemErrorText(info.errorNumber);
 }
 
-std::string ErrorMessage(const ErrorInfo& Info, int WrapRow)
+std::string ErrorMessage(const ErrorInfo& info, int wrapRow)
 {
-    return BreakLongLines(Sentences(Info, WrapRow));
+    return BreakLongLines(Sentences(info, wrapRow));
 }
 
-std::string Sentences(const ErrorInfo& Info, int WrapRow)
+std::string Sentences(const ErrorInfo& info, int wrapRow)
 {
-    switch (Info.Kind) {
+    switch (info.kind) {
         case ErrorKind::LampDigit:
-            return LampDigitMessage(Info, WrapRow);
+            return LampDigitMessage(info, wrapRow);
         case ErrorKind::NumberTooLarge:
-            return NumberTooLargeMessage(Info, WrapRow);
+            return NumberTooLargeMessage(info, wrapRow);
         case ErrorKind::TooManySteps:
-            return TooManyStepsMessage(Info, WrapRow);
+            return TooManyStepsMessage(info, wrapRow);
         case ErrorKind::Unstorable:
-            return UnstorableMessage(Info, WrapRow);
+            return UnstorableMessage(info, wrapRow);
         case ErrorKind::FileRead:
             return Fill("次のファイルを読み込めませんでした。\n%1\n%2",
-                        {FileName(Info), FileProblemText(Info)});
+                        {FileName(info), FileProblemText(info)});
         case ErrorKind::FileWrite:
             return Fill("次のファイルに保存できませんでした。\n%1\n%2",
-                        {FileName(Info), FileProblemText(Info)});
+                        {FileName(info), FileProblemText(info)});
         case ErrorKind::ExportEmpty:
             return "このパターンにはステップが1つもありません。\n"
                    "ステップを書き足してから、もう一度選んでください。";
@@ -458,26 +461,28 @@ std::string Sentences(const ErrorInfo& Info, int WrapRow)
             return Fill(
                 "パターンの1周に %1かかり、保存できる長さの上限（%2）を超えます。\n"
                 "パターンを短くするか、速度のつまみを左に寄せてください。",
-                {DurationText(Info.Value), DurationText(Info.Limit)});
+                {DurationText(info.value), DurationText(info.limit)});
         case ErrorKind::ChartTooLong:
             return Fill(
                 "タイミングチャートに描けるのは %1 ステップまでです。\n"
                 "このパターンは %2 ステップあります。パターンを短くしてください。",
-                {NumberText(Info.Limit), NumberText(Info.Value)});
+                {NumberText(info.limit), NumberText(info.value)});
         case ErrorKind::ExportTooLarge:
-            return TooLargeMessage(Info);
+            return TooLargeMessage(info);
         case ErrorKind::ExportNoMemory:
-            return Fill("%1を作るためのメモリが足りません。\n"
-                        "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。",
-                        {NoMemoryWhat(Info.Text)});
+            return Fill(
+                "%1を作るためのメモリが足りません。\n"
+                "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。",
+                {NoMemoryWhat(info.text)});
         case ErrorKind::ZeroByte:
-            return Fill("%1に、値が 0 のバイトがあります。\n"
-                        "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",
-                        {LinePlace(Info.Line, WrapRow)});
+            return Fill(
+                "%1に、値が 0 のバイトがあります。\n"
+                "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",
+                {LinePlace(info.line, wrapRow)});
         case ErrorKind::ExportFailed: {
-            const std::string Format = FormatOf(Info.Text);
-            return (Format.empty() ? std::string("画像を作れませんでした。\n")
-                                   : Format + " の画像を作れませんでした。\n") +
+            const std::string format = FormatOf(info.text);
+            return (format.empty() ? std::string("画像を作れませんでした。\n")
+                                   : format + " の画像を作れませんでした。\n") +
                    "メモリが足りないおそれがあります。\n"
                    "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。";
         }
@@ -530,16 +535,16 @@ std::string SaveButton()
     return "保存…";
 }
 
-std::string PlayingPatternNote(const std::string& Name)
+std::string PlayingPatternNote(const std::string& name)
 {
-    return Name.empty() ? "再生中のパターンを保存します。"
-                        : "再生中のパターン「" + Name + "」を保存します。";
+    return name.empty() ? "再生中のパターンを保存します。"
+                        : "再生中のパターン「" + name + "」を保存します。";
 }
 
-std::string TimingChartTitle(const std::string& Name)
+std::string TimingChartTitle(const std::string& name)
 {
-    return Name.empty() ? "タイミングチャート（再生中のパターン）"
-                        : "タイミングチャート（再生中の「" + Name + "」）";
+    return name.empty() ? "タイミングチャート（再生中のパターン）"
+                        : "タイミングチャート（再生中の「" + name + "」）";
 }
 
 std::string SaveChartTitle()
@@ -599,9 +604,9 @@ std::string LoadPatternTitle()
     return "パターンファイルを読み込み";
 }
 
-std::string ChartCounts(int Circuits, std::size_t Steps)
+std::string ChartCounts(int circuits, std::size_t steps)
 {
-    return Num(Circuits) + std::string(" 回路・") + NumberText(static_cast<std::int64_t>(Steps)) +
+    return Num(circuits) + std::string(" 回路・") + NumberText(static_cast<std::int64_t>(steps)) +
            " ステップ";
 }
 

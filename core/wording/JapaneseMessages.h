@@ -24,34 +24,34 @@ namespace blinkcheck::ja {
 
 // The message for Info. Info.Line is a line of the file (0-based); WrapRow says which
 // wrapped row of that line the error is about in the editor (0 = the line's first).
-std::string ErrorMessage(const ErrorInfo& Info, int WrapRow = 0);
+std::string ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 // The same before its long lines are broken (BreakLongLines).
-std::string Sentences(const ErrorInfo& Info, int WrapRow = 0);
+std::string Sentences(const ErrorInfo& info, int wrapRow = 0);
 
 // An error that is no core error: memory ran out, or something unforeseen went wrong.
 std::string OutOfMemoryMessage();
 std::string UnexpectedErrorMessage();
 
 // "12 行目", or "12 行目（折り返し 2 段目）" for a wrapped row after the first.
-std::string LinePlace(int Line, int WrapRow);
+std::string LinePlace(int line, int wrapRow);
 // A line's text in 「」, blanks at both ends dropped, control characters made spaces, and
 // cut with "…" past 60 characters.
-std::string QuotedLine(const std::string& Utf8);
-// Why a file could not be used, for Info.Problem (and Info.Errno), as a sentence.
-std::string FileProblemText(const ErrorInfo& Info);
+std::string QuotedLine(const std::string& utf8);
+// Why a file could not be used, for Info.Problem (and Info.errorNumber), as a sentence.
+std::string FileProblemText(const ErrorInfo& info);
 // Japanese for the system's error number; a number without words of its own is named by
 // its number, never by the system's English text.
-std::string SystemErrorText(int Errno);
+std::string SystemErrorText(int errorNumber);
 // A span of milliseconds in seconds, or minutes and seconds from two minutes on.
-std::string DurationText(std::int64_t Milliseconds);
+std::string DurationText(std::int64_t milliseconds);
 // A number as Japanese text writes a count, in groups of four digits: "1677万7216",
 // "8192". No thousands separators: a "," set in a Japanese font leaves a wide gap.
-std::string NumberText(std::int64_t Value);
+std::string NumberText(std::int64_t value);
 
 // Text whose lines are at most MaxColumns wide (a wide character takes two columns),
 // broken after "、" or "。" or before "「" where a line is longer, so that no message box
 // wraps it again and leaves the last character of a sentence alone on a line.
-std::string BreakLongLines(const std::string& Text, std::size_t MaxColumns = 60);
+std::string BreakLongLines(const std::string& text, std::size_t maxColumns = 60);
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
@@ -65,9 +65,9 @@ std::string CancelButton();
 std::string CloseButton();
 std::string SaveButton();  // "保存…"
 // What is exported: the pattern now playing, by its name ("" for a pattern without one).
-std::string PlayingPatternNote(const std::string& Name);
+std::string PlayingPatternNote(const std::string& name);
 // The chart window's caption for the pattern named Name.
-std::string TimingChartTitle(const std::string& Name);
+std::string TimingChartTitle(const std::string& name);
 std::string SaveChartTitle();
 
 // Export choices of the save dialog.
@@ -88,7 +88,7 @@ std::string SavePatternTitle();
 std::string LoadPatternTitle();
 
 // The chart's words: the header's count line and the two axes.
-std::string ChartCounts(int Circuits, std::size_t Steps);
+std::string ChartCounts(int circuits, std::size_t steps);
 std::string ChartCircuitAxis();
 std::string ChartStepAxis();
 

@@ -6,7 +6,7 @@
 int main()
 {
     const blinkcheck::web::BenchFigures f = blinkcheck::web::RunBenchCases();
-    std::printf("{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f}\n", f.CompileMs,
-                f.ExpandMs, f.FrameMs);
+    std::printf("{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f}\n", f.compileMs,
+                f.expandMs, f.frameMs);
     return 0;
 }
