@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int start : starts) {
         int expected = -1;
         for (const auto& t : titles) {
-            if (t.Line >= start) {
-                expected = t.Line == count - 1 ? -1 : t.Line;
+            if (t.line >= start) {
+                expected = t.line == count - 1 ? -1 : t.line;
                 break;
             }
         }
@@ -32,10 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (blinkcheck::CompilePattern(lines, start, state) != expected) std::abort();
         } catch (const blinkcheck::PatternError& e) {
             if (expected < 0 || e.LineNumber() <= expected || e.LineNumber() > count) std::abort();
-            if (e.Info().LineText != blinkcheck::Cp932ToUtf8(lines.Line(e.LineNumber() - 1)))
+            if (e.Info().lineText != blinkcheck::Cp932ToUtf8(lines.Line(e.LineNumber() - 1)))
                 std::abort();
         }
-        if (state.Pattern.size() > static_cast<std::size_t>(blinkcheck::MaxPatternSteps))
+        if (state.pattern.size() > static_cast<std::size_t>(blinkcheck::kMaxPatternSteps))
             std::abort();
     }
     return 0;

@@ -16,94 +16,94 @@
 
 namespace {
 
-iconv_t Decoder = iconv_open("UTF-16LE", "CP932");
-iconv_t Encoder = iconv_open("CP932", "UTF-16LE");
+iconv_t decoder = iconv_open("UTF-16LE", "CP932");
+iconv_t encoder = iconv_open("CP932", "UTF-16LE");
 
-int LastErrno = 0;
+int lastErrno = 0;
 
 // glibc's conversion of In through Cd, or "" with Ok false (and LastErrno) when it refuses
 // any of it.
-std::string Convert(iconv_t Cd, std::string_view In, bool& Ok)
+std::string Convert(iconv_t cd, std::string_view in, bool& ok)
 {
     errno = 0;
-    iconv(Cd, nullptr, nullptr, nullptr, nullptr);
-    char Out[16];
-    char* InPtr = const_cast<char*>(In.data());
-    std::size_t InLeft = In.size();
-    char* OutPtr = Out;
-    std::size_t OutLeft = sizeof Out;
-    Ok = iconv(Cd, &InPtr, &InLeft, &OutPtr, &OutLeft) != static_cast<std::size_t>(-1) &&
-         InLeft == 0;
-    LastErrno = errno;
-    return Ok ? std::string(Out, sizeof Out - OutLeft) : std::string();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char out[16];
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+         inLeft == 0;
+    lastErrno = errno;
+    return ok ? std::string(out, sizeof out - outLeft) : std::string();
 }
 
-std::u16string Units(const std::string& Le)
+std::u16string Units(const std::string& le)
 {
-    std::u16string Out;
-    for (std::size_t I = 0; I + 1 < Le.size(); I += 2)
-        Out.push_back(static_cast<char16_t>(static_cast<unsigned char>(Le[I]) |
-                                            static_cast<unsigned char>(Le[I + 1]) << 8));
-    return Out;
+    std::u16string out;
+    for (std::size_t i = 0; i + 1 < le.size(); i += 2)
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(le[i]) |
+                                            static_cast<unsigned char>(le[i + 1]) << 8));
+    return out;
 }
 
-std::string Le(char16_t C)
+std::string Le(char16_t c)
 {
-    return {static_cast<char>(C & 0xFF), static_cast<char>(C >> 8)};
+    return {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
 }
 
 // One character's decoding: glibc's when it is one BMP character that glibc writes back
 // as the same bytes, else the escape of each byte.
-std::u16string ReferenceDecode(std::string_view Code)
+std::u16string ReferenceDecode(std::string_view code)
 {
-    bool Ok = false;
-    const std::u16string C = Units(Convert(Decoder, Code, Ok));
-    if (Ok && C.size() == 1 && C[0] != 0xFFFF && (C[0] < 0xD800 || C[0] > 0xDFFF)) {
-        bool Back = false;
-        if (Convert(Encoder, Le(C[0]), Back) == Code && Back) return C;
+    bool ok = false;
+    const std::u16string c = Units(Convert(decoder, code, ok));
+    if (ok && c.size() == 1 && c[0] != 0xFFFF && (c[0] < 0xD800 || c[0] > 0xDFFF)) {
+        bool back = false;
+        if (Convert(encoder, Le(c[0]), back) == code && back) return c;
     }
-    std::u16string Escapes;
-    for (const char B : Code) Escapes.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(B)));
-    return Escapes;
+    std::u16string escapes;
+    for (const char b : code) escapes.push_back(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(b)));
+    return escapes;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (Decoder == reinterpret_cast<iconv_t>(-1) || Encoder == reinterpret_cast<iconv_t>(-1))
+    if (decoder == reinterpret_cast<iconv_t>(-1) || encoder == reinterpret_cast<iconv_t>(-1))
         std::abort();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // Bytes -> text: a lead byte takes the next byte when that is a trail byte.
     std::u16string expected;
-    for (std::size_t I = 0; I < size;) {
+    for (std::size_t i = 0; i < size;) {
         // glibc calls a lone byte that starts a pair incomplete (EINVAL)
-        bool Single = false;
-        Convert(Decoder, bytes.substr(I, 1), Single);
-        const bool Lead = !Single && LastErrno == EINVAL && I + 1 < size &&
-                          blinkcheck::IsCp932TrailByte(static_cast<unsigned char>(bytes[I + 1]));
-        const std::size_t Length = Lead ? 2 : 1;
-        expected += ReferenceDecode(bytes.substr(I, Length));
-        I += Length;
+        bool single = false;
+        Convert(decoder, bytes.substr(i, 1), single);
+        const bool lead = !single && lastErrno == EINVAL && i + 1 < size &&
+                          blinkcheck::IsCp932TrailByte(static_cast<unsigned char>(bytes[i + 1]));
+        const std::size_t length = lead ? 2 : 1;
+        expected += ReferenceDecode(bytes.substr(i, length));
+        i += length;
     }
     if (blinkcheck::DecodeCp932(bytes) != expected) std::abort();
 
     // Text -> bytes: the same input read as UTF-16 units.
     std::u16string text;
-    for (std::size_t I = 0; I + 1 < size; I += 2) text.push_back(static_cast<char16_t>(data[I] | data[I + 1] << 8));
+    for (std::size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     std::string want;
-    for (std::size_t I = 0; I < text.size(); ++I) {
-        const char16_t C = text[I];
-        if (C >= 0xD800 && C <= 0xDBFF && I + 1 < text.size() && text[I + 1] >= 0xDC00 && text[I + 1] <= 0xDFFF) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             want += '?';
-            ++I;
-        } else if (C >= 0xDC00 && C <= 0xDCFF) {
-            want += static_cast<char>(C - 0xDC00);
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDCFF) {
+            want += static_cast<char>(c - 0xDC00);
         } else {
-            bool Ok = false;
-            const std::string Code = (C >= 0xD800 && C <= 0xDFFF) || C == 0xFFFF ? std::string() : Convert(Encoder, Le(C), Ok);
-            want += Ok && !Code.empty() && Code.size() <= 2 ? Code : std::string("?");
+            bool ok = false;
+            const std::string code = (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFF ? std::string() : Convert(encoder, Le(c), ok);
+            want += ok && !code.empty() && code.size() <= 2 ? code : std::string("?");
         }
     }
     if (blinkcheck::EncodeCp932Lossy(text) != want) std::abort();

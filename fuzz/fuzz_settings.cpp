@@ -15,12 +15,12 @@ namespace {
 
 const std::string& SettingsPath()
 {
-    static const std::string path = [] {
+    static const std::string kPath = [] {
         const char* tmp = std::getenv("TMPDIR");
         return std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/fuzz_settings-" +
                std::to_string(::getpid()) + ".sys";
     }();
-    return path;
+    return kPath;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes)
