@@ -114,7 +114,7 @@ TEST(SettingsPathTest, FileOfThisProgramIsBesideItsExecutable)
     exe.resize(static_cast<std::size_t>(n));
 #ifdef BLINKCHECK_SETTINGS_PER_USER
     // the packaged build keeps it per user even beside a writable executable
-    EXPECT_EQ(SettingsFileName(), SettingsConfigFolder() + Exe.substr(Exe.rfind('/')) + ".sys");
+    EXPECT_EQ(SettingsFileName(), SettingsConfigFolder() + exe.substr(exe.rfind('/')) + ".sys");
 #else
     if (::access(exe.substr(0, exe.rfind('/')).c_str(), W_OK) != 0)
         GTEST_SKIP() << "build folder not writable";

@@ -435,9 +435,9 @@ int RenameOver(const std::string& temp, const SaveTarget& t)
     return ::renameat(t.dir.Get(), temp.c_str(), t.dir.Get(), t.name.c_str()) == 0 ? 0 : errno;
 }
 
-// Replaces the file T names with a synced new file holding what Produce writes. False,
-// with nothing changed and Produce not called, when the replacement cannot keep the old
-// file's folder entry or group; the caller then rewrites in place.
+// Replaces the file `target` names with a synced new file holding what `produce` writes.
+// False, with nothing changed and `produce` not called, when the replacement cannot keep
+// the old file's folder entry or group; the caller then rewrites in place.
 bool Replace(const std::string& path, const SaveTarget& target,
              const std::function<void(ByteSink&)>& produce)
 {

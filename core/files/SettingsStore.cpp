@@ -146,7 +146,7 @@ const std::string& SettingsFileName()
             fileName = config.empty() ? std::string("blinkcheck.sys") : config + "/blinkcheck.sys";
         } else {
 #ifdef BLINKCHECK_SETTINGS_PER_USER
-            constexpr bool PerUser = true;
+            constexpr bool kPerUser = true;
 #else
             constexpr bool kPerUser = false;
 #endif
