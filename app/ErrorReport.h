@@ -14,7 +14,7 @@ class QWidget;
 namespace blinkcheck {
 
 // An error about a line of the editor's text, found on one of the rows the line wraps
-// into: Info().Line is the file line (0-based), WrapRow() the row of it (0 = the first).
+// into: info().Line is the file line (0-based), WrapRow() the row of it (0 = the first).
 class WrappedRowError : public Error {
 public:
     WrappedRowError(ErrorInfo info, int wrapRow) : Error(std::move(info)), wrapRow_(wrapRow) {}

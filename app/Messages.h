@@ -10,7 +10,7 @@
 
 namespace blinkcheck {
 
-// The Japanese message for Info (ja::ErrorMessage).
+// The Japanese message for info (ja::ErrorMessage).
 QString ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 
 // A UTF-8 text of the wording table, as a QString: Words(ja::CloseButton()).

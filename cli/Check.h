@@ -8,8 +8,8 @@
 
 namespace blinkcheck {
 
-// Checks Files ("-" reads In) in order; Format is "text" or "json". Results go to Out,
-// unreadable files and the summary ("N patterns, M with errors") to Err. Returns 0 when
+// Checks files ("-" reads in) in order; Format is "text" or "json". Results go to Out,
+// unreadable files and the summary ("N patterns, M with errors") to err. Returns 0 when
 // every pattern compiles, 1 when one has an error, 2 when a file cannot be read (the
 // other files are still checked) or the output cannot be written.
 int RunCheck(const std::vector<std::string>& files, const std::string& format, std::FILE* in,

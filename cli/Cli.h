@@ -8,7 +8,7 @@
 
 namespace blinkcheck {
 
-// Runs the command line argv[1..argc-1]; results go to Out, messages to Err, "-" reads In.
+// Runs the command line argv[1..argc-1]; results go to Out, messages to err, "-" reads in.
 // Returns one of CliExit.
 int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std::FILE* err);
 

@@ -9,7 +9,7 @@
 
 namespace blinkcheck {
 
-// The English message for Info, without the file name prefix of a pattern error:
+// The English message for info, without the file name prefix of a pattern error:
 // "line N: <what went wrong>: \"<line text>\"" for errors in a pattern, "cannot read
 // \"<file>\": ..." for file errors.
 std::string ErrorMessage(const ErrorInfo& info);
@@ -18,7 +18,7 @@ std::string ErrorMessage(const ErrorInfo& info);
 // ("FILE:LINE: error: MESSAGE").
 std::string ErrorProblem(const ErrorInfo& info);
 
-// Text from outside (titles, line texts) made safe for a terminal: control characters
+// text from outside (titles, line texts) made safe for a terminal: control characters
 // below 0x20 except TAB, and DEL, become "\x1B" style escapes; a backslash stays as it is.
 std::string EscapeControls(std::string_view text);
 
@@ -31,11 +31,11 @@ std::string ShownFileName(const std::string& file);
 // Warnings about a pattern that compiles but plays nothing.
 // The title is the text's last line: the pattern has no body to compile.
 std::string NoBodyWarning();
-// The pattern titled Title (UTF-8) compiles to no steps.
+// The pattern titled title (UTF-8) compiles to no steps.
 std::string NoStepsWarning(const std::string& title);
 
-// An --all run stopped at its total-size cap: Files files written, Bytes bytes in all, at
-// or over the cap of Cap bytes; Left patterns not exported.
+// An --all run stopped at its total-size cap: files files written, Bytes bytes in all, at
+// or over the cap of cap bytes; Left patterns not exported.
 std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,
                             std::int64_t left);
 

@@ -8,7 +8,7 @@ namespace blinkcheck {
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    // Appends Size bytes at Data. Throws on failure (FileError for a write error).
+    // Appends Size bytes at data. Throws on failure (FileError for a write error).
     virtual void Write(const void* data, std::size_t size) = 0;
 };
 

@@ -18,17 +18,17 @@ enum class ErrorKind {
     TooManySteps,    // the pattern expands beyond Value steps; Line is the LOOP or step line
     Unstorable,      // a character Shift-JIS (CP932) cannot store; Value is its code point;
                      // File is the file being saved, "" when none
-    // A file. File names it; Problem (and errorNumber) say why.
+    // A file. File names it; problem (and errorNumber) say why.
     FileRead,   // it cannot be read
     FileWrite,  // it cannot be written
     // Exporting a pattern as a picture or chart.
     ExportEmpty,    // the pattern has no steps
     ExportNoLamps,  // the lamp count is 0
-    ExportTooLong,  // one cycle would last Value milliseconds, over the limit Limit (ms)
+    ExportTooLong,  // one cycle would last Value milliseconds, over the limit limit (ms)
     ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
-    ChartTooLong,   // a chart of Value steps, over the Limit a chart draws
-    ExportTooLarge, // the output would pass the size limit Bound: Value the size asked for,
-                    // Limit the limit (both in Bound's unit); refused before any work
+    ChartTooLong,   // a chart of Value steps, over the limit a chart draws
+    ExportTooLarge, // the output would pass the size limit bound: Value the size asked for,
+                    // limit the limit (both in bound's unit); refused before any work
     ExportNoMemory, // an encoder could not get the memory it needed; Text names the format
     // In a pattern file read by the command line.
     ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
@@ -54,7 +54,7 @@ enum class FileProblem {
     NamedPipe,    // it is a named pipe (FIFO)
     Socket,       // it is a socket
     NotRegular,   // it is some other kind of file that is not a regular file
-    TooLarge,     // it is larger than Limit bytes
+    TooLarge,     // it is larger than limit bytes
     ReadOnly,     // it is marked read-only (no write permission bit)
     ForeignLink,  // a symbolic link of another user in a shared folder (sticky, world-
                   // writable) whose owner is not the folder's: never followed
@@ -76,7 +76,7 @@ struct ErrorInfo {
     ExportBound bound = ExportBound::None;  // the limit of ExportTooLarge
 };
 
-// A short technical description of Info ("FileRead: \"a.txt\": errno 2"), for what().
+// A short technical description of info ("FileRead: \"a.txt\": errno 2"), for what().
 std::string DescribeError(const ErrorInfo& info);
 
 // Base of every error the core raises.

@@ -6,10 +6,10 @@
 
 namespace blinkcheck {
 
-// The folder part of Path: "." for a bare name, "/" for a name in the root folder.
+// The folder part of path: "." for a bare name, "/" for a name in the root folder.
 std::string FolderOf(const std::string& path);
 
-// Whether Path ends in "." + Extension, the extension compared without regard to the case
+// Whether path ends in "." + Extension, the extension compared without regard to the case
 // of ASCII letters (Extension given in lower case). A name that is only the extension
 // (".gif") has none.
 bool HasExtension(std::string_view path, std::string_view extension);

@@ -11,9 +11,9 @@
 
 namespace blinkcheck {
 
-// Reads the whole file at Path. Throws FileError naming the file when it is
+// Reads the whole file at path. Throws FileError naming the file when it is
 // missing, unreadable, not a regular file (a folder, a pipe, a device), or larger
-// than MaxSize bytes. Waits briefly for a save in progress (SaveFile's lock), so
+// than maxSize bytes. Waits briefly for a save in progress (SaveFile's lock), so
 // it sees one whole version of the file.
 std::string ReadFileBytes(const std::string& path, std::size_t maxSize);
 
@@ -23,27 +23,27 @@ enum class SaveMethod {
     InPlace,  // the same file rewritten under a lock, its space reserved first
 };
 
-// Decides how a save to Path would be written, without writing anything. Symbolic
+// Decides how a save to path would be written, without writing anything. Symbolic
 // links are followed to their end (a dangling one names the file to create), as the
 // kernel's protected_symlinks allows: in a shared folder (sticky and world-writable,
 // as /tmp) a link that belongs to neither us nor the folder's owner is refused
 // (ForeignLink), and a file there of such a user is never written (ForeignFile). A
 // missing file, or a regular one with one link, owned by us, in a folder we may
 // write, is replaced; any other existing regular file is rewritten in place, so its
-// owner, links and folder stay as they are. Throws FileError naming Path for a
+// owner, links and folder stay as they are. Throws FileError naming path for a
 // target that must not be written: a folder, a device, a pipe or a socket (Problem
 // says which), a file without write bits (ReadOnly, even for root), one we may not
 // write (System, EACCES).
 SaveMethod ChooseSaveMethod(const std::string& path);
 
-// Saves Bytes to Path by the method ChooseSaveMethod picks. Replaced, Path holds
+// Saves Bytes to path by the method ChooseSaveMethod picks. Replaced, path holds
 // either the old content or the new one at every moment, and the file keeps its
 // permission bits. Rewritten in place, the new size is reserved before a byte
 // changes, so a full disk fails with the old content whole; an advisory lock
 // (flock) keeps concurrent saves and ReadFileBytes from seeing a mix; one held by
 // another program for over about two seconds fails the save (Locked). A bind-mounted
 // file, which cannot be renamed over, is rewritten in place. On failure nothing is
-// left behind and FileError names Path and the reason.
+// left behind and FileError names path and the reason.
 void SaveFile(const std::string& path, std::string_view bytes);
 
 // Saves what Produce writes to its sink, with SaveFile's guarantees, holding no more
@@ -68,7 +68,7 @@ public:
     RefuseLinks& operator=(const RefuseLinks&) = delete;
 };
 
-// True when a file exists at Path and is marked read-only: it has no write
+// True when a file exists at path and is marked read-only: it has no write
 // permission bit at all, or we may not write it. Root is no exception, so that
 // chmod a-w protects a file whoever runs the program.
 bool IsMarkedReadOnly(const std::string& path);

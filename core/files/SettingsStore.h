@@ -40,7 +40,7 @@ const std::vector<std::string>* SettingsList();
 // True when an entry changed since the last successful save.
 bool SettingsDirty();
 
-// Path of the settings file, computed on first use and cached: beside the
+// path of the settings file, computed on first use and cached: beside the
 // executable, or $XDG_CONFIG_HOME/blinkcheck/ (default ~/.config/blinkcheck/) when
 // the executable's folder cannot be written and holds no settings file. A build with
 // BLINKCHECK_SETTINGS_PER_USER defined (the installed package) always takes the latter.
@@ -51,7 +51,7 @@ const std::string& SettingsFileName();
 // nothing unless a setting was written since.
 void FinalizeSettings();
 
-// Points the store at Path and forgets the list and the dirty mark, without
+// Points the store at path and forgets the list and the dirty mark, without
 // saving. For tests and tools.
 void UseSettingsFile(const std::string& path);
 
@@ -66,10 +66,10 @@ std::string SettingsConfigFolder();
 // ".sys", or ".sys" appended when the file name has none.
 std::string SettingsPathForExecutable(std::string_view exePath);
 
-// Chooses between the file beside the executable (BesidePath) and the same file
-// name in ConfigFolder: ConfigFolder/<name> only when BesidePath's folder cannot
-// be written, no file exists at BesidePath, and ConfigFolder is not empty.
-// PerUser (an installed program, which must never write into its own folder) always
+// Chooses between the file beside the executable (besidePath) and the same file
+// name in ConfigFolder: ConfigFolder/<name> only when besidePath's folder cannot
+// be written, no file exists at besidePath, and ConfigFolder is not empty.
+// perUser (an installed program, which must never write into its own folder) always
 // takes ConfigFolder/<name>, or the bare name (the working folder) when ConfigFolder is empty.
 std::string ChooseSettingsFile(const std::string& besidePath, const std::string& configFolder,
                                bool perUser = false);

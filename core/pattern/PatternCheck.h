@@ -21,7 +21,7 @@ struct PatternCheck {
     const ErrorInfo* fault = nullptr;  // why the pattern does not compile; null when it does
 };
 
-// Compiles each pattern of Lines from its title line, in text order, exactly as
+// Compiles each pattern of lines from its title line, in text order, exactly as
 // CompilePattern from that line would, and hands each result to OnPattern as it is done,
 // so a text of millions of lines needs no list of its patterns. Pattern errors go to
 // OnPattern; anything else (out of memory) is thrown.

@@ -24,7 +24,7 @@ class LineSource {
 public:
     virtual ~LineSource() = default;
     virtual int Count() const = 0;
-    // Line Index (0 <= Index < Count()) without its line break.
+    // Line index (0 <= index < Count()) without its line break.
     virtual std::string Line(int index) const = 0;
     // The same line, as a view valid until Buffer changes or the source goes. Sources that
     // hold their lines return a view of them without copying; the rest copy into Buffer.
@@ -89,7 +89,7 @@ std::string PatternName(std::string_view titleLine);
 std::vector<PatternTitle> ListPatterns(const LineSource& lines);
 
 // Compiles the first pattern whose title line is at or after StartIndex into
-// State.Pattern and State.LampCount, touching nothing else. Returns the 0-based index of
+// state.Pattern and state.LampCount, touching nothing else. Returns the 0-based index of
 // that title line, or -1 when nothing changed (no title there, or the title is the last
 // line). Throws PatternError: a title without a lamp digit changes nothing; an error in
 // the body (a suffix-H literal over 32 bits, an expansion beyond MaxPatternSteps) leaves
@@ -112,16 +112,16 @@ std::string ProcessLine(std::string_view raw);
 // The same into Out, reusing its memory.
 void ProcessLineInto(std::string_view raw, std::string& out);
 
-// Delivers the next line processed into Reader.Current and returns it; past the last
+// Delivers the next line processed into reader.Current and returns it; past the last
 // line sets AtEnd and returns an empty string.
 const std::string& ReadNextLine(LineReader& reader);
 
-// Compiles steps from Reader.Current on until a title line, an END closing no LOOP, or
+// Compiles steps from reader.Current on until a title line, an END closing no LOOP, or
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
 // reused for the result. Throws PatternError naming the failing line.
 StepBytes CompileBlock(LineReader& reader, StepBytes storage = {});
 
-// Empties Seq.
+// Empties seq.
 void ClearPattern(StepBytes& seq);
 // Appends the step B.
 void AppendStep(StepBytes& seq, std::uint8_t b);

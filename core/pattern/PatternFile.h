@@ -46,7 +46,7 @@ std::string PatternTextToBytes(std::u16string_view text);
 // is missing, unreadable or larger than MaxPatternFileSize.
 std::u16string LoadPatternFile(const std::string& path);
 
-// Saves editor text to Path through SaveFile. The text is encoded first, so an
+// Saves editor text to path through SaveFile. The text is encoded first, so an
 // unstorable character (PatternFileError with file and line) or a write failure
 // (FileError) leaves the file on disk as it was.
 void SavePatternFile(const std::string& path, std::u16string_view text);

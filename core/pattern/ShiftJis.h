@@ -72,7 +72,7 @@ void ForEachLine(std::string_view bytes, OnLine&& onLine)
 }
 
 // The 0-based index of the line (as ForEachLine counts them) holding the first zero
-// byte of Bytes, where ForEachLine stops; -1 when there is none.
+// byte of bytes, where ForEachLine stops; -1 when there is none.
 int ZeroByteLine(std::string_view bytes);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

@@ -22,7 +22,7 @@
 
 namespace blinkcheck::ja {
 
-// The message for Info. Info.Line is a line of the file (0-based); WrapRow says which
+// The message for info. info.Line is a line of the file (0-based); WrapRow says which
 // wrapped row of that line the error is about in the editor (0 = the line's first).
 std::string ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 // The same before its long lines are broken (BreakLongLines).
@@ -37,7 +37,7 @@ std::string LinePlace(int line, int wrapRow);
 // A line's text in 「」, blanks at both ends dropped, control characters made spaces, and
 // cut with "…" past 60 characters.
 std::string QuotedLine(const std::string& utf8);
-// Why a file could not be used, for Info.Problem (and Info.errorNumber), as a sentence.
+// Why a file could not be used, for info.Problem (and info.errorNumber), as a sentence.
 std::string FileProblemText(const ErrorInfo& info);
 // Japanese for the system's error number; a number without words of its own is named by
 // its number, never by the system's English text.
