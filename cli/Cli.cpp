@@ -97,7 +97,7 @@ struct Options {
     bool formatGiven = false;
     int startLine = 1;
     bool startGiven = false;
-    ExportCommand exportCommand;                 // render and chart
+    ExportCommand exportCommand;           // render and chart
     std::vector<std::string> exportFlags;  // their options as given, to refuse elsewhere
 };
 
@@ -488,7 +488,16 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
     try {
         const Options o = ParseArguments(args);
         if (o.command == "check") return RunCheck(o.files, o.format, in, out, err);
-        const ByteLines lines(ReadInput(o.file, in));
+        std::string bytes = ReadInput(o.file, in);
+        if (const int zero = ZeroByteLine(bytes); zero >= 0) {
+            // The text ends at a zero byte: say so, so that what follows is not lost unseen.
+            ErrorInfo info;
+            info.kind = ErrorKind::ZeroByte;
+            info.line = zero;
+            std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
+                         EscapeControls(ShownFileName(o.file)).c_str(), ErrorMessage(info).c_str());
+        }
+        const ByteLines lines(std::move(bytes));
         if (o.command == "render" || o.command == "chart") {
             return RunExport(o.exportCommand, lines, err);
         }

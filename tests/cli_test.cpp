@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +108,9 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
         {"no title at all", "compile no-title.txt", "", 3, "no pattern title"},
         {"start after the last title", "compile default.txt --start 49", "", 3, "line 49"},
         {"empty standard input", "compile -", "", 3, "no pattern title"},
+        {"a zero byte is said, not passed over", "titles -",
+         std::string("*4 a\r\n1\r\nx\0y\r\n*3 b\r\n1\r\n", 25), 0,
+         "<stdin>: warning: line 3: a zero byte (NUL) ends the text here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +213,6 @@ TEST_F(CliTest, HelpAndVersion)
     EXPECT_EQ(version.out.rfind("blinkcheck-cli ", 0), 0u) << version.out;
 }
 
-
 // Width and height from a PNG file's header.
 std::pair<int, int> PngSize(const std::string& bytes)
 {
@@ -234,8 +235,8 @@ TEST_F(CliTest, RenderAndChartWriteTheFormatOfTheExtension)
         std::string starts;  // the file's first bytes
     } cases[] = {
         {"animated GIF", "render default.txt -o row.gif", "row.gif", "GIF89a"},
-        {"WebP, two cycles", "render default.txt --start 17 -o row.webp --cycles 2",
-         "row.webp", "RIFF"},
+        {"WebP, two cycles", "render default.txt --start 17 -o row.webp --cycles 2", "row.webp",
+         "RIFF"},
         {"SVG chart", "chart default.txt -o chart.svg --width 16", "chart.svg", "<?xml"},
     };
     for (const auto& c : cases) {
@@ -260,7 +261,10 @@ TEST_F(CliTest, AllGoesOnPastAFailingPatternAndReportsItsLine)
               "*4 first/one\r\n1110B\r\n0111B\r\n"
               "*3 oversize\r\n  123456789H\r\n"
               "*0 no lamps\r\n1\r\n"
-              "*2 \x83`\x83" "F\x83" "C\x83" "X\r\nLOOP 2\r\n01B\r\n10B\r\nEND\r\n");
+              "*2 \x83`\x83"
+              "F\x83"
+              "C\x83"
+              "X\r\nLOOP 2\r\n01B\r\n10B\r\nEND\r\n");
     const RunResult r = Run("render mixed.txt --all -o out --format webp --speed 0");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("mixed.txt: line 5: the number"), std::string::npos) << r.err;
@@ -268,7 +272,8 @@ TEST_F(CliTest, AllGoesOnPastAFailingPatternAndReportsItsLine)
         << r.err;
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_ / "out")) names.insert(e.path().filename());
-    EXPECT_EQ(names, (std::set<std::string>{"001-first_one.webp", "004-\xE3\x83\x81\xE3\x82\xA7"
+    EXPECT_EQ(names, (std::set<std::string>{"001-first_one.webp",
+                                            "004-\xE3\x83\x81\xE3\x82\xA7"
                                             "\xE3\x82\xA4\xE3\x82\xB9.webp"}));
 
     const RunResult charts = Run("chart mixed.txt --all -o charts");
@@ -292,8 +297,8 @@ TEST_F(CliTest, ExportsAreNamedAndHeadedByThePatternNameWithoutItsCircuitDigit)
 
     EXPECT_EQ(Run("chart default.txt --start 17 --lang ja -o ja.svg").status, 0);
     const std::string japanese = ReadFile(dir_ / "ja.svg");
-    for (const char* part : {">２灯２滅</text>", ">4 回路・28 ステップ</text>", ">回路</text>",
-                             ">ステップ</text>"}) {
+    for (const char* part :
+         {">２灯２滅</text>", ">4 回路・28 ステップ</text>", ">回路</text>", ">ステップ</text>"}) {
         EXPECT_NE(japanese.find(part), std::string::npos) << part;
     }
 }
@@ -339,8 +344,8 @@ TEST_F(CliTest, TerminationSignalRemovesTheTemporaryFile)
     if (child == 0) {
         if (::chdir(dir_.c_str()) != 0) ::_exit(127);
         std::freopen("/dev/null", "w", stderr);
-        ::execl(BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli", "blinkcheck-cli", "render",
-                "long.txt", "-o", "long.gif", "--speed", "1000", nullptr);
+        ::execl(BLINKCHECK_BINARY_DIR "/cli/blinkcheck-cli", "blinkcheck-cli", "render", "long.txt",
+                "-o", "long.gif", "--speed", "1000", nullptr);
         ::_exit(127);
     }
     const auto temporaryFiles = [&] {
@@ -408,8 +413,8 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
     // Nothing written, not even a temporary file.
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
-    EXPECT_EQ(names, (std::set<std::string>{"default.txt", "empty.txt", "stdin", "stdout",
-                                            "stderr", "taken.gif"}));
+    EXPECT_EQ(names, (std::set<std::string>{"default.txt", "empty.txt", "stdin", "stdout", "stderr",
+                                            "taken.gif"}));
 }
 
 TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
