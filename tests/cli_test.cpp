@@ -109,7 +109,7 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
         {"start after the last title", "compile default.txt --start 49", "", 3, "line 49"},
         {"empty standard input", "compile -", "", 3, "no pattern title"},
         {"a zero byte is said, not passed over", "titles -",
-         std::string("*4 a\r\n1\r\nx\0y\r\n*3 b\r\n1\r\n", 25), 0,
+         std::string("*4 a\r\n1\r\nx\0y\r\n*3 b\r\n1\r\n", 23), 0,
          "<stdin>: warning: line 3: a zero byte (NUL) ends the text here"},
     };
     for (const auto& c : cases) {
