@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTreeView>
 #include <utility>
 
 #include "Messages.h"
@@ -97,6 +99,17 @@ std::optional<QString> ShowQtDialog(QWidget* parent, const FileDialogRequest& re
         dialog.selectFile(request.fileName);
     }
     AddLookChoices(dialog, request);
+    // The size, type and date columns show whole, not cut to "...", and the name has the
+    // rest.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 480)));
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        for (int column = 0; column < header->count(); ++column) {
+            header->setSectionResizeMode(
+                column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        }
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
