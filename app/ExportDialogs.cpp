@@ -80,8 +80,10 @@ private:
             if (playing_.look.wholeLamps) {
                 options.lamps = WholeLampsIn(playing_.rowWidth, playing_.pictures);
             }
+            EncoderOptions encoder;
+            encoder.transparentBackground = playing_.look.fill == ExportBackground::Transparent;
             ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.pattern,
-                            playing_.lampCount, options, {},
+                            playing_.lampCount, options, encoder,
                             OnBackground(playing_.pictures, playing_.look.fill),
                             [this](std::int64_t done, std::int64_t /*total*/) {
                                 done_ = done;

@@ -52,6 +52,8 @@ void AddLookChoices(QFileDialog& dialog, const FileDialogRequest& request)
                   static_cast<int>(ExportBackground::WindowBlue));
     fill->addItem(Words(ja::BackgroundBlack()), static_cast<int>(ExportBackground::Black));
     fill->addItem(Words(ja::BackgroundWhite()), static_cast<int>(ExportBackground::White));
+    fill->addItem(Words(ja::BackgroundTransparent()),
+                  static_cast<int>(ExportBackground::Transparent));
     fill->setCurrentIndex(fill->findData(static_cast<int>(look->fill)));
     auto* label = new QLabel(Words(ja::BackgroundLabel()), choices);
     label->setBuddy(fill);

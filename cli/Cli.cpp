@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
     "  blinkcheck-cli check FILE... [--format text|json]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
-    "                 [--lamps N | --whole-lamps] [--background blue|black|white]\n"
+    "                 [--lamps N | --whole-lamps] [--background blue|black|white|transparent]\n"
     "                 [--cycles N] [--scale F] [--max-seconds S] [--at SECONDS]\n"
     "                 [--format gif|webp|png] [--max-total-mb N]\n"
     "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--lang en|ja]\n"
@@ -63,10 +63,11 @@ constexpr std::string_view kUsage =
     "animated GIF or WebP, or one frame as PNG (--at SECONDS, default the first frame with\n"
     "a lamp lit), by OUT's extension; WebP is lossless. The row is 809 x 112 pixels as in\n"
     "the window, the last bulb cut; --whole-lamps leaves that bulb out, --lamps N shows N\n"
-    "whole lamps; --background black or white replaces the window's blue; --scale F resizes\n"
-    "it; a cycle longer than --max-seconds (default 600) is refused. chart draws one row per\n"
-    "circuit (counted from 1) and one column per step, in bands of at most --width N steps\n"
-    "(default 64), as SVG or PNG, headed in English or (--lang ja) in Japanese.\n"
+    "whole lamps; --background black, white or transparent replaces the window's blue;\n"
+    "--scale F resizes it; a cycle longer than --max-seconds (default 600) is refused.\n"
+    "chart draws one row per circuit (counted from 1) and one column per step, in bands of\n"
+    "at most --width N steps (default 64), as SVG or PNG, headed in English or (--lang ja)\n"
+    "in Japanese.\n"
     "Outputs name a pattern by its title without \"*\" and the circuit digit.\n"
     "With --all, OUT is a folder that gets NNN-<name>.<ext> for every pattern (--format\n"
     "picks the extension; gif or svg by default); a failing pattern is reported and the\n"
@@ -177,9 +178,11 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
             e.background = ExportBackground::Black;
         } else if (fill == "white") {
             e.background = ExportBackground::White;
+        } else if (fill == "transparent") {
+            e.background = ExportBackground::Transparent;
         } else {
-            UsageError("--background needs blue, black or white, not \"" + std::string(fill) +
-                       "\"");
+            UsageError("--background needs blue, black, white or transparent, not \"" +
+                       std::string(fill) + "\"");
         }
     } else if (name == "--whole-lamps") {
         e.wholeLamps = true;

@@ -137,7 +137,9 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
     if (c.wholeLamps && animation.lamps == 0) {
         animation.lamps = WholeLampsIn(animation.rowWidth, pictures);
     }
-    ExportAnimation(path, format, p.state.pattern, p.state.lampCount, animation, c.encoder,
+    EncoderOptions encoder = c.encoder;
+    encoder.transparentBackground = c.background == ExportBackground::Transparent;
+    ExportAnimation(path, format, p.state.pattern, p.state.lampCount, animation, encoder,
                     pictures, progress);
 }
 

@@ -314,6 +314,10 @@ TEST_F(CliTest, BackgroundAndWholeLampsChangeOnlyWhatTheySay)
     EXPECT_NE(ReadFile(dir_ / "black.png"), ReadFile(dir_ / "blue.png"));
     EXPECT_EQ(Run("render default.txt -o blue2.png --background blue").status, 0);
     EXPECT_EQ(ReadFile(dir_ / "blue2.png"), ReadFile(dir_ / "blue.png"));
+    // The colour type in the PNG header: 2 is RGB, 6 RGB with alpha.
+    EXPECT_EQ(Run("render default.txt -o clear.png --background transparent").status, 0);
+    EXPECT_EQ(ReadFile(dir_ / "clear.png").at(25), 6);
+    EXPECT_EQ(ReadFile(dir_ / "blue.png").at(25), 2);
 }
 
 TEST_F(CliTest, AllNeverWritesThroughANamePlantedInOut)
@@ -393,7 +397,7 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
         {"background for chart", "chart default.txt -o c.svg --background black", 2,
          "--background"},
         {"unknown background", "render default.txt -o r.gif --background pink", 2,
-         "blue, black or white"},
+         "blue, black, white or transparent"},
         {"speed for compile", "compile default.txt --speed 8", 2, "--speed"},
         {"format without all", "render default.txt -o r.gif --format webp", 2, "--format"},
         {"folder in the way", "render default.txt -o taken.gif", 2, "taken.gif"},

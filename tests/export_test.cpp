@@ -279,6 +279,8 @@ TEST(Bmp24, RefusesWhatIsNoUncompressed24BitBitmap)
 // The frames of a GIF file, composed as a viewer shows them, with each frame's delay (cs).
 struct GifReadBack {
     Frames shown;
+    std::vector<std::vector<bool>> seen;  // per image, per pixel: whether anything shows
+    std::vector<bool> seenOnLoop;          // the first image drawn again after the last
     std::vector<int> delays;
     bool loopsForEver = false;
 };
@@ -301,9 +303,14 @@ GifReadBack ReadGif(const std::string& bytes)
     EXPECT_EQ(DGifSlurp(gif), GIF_OK);
     GifReadBack r;
     Image24 canvas(gif->SWidth, gif->SHeight);
+    std::vector<bool> seen(static_cast<std::size_t>(gif->SWidth) * gif->SHeight, false);
     const ColorMapObject* map = gif->SColorMap;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage& image = gif->SavedImages[i];
+    for (int i = 0; i <= gif->ImageCount; ++i) {
+        const bool again = i == gif->ImageCount;  // the loop starts over
+        if (again && gif->ImageCount == 0) {
+            break;
+        }
+        const SavedImage& image = gif->SavedImages[again ? 0 : i];
         for (int e = 0; e < image.ExtensionBlockCount; ++e) {
             const ExtensionBlock& b = image.ExtensionBlocks[e];
             if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
@@ -313,8 +320,10 @@ GifReadBack ReadGif(const std::string& bytes)
             }
         }
         GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(gif, i, &gcb);
-        r.delays.push_back(gcb.DelayTime);
+        DGifSavedExtensionToGCB(gif, again ? 0 : i, &gcb);
+        if (!again) {
+            r.delays.push_back(gcb.DelayTime);
+        }
         const GifImageDesc& d = image.ImageDesc;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
@@ -327,9 +336,23 @@ GifReadBack ReadGif(const std::string& bytes)
                 p[0] = map->Colors[index].Blue;
                 p[1] = map->Colors[index].Green;
                 p[2] = map->Colors[index].Red;
+                seen[static_cast<std::size_t>((d.Top + y) * canvas.width + d.Left + x)] = true;
             }
         }
+        if (again) {
+            r.seenOnLoop = seen;
+            break;
+        }
         r.shown.push_back(canvas);
+        r.seen.push_back(seen);
+        if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = 0; y < d.Height; ++y) {
+                for (int x = 0; x < d.Width; ++x) {
+                    seen[static_cast<std::size_t>((d.Top + y) * canvas.width + d.Left + x)] =
+                        false;
+                }
+            }
+        }
     }
     DGifCloseFile(gif, &error);
     return r;
@@ -712,6 +735,96 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
     }
     EXPECT_EQ(WholeLampsIn(kDesignRowWidth, BuiltInLampPictures()), 11);
     EXPECT_EQ(WholeLampsIn(20, BuiltInLampPictures()), 1);
+}
+
+TEST(ExportBackground, TransparentTakesTheBlueOutAsAlpha)
+{
+    const struct {
+        std::uint8_t bgr[3];
+        Rgba8 rgba;
+    } cases[] = {
+        {{255, 0, 0}, {0, 0, 0, 0}},                // the background
+        {{200, 100, 100}, {165, 165, 165, 155}},    // a smoothed edge: grey over blue
+        {{255, 128, 0}, {0, 255, 255, 128}},        // about half cyan, half blue
+        {{40, 80, 120}, {120, 80, 40, 255}},        // bulb, not bluish
+        {{255, 255, 255}, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.bgr, c.bgr + 3)));
+        const Rgba8 out = WithoutBlueBackground(c.bgr);
+        EXPECT_EQ(std::vector<int>({out.r, out.g, out.b, out.a}),
+                  std::vector<int>({c.rgba.r, c.rgba.g, c.rgba.b, c.rgba.a}));
+    }
+}
+
+// Whether each pixel of `frame` shows through a transparent background's on/off alpha.
+std::vector<bool> SeenWithoutBlue(const Image24& frame)
+{
+    std::vector<bool> seen;
+    for (std::size_t i = 0; i < frame.pixels.size(); i += 3) {
+        seen.push_back(WithoutBlueBackground(&frame.pixels[i]).a >= 128);
+    }
+    return seen;
+}
+
+TEST(ExportBackground, TransparentReadsBackInEachFormat)
+{
+    // Fast with a long afterglow: halos of lit bulbs come and go around unlit ones, so
+    // pixels turn transparent again all the time.
+    AnimationOptions o;
+    o.speed = 120;
+    o.afterglow = 90;
+    FrameRecorder recorded;
+    RenderAnimation(kChase, 4, o, BuiltInLampPictures(), recorded);
+    EncoderOptions e;
+    e.transparentBackground = true;
+    const auto frameAt = [&](std::int64_t ms) {
+        return recorded.all[static_cast<std::size_t>(ms / kFrameMilliseconds)];
+    };
+
+    const GifReadBack gif =
+        ReadGif(EncodeAnimation(ImageFormat::Gif, kChase, 4, o, e, BuiltInLampPictures()));
+    ASSERT_EQ(gif.shown.size(), recorded.infos.size());
+    for (std::size_t i = 0; i < gif.shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gif.seen[i], SeenWithoutBlue(frameAt(recorded.infos[i].startMs)));
+    }
+    EXPECT_EQ(gif.seenOnLoop, gif.seen.front()) << "the loop starts on a clear canvas";
+
+    WebPData data{};
+    const std::string webp =
+        EncodeAnimation(ImageFormat::Webp, kChase, 4, o, e, BuiltInLampPictures());
+    data = WebPData{reinterpret_cast<const std::uint8_t*>(webp.data()), webp.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr);
+    for (std::size_t i = 0; WebPAnimDecoderHasMoreFrames(decoder); ++i) {
+        SCOPED_TRACE(i);
+        std::uint8_t* rgba = nullptr;
+        int timestamp = 0;
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &rgba, &timestamp));
+        const std::vector<std::uint8_t> expected = RgbaWithoutBlue(frameAt(recorded.infos[i].startMs).View());
+        for (std::size_t p = 0; p < expected.size(); p += 4) {
+            // Where nothing shows, the colour does not matter.
+            if (expected[p + 3] != 0 || rgba[p + 3] != 0) {
+                ASSERT_EQ(std::memcmp(rgba + p, &expected[p], 4), 0) << "pixel " << p / 4;
+            }
+        }
+    }
+    WebPAnimDecoderDelete(decoder);
+
+    e.atMs = 5 * 22;
+    const std::string png = EncodeAnimation(ImageFormat::Png, kChase, 4, o, e, BuiltInLampPictures());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0U);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_EQ(pixels, RgbaWithoutBlue(recorded.all[5].View()));
 }
 
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)

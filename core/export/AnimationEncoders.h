@@ -25,6 +25,9 @@ std::string_view ExtensionOf(ImageFormat format);
 struct EncoderOptions {
     std::int64_t atMs = -1;    // PNG: the frame shown at this time; -1 the first with a lamp lit
     bool wholeFrames = false;  // GIF: every 22 ms frame stored whole (for size comparisons)
+    // The frames' pure-blue background becomes transparent (WithoutBlueBackground): alpha in
+    // WebP and PNG; in GIF, pixels at least half background are transparent.
+    bool transparentBackground = false;
 };
 
 // The largest side each format stores, in pixels: GIF's 16-bit fields, libwebp's

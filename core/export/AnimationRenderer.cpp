@@ -62,7 +62,8 @@ const LampPictures& BuiltInLampPictures()
 
 LampPictures OnBackground(const LampPictures& pictures, ExportBackground background)
 {
-    if (background == ExportBackground::WindowBlue) {
+    if (background == ExportBackground::WindowBlue ||
+        background == ExportBackground::Transparent) {
         return pictures;
     }
     const int level = background == ExportBackground::White ? 255 : 0;
@@ -80,6 +81,42 @@ LampPictures OnBackground(const LampPictures& pictures, ExportBackground backgro
                 p[1] = static_cast<std::uint8_t>(std::min(255, p[1] + share));
                 p[2] = static_cast<std::uint8_t>(std::min(255, p[2] + share));
             }
+        }
+    }
+    return out;
+}
+
+Rgba8 WithoutBlueBackground(const std::uint8_t* bgr)
+{
+    const int excess = bgr[0] - std::max(bgr[1], bgr[2]);
+    if (excess <= 0) {
+        return Rgba8{bgr[2], bgr[1], bgr[0], 255};
+    }
+    const int alpha = 255 - excess;
+    if (alpha == 0) {
+        return Rgba8{};
+    }
+    // The pixel is the bulb's colour times alpha plus pure blue times the rest.
+    const auto straight = [alpha](int premultiplied) {
+        return static_cast<std::uint8_t>(std::min(255, (premultiplied * 255 + alpha / 2) / alpha));
+    };
+    return Rgba8{straight(bgr[2]), straight(bgr[1]), straight(bgr[0] - excess),
+                 static_cast<std::uint8_t>(alpha)};
+}
+
+std::vector<std::uint8_t> RgbaWithoutBlue(ConstBitmap24View frame)
+{
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(frame.width) *
+                                  static_cast<std::size_t>(frame.height) * 4);
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* p = frame.ScanLine(y);
+        for (int x = 0; x < frame.width; ++x, p += 3, o += 4) {
+            const Rgba8 c = WithoutBlueBackground(p);
+            o[0] = c.r;
+            o[1] = c.g;
+            o[2] = c.b;
+            o[3] = c.a;
         }
     }
     return out;

@@ -32,12 +32,27 @@ struct LampPictures {
 const LampPictures& BuiltInLampPictures();
 
 // The background of an exported picture: the lamp pictures' own pure blue, as the window
-// shows them, or a plainer colour for a picture sent to others.
-enum class ExportBackground { WindowBlue, Black, White };
+// shows them, or a plainer colour, or none, for a picture sent to others.
+enum class ExportBackground { WindowBlue, Black, White, Transparent };
 
 // `pictures` with the pure-blue background around the bulbs, also where it shows through
-// their smoothed edges, in `background`'s colour; the bulbs themselves are unchanged.
+// their smoothed edges, in `background`'s colour; the bulbs themselves are unchanged. For
+// Transparent the pictures stay blue: the encoder takes the blue out (EncoderOptions).
 LampPictures OnBackground(const LampPictures& pictures, ExportBackground background);
+
+// A pixel with straight (not premultiplied) alpha.
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+// A pixel on the pure-blue background (blue, green, red) with that background taken out, as
+// OnBackground reads it: the blue beyond red and green is background and becomes
+// transparency; what is left is the bulb's own colour. Pure blue is fully transparent.
+Rgba8 WithoutBlueBackground(const std::uint8_t* bgr);
+
+// `frame` without its blue background, 4 bytes a pixel (red, green, blue, alpha), rows one
+// after the other with no gap.
+std::vector<std::uint8_t> RgbaWithoutBlue(ConstBitmap24View frame);
 
 // The lamps a row of `rowWidth` pixels shows whole (the window cuts the last one), at least 1.
 int WholeLampsIn(int rowWidth, const LampPictures& pictures);

@@ -72,6 +72,21 @@ int AppendOutput(GifFileType* gif, const GifByteType* data, int length)
     }
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+PixelRect Union(const PixelRect& a, const PixelRect& b)
+{
+    if (a.IsEmpty()) {
+        return b;
+    }
+    if (b.IsEmpty()) {
+        return a;
+    }
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
 // Hundredths of a second from the animation's start to `ms`, rounded: the delays are the
 // differences, so their sum never drifts from the frames' times.
 std::int64_t Centiseconds(std::int64_t ms)
@@ -149,7 +164,8 @@ struct LiqDeleter {
 
 class GifEncoder : public AnimationEncoder {
 public:
-    GifEncoder(ByteSink& out, const EncoderOptions& options) : wholeFrames_(options.wholeFrames)
+    GifEncoder(ByteSink& out, const EncoderOptions& options)
+        : wholeFrames_(options.wholeFrames), clear_(options.transparentBackground)
     {
         output_.sink = &out;
     }
@@ -210,11 +226,26 @@ public:
     {
         const bool first = !pendingValid_ && written_ == 0;
         PixelRect r = wholeFrames_ ? PixelRect{0, 0, width_, height_} : info.changed;
+        // A pixel that turns transparent cannot be drawn: the frame before is taken away
+        // after it has shown (over a rectangle that covers the pixel), and what it showed
+        // drawn again where it is still seen.
+        bool disposed = false;
+        if (clear_ && !first) {
+            const PixelRect cleared = TurningClear(frame, r);
+            if (!cleared.IsEmpty()) {
+                DisposePending(cleared);
+                r = Union(r, pendingRect_);
+                disposed = true;
+            }
+        }
         // Map the rectangle to palette indices; pixels whose index stays become transparent.
         std::vector<GifByteType> pixels(static_cast<std::size_t>(r.width) *
                                         static_cast<std::size_t>(r.height));
         int left = r.x + r.width, right = r.x - 1, top = r.y + r.height, bottom = r.y - 1;
         const bool keepSame = !first && !wholeFrames_;
+        // The colours of the last frame tell what the viewer shows, unless part of it was
+        // just taken away.
+        const bool sameColourKept = keepSame && !disposed;
         for (int y = r.y; y < r.y + r.height; ++y) {
             const std::uint8_t* p = frame.ScanLine(y) + static_cast<std::ptrdiff_t>(r.x) * 3;
             std::uint8_t* before =
@@ -226,7 +257,7 @@ public:
                 // Most of the rectangle is lamps that did not change: skip those pixels in
                 // blocks, with no lookup.
                 constexpr int kBlock = 16;
-                if (keepSame && x % kBlock == 0 && x + kBlock <= r.width &&
+                if (sameColourKept && x % kBlock == 0 && x + kBlock <= r.width &&
                     std::memcmp(p, before, 3 * kBlock) == 0) {
                     std::memset(out + x, transparent_, kBlock);
                     x += kBlock - 1;
@@ -234,7 +265,8 @@ public:
                     before += 3 * (kBlock - 1);
                     continue;
                 }
-                if (keepSame && p[0] == before[0] && p[1] == before[1] && p[2] == before[2]) {
+                if (sameColourKept && p[0] == before[0] && p[1] == before[1] &&
+                    p[2] == before[2]) {
                     out[x] = transparent_;
                     continue;
                 }
@@ -255,8 +287,15 @@ public:
             }
         }
         if (keepSame) {
-            if (right < left) {
+            if (right < left && !disposed) {
                 return true;  // looks the same in the palette: the previous frame lasts longer
+            }
+            if (right < left) {
+                // Taking the previous frame away was all the change: one pixel left as it is
+                // carries the time.
+                left = right = r.x;
+                top = bottom = r.y;
+                pixels[0] = transparent_;
             }
             // Keep only the part that changed.
             std::vector<GifByteType> tight(static_cast<std::size_t>(right - left + 1) *
@@ -276,7 +315,8 @@ public:
         pending_ = std::move(pixels);
         pendingRect_ = r;
         pendingStart_ = info.startMs;
-        pendingTransparent_ = keepSame;
+        pendingTransparent_ = keepSame || clear_;
+        pendingDispose_ = clear_ && wholeFrames_;
         pendingValid_ = true;
         return true;
     }
@@ -284,6 +324,11 @@ public:
     void End(std::int64_t endMs) override
     {
         if (pendingValid_) {
+            if (clear_) {
+                // The first frame shows again on a clear canvas, whatever the viewer does
+                // when it loops.
+                DisposePending(PixelRect{0, 0, width_, height_});
+            }
             Flush(endMs);
         }
         int error = 0;
@@ -304,6 +349,80 @@ private:
         GifFailed(what, code);
     }
 
+    // The rectangle around the pixels of `r` that turn transparent in `frame` while the
+    // viewer shows them.
+    PixelRect TurningClear(ConstBitmap24View frame, const PixelRect& r)
+    {
+        int left = r.x + r.width, right = r.x - 1, top = r.y + r.height, bottom = r.y - 1;
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const std::uint8_t* p = frame.ScanLine(y) + static_cast<std::ptrdiff_t>(r.x) * 3;
+            const std::uint8_t* shown =
+                shown_.data() + static_cast<std::size_t>(y) * width_ + r.x;
+            for (int x = 0; x < r.width; ++x, p += 3) {
+                if (shown[x] != transparent_ && IndexOf(p) == transparent_) {
+                    left = std::min(left, r.x + x);
+                    right = std::max(right, r.x + x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return right < left ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+    }
+
+    // The waiting frame is taken away after it shows (restored to the transparent
+    // background), over its own rectangle grown to hold `cleared`; the viewer then shows
+    // nothing there.
+    void DisposePending(const PixelRect& cleared)
+    {
+        const PixelRect d = Union(pendingRect_, cleared);
+        if (!(d == pendingRect_)) {
+            std::vector<GifByteType> grown(static_cast<std::size_t>(d.width) *
+                                               static_cast<std::size_t>(d.height),
+                                           transparent_);
+            for (int y = 0; y < pendingRect_.height; ++y) {
+                std::memcpy(grown.data() +
+                                static_cast<std::size_t>(pendingRect_.y - d.y + y) * d.width +
+                                (pendingRect_.x - d.x),
+                            pending_.data() + static_cast<std::size_t>(y) * pendingRect_.width,
+                            static_cast<std::size_t>(pendingRect_.width));
+            }
+            pending_ = std::move(grown);
+            pendingRect_ = d;
+            pendingTransparent_ = true;
+        }
+        pendingDispose_ = true;
+        for (int y = d.y; y < d.y + d.height; ++y) {
+            std::memset(shown_.data() + static_cast<std::size_t>(y) * width_ + d.x, transparent_,
+                        static_cast<std::size_t>(d.width));
+        }
+    }
+
+    // The palette's colour for the colour 0xRRGGBB of a frame, and whether it is shown at
+    // all: with a transparent background, the blue is taken out and what is mostly
+    // background is not.
+    bool Shown(std::uint32_t key, std::uint32_t& colour) const
+    {
+        colour = key;
+        if (!clear_) {
+            return true;
+        }
+        const std::uint8_t bgr[3] = {static_cast<std::uint8_t>(key),
+                                     static_cast<std::uint8_t>(key >> 8),
+                                     static_cast<std::uint8_t>(key >> 16)};
+        const Rgba8 c = WithoutBlueBackground(bgr);
+        colour = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+                 c.b;
+        return c.a >= 128;
+    }
+
+    // The palette index of the frame colour 0xRRGGBB (transparent_ where nothing shows).
+    int IndexFor(std::uint32_t key) const
+    {
+        std::uint32_t colour = 0;
+        return Shown(key, colour) ? Nearest(colour) : transparent_;
+    }
+
     void BuildPalette(const std::vector<ConstBitmap24View>& sources)
     {
         // The frames are pieced from a few thousand colours: count them once and let
@@ -316,8 +435,15 @@ private:
                 }
             }
         }
-        std::vector<liq_histogram_entry> entries;
+        ColourTable shownColours;
         colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) {
+            std::uint32_t colour = 0;
+            if (Shown(key, colour)) {
+                shownColours.Slot(colour).count += e.count;
+            }
+        });
+        std::vector<liq_histogram_entry> entries;
+        shownColours.ForEach([&](std::uint32_t key, ColourTable::Entry& e) {
             entries.push_back(liq_histogram_entry{liq_color{static_cast<unsigned char>(key >> 16),
                                                             static_cast<unsigned char>(key >> 8),
                                                             static_cast<unsigned char>(key), 255},
@@ -355,7 +481,7 @@ private:
         }
         liq_result_destroy(result);
         transparent_ = static_cast<std::uint8_t>(palette_.size());
-        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.index = Nearest(key); });
+        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.index = IndexFor(key); });
     }
 
     static std::uint32_t Key(const std::uint8_t* bgr)
@@ -392,7 +518,7 @@ private:
         }
         ColourTable::Entry& e = colours_.Slot(key);
         if (e.index < 0) {
-            e.index = Nearest(key);
+            e.index = IndexFor(key);
         }
         lastColour_ = key;
         lastIndex_ = static_cast<std::uint8_t>(e.index);
@@ -415,22 +541,28 @@ private:
     void Put(std::int64_t fromMs, std::int64_t untilMs)
     {
         // A delay holds at most 65535 cs; a longer still shows on with one transparent pixel.
+        // The frame is taken away (pendingDispose_) after its last image.
         std::int64_t delay = Centiseconds(untilMs) - Centiseconds(fromMs);
         PutImage(std::min<std::int64_t>(delay, kMaxDelay), pendingRect_, pending_.data(),
-                 pendingTransparent_);
+                 pendingTransparent_, pendingDispose_ && delay <= kMaxDelay);
         const GifByteType nothing = transparent_;
         for (delay -= kMaxDelay; delay > 0; delay -= kMaxDelay) {
-            PutImage(std::min<std::int64_t>(delay, kMaxDelay), PixelRect{0, 0, 1, 1}, &nothing,
-                     true);
+            if (pendingDispose_ && delay <= kMaxDelay) {
+                const std::vector<GifByteType> none(pending_.size(), transparent_);
+                PutImage(delay, pendingRect_, none.data(), true, true);
+            } else {
+                PutImage(std::min<std::int64_t>(delay, kMaxDelay), PixelRect{0, 0, 1, 1},
+                         &nothing, true, false);
+            }
         }
         ++written_;
     }
 
     void PutImage(std::int64_t delay, const PixelRect& r, const GifByteType* pixels,
-                  bool transparent)
+                  bool transparent, bool dispose)
     {
         GraphicsControlBlock gcb{};
-        gcb.DisposalMode = DISPOSE_DO_NOT;
+        gcb.DisposalMode = dispose ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
         gcb.UserInputFlag = false;
         gcb.DelayTime = static_cast<int>(delay);
         gcb.TransparentColor = transparent ? transparent_ : NO_TRANSPARENT_COLOR;
@@ -450,6 +582,7 @@ private:
     }
 
     bool wholeFrames_;
+    bool clear_;  // the blue background is transparent
     int width_ = 0;
     int height_ = 0;
     GifFileType* gif_ = nullptr;
@@ -466,6 +599,7 @@ private:
     PixelRect pendingRect_;
     std::int64_t pendingStart_ = 0;
     bool pendingTransparent_ = false;
+    bool pendingDispose_ = false;  // restored to the transparent background after it shows
     bool pendingValid_ = false;
     std::int64_t written_ = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "AnimationEncoders.h"
 #include "Errors.h"
@@ -48,31 +51,53 @@ void QuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
     throw Error(std::move(info));
 }
 
+// The rows libpng writes: blue, green, red, or red, green, blue, alpha.
+struct PngRows {
+    const std::uint8_t* bits = nullptr;
+    std::ptrdiff_t bytesPerLine = 0;
+    int width = 0;
+    int height = 0;
+    bool alpha = false;
+};
+
 // libpng's part of WritePng, between its setjmp and a longjmp from QuietError: false when
 // libpng failed. No C++ object with a destructor and no exception may live in this frame
 // (a longjmp would skip them, and WebAssembly cannot mix the two in one function).
-bool WritePngRows(png_structp png, png_infop info, const Image24& image, PngOutput& out)
+bool WritePngRows(png_structp png, png_infop info, const PngRows& rows, PngOutput& out)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_set_write_fn(png, &out, AppendOutput, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
+                 static_cast<png_uint_32>(rows.height), 8,
+                 rows.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_set_bgr(png);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.pixels.data() + y * image.BytesPerLine());
+    if (!rows.alpha) {
+        png_set_bgr(png);
+    }
+    for (int y = 0; y < rows.height; ++y) {
+        png_write_row(png, rows.bits + y * rows.bytesPerLine);
     }
     png_write_end(png, nullptr);
     return true;
 }
 
-// Writes the PNG file of `image` into `out`. Throws what `out` throws, Error ExportNoMemory
-// when libpng cannot start, ExportFailed when it fails.
-void WritePng(const Image24& image, PngOutput& out)
+// Writes the PNG file of `image` into `out`, with its blue background as transparency when
+// `transparent`. Throws what `out` throws, Error ExportNoMemory when libpng cannot start,
+// ExportFailed when it fails.
+void WritePng(const Image24& image, bool transparent, PngOutput& out)
 {
+    std::vector<std::uint8_t> rgba;
+    PngRows rows{image.pixels.data(), image.BytesPerLine(), image.width, image.height, false};
+    if (transparent) {
+        rgba = RgbaWithoutBlue(image.View());
+        rows.bits = rgba.data();
+        rows.bytesPerLine = static_cast<std::ptrdiff_t>(image.width) * 4;
+        rows.alpha = true;
+    }
+
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (png == nullptr) {
@@ -83,7 +108,7 @@ void WritePng(const Image24& image, PngOutput& out)
         png_destroy_write_struct(&png, &info);
         PngFailed(ErrorKind::ExportNoMemory, "PNG");
     }
-    const bool written = WritePngRows(png, info, image, out);
+    const bool written = WritePngRows(png, info, rows, out);
     png_destroy_write_struct(&png, &info);
     if (!written) {
         if (out.failure) {
@@ -95,7 +120,8 @@ void WritePng(const Image24& image, PngOutput& out)
 
 class PngEncoder : public AnimationEncoder {
 public:
-    PngEncoder(ByteSink& out, const EncoderOptions& options) : atMs_(options.atMs)
+    PngEncoder(ByteSink& out, const EncoderOptions& options)
+        : atMs_(options.atMs), transparent_(options.transparentBackground)
     {
         output_.sink = &out;
     }
@@ -128,10 +154,11 @@ public:
         return true;
     }
 
-    void End(std::int64_t /*endMs*/) override { WritePng(chosen_, output_); }
+    void End(std::int64_t /*endMs*/) override { WritePng(chosen_, transparent_, output_); }
 
 private:
     std::int64_t atMs_;
+    bool transparent_;
     Image24 chosen_;
     PngOutput output_;
 };

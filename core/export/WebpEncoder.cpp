@@ -32,7 +32,8 @@ constexpr double kWebpHeldBytesPerPixel = 0.5;
 
 class WebpEncoder : public AnimationEncoder {
 public:
-    WebpEncoder(ByteSink& out, const EncoderOptions& /*options*/) : out_(out)
+    WebpEncoder(ByteSink& out, const EncoderOptions& options)
+        : out_(out), transparent_(options.transparentBackground)
     {
         WebPPictureInit(&picture_);
     }
@@ -84,7 +85,12 @@ public:
 
     bool Frame(ConstBitmap24View frame, const FrameInfo& info) override
     {
-        if (!WebPPictureImportBGR(&picture_, frame.bits, static_cast<int>(frame.bytesPerLine))) {
+        const bool imported =
+            transparent_ ? WebPPictureImportRGBA(&picture_, RgbaWithoutBlue(frame).data(),
+                                                 frame.width * 4) != 0
+                         : WebPPictureImportBGR(&picture_, frame.bits,
+                                                static_cast<int>(frame.bytesPerLine)) != 0;
+        if (!imported) {
             WebpFailed("WebPEncodingError: " + std::to_string(picture_.error_code) + ".");
         }
         if (!WebPAnimEncoderAdd(encoder_, &picture_, static_cast<int>(info.startMs), &config_)) {
@@ -115,6 +121,7 @@ public:
 
 private:
     ByteSink& out_;
+    bool transparent_;
     WebPAnimEncoder* encoder_ = nullptr;
     WebPConfig config_{};
     WebPPicture picture_{};

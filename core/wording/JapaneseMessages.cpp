@@ -567,6 +567,10 @@ std::string BackgroundWhite()
 {
     return "白";
 }
+std::string BackgroundTransparent()
+{
+    return "透明";
+}
 std::string WholeLampsOption()
 {
     return "端で切れた電球を入れない";

@@ -82,6 +82,7 @@ std::string BackgroundLabel();
 std::string BackgroundWindowBlue();
 std::string BackgroundBlack();
 std::string BackgroundWhite();
+std::string BackgroundTransparent();
 std::string WholeLampsOption();
 
 // File-type labels of the file dialogs, one per type, and the pattern files' filter.
