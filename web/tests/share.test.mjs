@@ -62,6 +62,16 @@ test('a link made by the page reopens to the same text, title and sliders, sendi
   assert.match(link, /^file:\/\/[^#]*#p=[A-Za-z0-9_-]+&s=240&a=7&t=4$/);
   await context.close();
 
+  // Where the browser keeps the clipboard to itself, the link waits selected in its field.
+  const refusing = await browser.createBrowserContext();
+  await cdp.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite'], browserContextId: refusing.id });
+  const { page: refused } = await openPage(browser, { context: refusing });
+  const fallback = await copyLink(refused);
+  assert.match(await alertText(refused), /コピーできませんでした/);
+  assert.match(fallback, /#p=[A-Za-z0-9_-]+&s=/);
+  assert.ok(await refused.$eval('#share-link', (f) => !f.hidden && f.selectionEnd - f.selectionStart === f.value.length));
+  await refusing.close();
+
   for (const remembering of [false, true]) {
     const other = await browser.createBrowserContext();
     if (remembering) {
