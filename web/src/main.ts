@@ -31,8 +31,8 @@ async function main(): Promise<void> {
   const opened = await readLink(location.hash);
   const link = opened?.ok ? opened.link : null;
   window.addEventListener('hashchange', () => location.reload());
-  // A link's text comes from no file of this browser's.
-  let fileName = (link ? null : memory.fileName()) || 'pattern.txt';
+  // A link's text comes from no file of this browser's (unless it is the remembered text).
+  let fileName = (link && link.text !== memory.text() ? null : memory.fileName()) || 'pattern.txt';
 
   const speed = el<HTMLInputElement>('speed');
   const afterglow = el<HTMLInputElement>('afterglow');
