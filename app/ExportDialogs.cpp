@@ -56,6 +56,8 @@ public:
         progress_->setAutoReset(false);
         progress_->setAutoClose(false);
         connect(progress_, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+        // Esc rejects the dialog, which since Qt 6.3 hides it without a cancel.
+        connect(progress_, &QDialog::rejected, this, [this] { cancel_ = true; });
         auto* poll = new QTimer(this);
         connect(poll, &QTimer::timeout, this, [this] {
             if (progress_ != nullptr) {

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QSvgRenderer>
@@ -247,6 +248,34 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     SaveAnimation(form_.get(), playing);
     EXPECT_EQ(reports_.size(), 1);
     EXPECT_FALSE(FileExists(folder_ / "empty.gif"));
+}
+
+TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
+{
+    PlayingPattern playing;
+    playing.title = QStringLiteral("long");
+    for (int i = 0; i < 4000; ++i) {
+        playing.pattern.push_back(static_cast<std::uint8_t>(1U << (i % 4)));
+    }
+    playing.lampCount = 4;
+    playing.speed = 300;
+    playing.afterglow = 50;
+    playing.rowWidth = kDesignRowWidth;
+    playing.pictures = BuiltInLampPictures();
+    answer_ = QString::fromStdString(folder_ / "long.gif");
+    SaveAnimation(form_.get(), playing);
+    QProgressDialog* progress = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        progress = form_->findChild<QProgressDialog*>();
+        return progress != nullptr && progress->isVisible();
+    }, 10000));
+    QTest::keyClick(progress, Qt::Key_Escape);
+    // The job ends (its dialog goes) and has written nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_->findChild<QProgressDialog*>() == nullptr; },
+                                60000));
+    EXPECT_FALSE(FileExists(folder_ / "long.gif"));
+    EXPECT_TRUE(folder_.Names().empty()) << "left behind";
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 
 TEST_F(ExportWindowTest, ChartWindowShowsAndSavesTheChart)
