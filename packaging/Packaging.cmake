@@ -59,6 +59,17 @@ if(BLINKCHECK_BUILD_APP)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
+# The browser edition: one HTML file with everything inside, which opens offline in a
+# browser; scripts/build-web.sh builds it (scripts/package.sh runs it first). It is part of
+# the package, so installing without it fails rather than leaving it out.
+set(BLINKCHECK_WEB_PAGE "${PROJECT_SOURCE_DIR}/build-web/blinkcheck.html" CACHE FILEPATH
+    "The page scripts/build-web.sh built")
+install(CODE "
+  if(NOT EXISTS \"${BLINKCHECK_WEB_PAGE}\")
+    message(FATAL_ERROR \"The browser page ${BLINKCHECK_WEB_PAGE} is not built: run bash scripts/build-web.sh first.\")
+  endif()")
+install(FILES "${BLINKCHECK_WEB_PAGE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/blinkcheck/web)
+
 # The licence and the history, where Debian keeps them for every package.
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(GZIP_EXECUTABLE)

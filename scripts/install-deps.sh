@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
-  libgif-dev libimagequant-dev libwebp-dev libpng-dev qt6-svg-dev
+  libgif-dev libimagequant-dev libwebp-dev libpng-dev zlib1g-dev qt6-svg-dev
   clang libclang-rt-14-dev clang-tidy
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick

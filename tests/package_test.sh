@@ -16,6 +16,14 @@ for tool in dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate s
   fi
 done
 
+# The package carries the browser page; without the web build (BLINKCHECK_WEB=OFF) there
+# is none to carry.
+web_page="$source_dir/build-web/blinkcheck.html"
+if [ "${BLINKCHECK_WEB:-ON}" != ON ] && [ ! -f "$web_page" ]; then
+  echo "skipped: the browser page is not built (BLINKCHECK_WEB=OFF; bash scripts/build-web.sh)"
+  exit 77
+fi
+
 fail() {
   echo "FAIL: $*"
   status=1
@@ -48,6 +56,7 @@ expected=(
   /usr/share/bash-completion/completions/blinkcheck-cli
   /usr/share/doc/blinkcheck/copyright
   /usr/share/doc/blinkcheck/changelog.gz
+  /usr/share/blinkcheck/web/blinkcheck.html
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/blinkcheck.png")
@@ -76,6 +85,11 @@ for page in blinkcheck blinkcheck-cli; do
   warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
+cmp -s "$root/usr/share/blinkcheck/web/blinkcheck.html" "$web_page" ||
+  fail "the packaged browser page is not the one scripts/build-web.sh built"
+# (roff writes "\&" after a dot that could start a request)
+zcat "$root/usr/share/man/man1/blinkcheck.1.gz" | sed 's/\\&//g' | grep -qF /usr/share/blinkcheck/web/blinkcheck.html ||
+  fail "the manual page does not say where the browser page is"
 bash -n "$root/usr/share/bash-completion/completions/blinkcheck-cli" || fail "completion syntax"
 changelog_version=$(zcat "$root/usr/share/doc/blinkcheck/changelog.gz" | sed -n '1s/^blinkcheck (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] ||

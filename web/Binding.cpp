@@ -24,6 +24,8 @@
 #include "Errors.h"
 #include "LampRow.h"
 #include "LampTick.h"
+#include "JapaneseMessages.h"
+#include "PatternCheck.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
 #include "Playback.h"
@@ -146,6 +148,27 @@ public:
             info.kind = ErrorKind::TooManySteps;
             info.value = kMaxPatternSteps;
             return Failed(info);
+        }
+    }
+
+    // Every pattern of the text as blinkcheck-cli check reports it, from the same bytes:
+    // {ok, summary, patterns: [{line (0-based title row), title, place, lamps, steps, counts,
+    // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
+    // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte ends a
+    // file. {ok: false, error} when memory runs out.
+    val check() const
+    {
+        try {
+            return CheckAll();
+        } catch (const std::bad_alloc&) {
+            val error = val::object();
+            error.set("kind", -1);
+            error.set("line", -1);
+            error.set("message", ja::OutOfMemoryMessage());
+            val result = val::object();
+            result.set("ok", false);
+            result.set("error", error);
+            return result;
         }
     }
 
@@ -283,6 +306,52 @@ public:
     }
 
 private:
+    val CheckAll() const
+    {
+        std::string bytes;
+        for (std::size_t i = 0; i < lines_.Rows.size(); ++i) {
+            if (i > 0) bytes += '\n';
+            bytes += lines_.Rows[i];
+        }
+        const int zeroLine = ZeroByteLine(bytes);
+        val list = val::array();
+        int n = 0;
+        std::int64_t failing = 0;
+        const auto add = [&](const PatternCheck& c) {
+            val entry = val::object();
+            entry.set("line", c.titleLine);
+            entry.set("title", Cp932ToUtf8(c.title));
+            entry.set("place", ja::LinePlace(c.titleLine, 0));
+            if (c.fault != nullptr) {
+                entry.set("error", ErrorObject(*c.fault));
+                ++failing;
+            } else {
+                entry.set("lamps", c.lampCount);
+                entry.set("steps", static_cast<double>(c.stepCount));
+                entry.set("counts", ja::ChartCounts(c.lampCount,
+                                                    static_cast<std::size_t>(c.stepCount)));
+                entry.set("note", !c.hasBody         ? ja::NoBodyNote()
+                                  : c.stepCount == 0 ? ja::NoStepsNote()
+                                                     : std::string());
+            }
+            list.set(n++, entry);
+        };
+        CheckPatterns(ByteLines(std::move(bytes)), add);
+        if (zeroLine >= 0) {
+            ErrorInfo zero;
+            zero.kind = ErrorKind::ZeroByte;
+            zero.line = zeroLine;
+            PatternCheck c;
+            c.titleLine = zeroLine;
+            c.fault = &zero;
+            add(c);
+        }
+        val result = Ok();
+        result.set("patterns", list);
+        result.set("summary", ja::CheckSummary(n, failing));
+        return result;
+    }
+
     PlaybackState state_;
     LampRow row_;
     Image24 backing_;
@@ -344,6 +413,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("setText", &Page::setText)
         .function("titles", &Page::titles)
         .function("compile", &Page::compile)
+        .function("check", &Page::check)
         .class_function("maxFileSize", &Page::maxFileSize)
         .class_function("checkFileSize", &Page::checkFileSize)
         .function("fileBuffer", &Page::fileBuffer)

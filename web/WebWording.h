@@ -13,7 +13,7 @@ namespace blinkcheck::web {
 std::string ErrorMessage(const ErrorInfo& info);
 
 // The page's own words by key: "storageFull", "binaryFile", "readFailed", "writeFailed",
-// "notText"; "" for an unknown key.
+// "notText", the share links' "link..." and "share..."; "" for an unknown key.
 std::string PageWords(const std::string& key);
 
 }  // namespace blinkcheck::web

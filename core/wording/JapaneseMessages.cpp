@@ -614,6 +614,24 @@ std::string ChartCounts(int circuits, std::size_t steps)
            " ステップ";
 }
 
+std::string NoBodyNote()
+{
+    return "タイトルが最後の行のため、パターンの中身がありません。";
+}
+
+std::string NoStepsNote()
+{
+    return "ステップがないため、何も再生しません。";
+}
+
+std::string CheckSummary(std::int64_t patterns, std::int64_t failing)
+{
+    if (patterns == 0 && failing == 0) return "パターンがありません。";
+    if (failing == 0) return Fill("パターン %1 個、エラーはありません。", {NumberText(patterns)});
+    return Fill("パターン %1 個のうち、%2 個にエラーがあります。",
+                {NumberText(patterns), NumberText(failing)});
+}
+
 std::string ChartCircuitAxis()
 {
     return "回路";

@@ -53,6 +53,13 @@ std::string NumberText(std::int64_t value);
 // wraps it again and leaves the last character of a sentence alone on a line.
 std::string BreakLongLines(const std::string& text, std::size_t maxColumns = 60);
 
+// Why a pattern that compiles plays nothing, as a check of every pattern notes it: its
+// title is the text's last line, or it has no steps.
+std::string NoBodyNote();
+std::string NoStepsNote();
+// The outcome of checking every pattern: how many there are and how many have an error.
+std::string CheckSummary(std::int64_t patterns, std::int64_t failing);
+
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
 

@@ -5,6 +5,11 @@
 export interface CoreError { kind: number; line: number; message: string; }
 export type Result<T> = ({ ok: true } & T) | { ok: false; error: CoreError };
 export interface Title { line: number; title: string; }
+// One pattern as a check of every pattern reports it (see Binding.cpp's check()).
+export interface CheckEntry {
+  line: number; title: string; place: string;
+  lamps?: number; steps?: number; counts?: string; note?: string; error?: CoreError;
+}
 export interface Rect { x: number; y: number; w: number; h: number; }
 export interface Sliders {
   speedMin: number; speedMax: number; speedDefault: number;
@@ -16,6 +21,7 @@ interface PageBinding {
   setText(): void;
   titles(): Title[];
   compile(start: number): Result<{ line: number; ms: number }>;
+  check(): Result<{ summary: string; patterns: CheckEntry[] }>;
   fileBuffer(bytes: number): Uint8Array;
   decodeFile(name: string): Result<{ text: Uint16Array }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;

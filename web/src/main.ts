@@ -9,6 +9,8 @@ import { Tabs } from './tabs';
 import { Files } from './files';
 import { Memory } from './storage';
 import { runBenchmarks } from './bench';
+import { CheckPanel, moveToLine } from './check';
+import { readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
@@ -24,7 +26,13 @@ async function main(): Promise<void> {
   const params = new URLSearchParams(location.search);
   const virtualClock = params.get('clock') === 'virtual';
   const memory = new Memory();
-  let fileName = memory.fileName() || 'pattern.txt';
+  // A share link's text shows instead of the remembered one (which it never replaces
+  // unasked: see LinkHold); a link that cannot be read leaves the page as it was.
+  const opened = await readLink(location.hash);
+  const link = opened?.ok ? opened.link : null;
+  window.addEventListener('hashchange', () => location.reload());
+  // A link's text comes from no file of this browser's (unless it is the remembered text).
+  let fileName = (link && link.text !== memory.text() ? null : memory.fileName()) || 'pattern.txt';
 
   const speed = el<HTMLInputElement>('speed');
   const afterglow = el<HTMLInputElement>('afterglow');
@@ -34,18 +42,22 @@ async function main(): Promise<void> {
 
   // The editor is made once the first lamps show (it is the slowest part of the start),
   // or at once when something needs it. Until then the text is `startText`.
-  const startText = memory.text() ?? core.defaultText();
+  const startText = link?.text ?? memory.text() ?? core.defaultText();
+  if (link?.speed != null) speed.value = String(link.speed);
+  if (link?.afterglow != null) afterglow.value = String(link.afterglow);
   let editor: PatternEditor | null = null;
   const text = () => (editor ? editor.text() : startText);
   let rememberTimer = 0;
   const remember = () => {
     window.clearTimeout(rememberTimer);
+    if (hold.holding()) return;
     if (!memory.remember(text(), fileName)) showStatus(core.words('storageFull'));
   };
   const ensureEditor = (): PatternEditor => {
     editor ??= new PatternEditor(el('editor'), startText, () => {
       window.clearTimeout(rememberTimer);
       rememberTimer = window.setTimeout(remember, 500);
+      checkPanel.markStale();
     });
     return editor;
   };
@@ -119,9 +131,11 @@ async function main(): Promise<void> {
       const r = core.decode(await file.bytes(), file.name);
       if (!r.ok) { showStatus(r.error.message); return; }
       ensureEditor().setText(r.text);
+      checkPanel.markStale();
       fileName = file.name;
       el('file-name').textContent = fileName;
       hideStatus();
+      hold.release();
       remember();
     } catch {
       showStatus(core.words('readFailed'));
@@ -136,6 +150,7 @@ async function main(): Promise<void> {
       if (written === null) return;
       fileName = written;
       el('file-name').textContent = fileName;
+      hold.release();
       remember();
     } catch {
       showStatus(core.words('writeFailed'));
@@ -143,12 +158,36 @@ async function main(): Promise<void> {
   });
   el('status-close').addEventListener('click', hideStatus);
 
+  // チェック: every pattern at once; an entry moves the editor to its line.
+  const checkPanel = new CheckPanel(core, el('check'), el('check-run'), sync, (line, error) => {
+    const e = ensureEditor();
+    if (error !== undefined) e.markError(line, error);
+    moveToLine(e.view, line);
+  }, showStatus);
+
+  // リンクをコピー, and the answer to a link's text while the remembered one waits.
+  shareButton(el('share'), el<HTMLInputElement>('share-link'), () => ({
+    text: text(), speed: speed.valueAsNumber, afterglow: afterglow.valueAsNumber,
+    line: selector.selectedIndex >= 0 ? Number(selector.value) : null,
+  }), (word) => showStatus(core.words(word)));
+  const hold = new LinkHold(opened, memory.text(), el('link-bar'), el('link-keep'), el('link-back'), remember, () => {
+    ensureEditor().setText(memory.text() ?? core.defaultText());
+    checkPanel.markStale();
+    fileName = memory.fileName() || 'pattern.txt';
+    el('file-name').textContent = fileName;
+    listTitles();
+    selector.selectedIndex = selector.options.length > 0 ? 0 : -1;
+    compileFrom(0);
+  });
+
   // At start: the Disp page, the titles listed, the first pattern compiled and playing.
   tabs.select(0, false);
   core.page.reset(0);
   listTitles();
-  if (selector.options.length > 0) selector.selectedIndex = 0;
-  compileFrom(0);
+  const linked = Array.from(selector.options).findIndex((o) => link?.line != null && Number(o.value) === link.line);
+  if (selector.options.length > 0) selector.selectedIndex = Math.max(linked, 0);
+  compileFrom(linked >= 0 ? link!.line! : 0);
+  if (opened && !opened.ok) showStatus(core.words(opened.word));
   lamps.draw(true);
   timings.firstLamps = performance.now();
   setTimeout(ensureEditor, 0);
@@ -168,7 +207,7 @@ async function main(): Promise<void> {
   } else {
     lamps.start();
   }
-  Object.assign(window, { blinkcheckBench: () => runBenchmarks(core) });
+  Object.assign(window, { blinkcheckBench: () => runBenchmarks(core), blinkcheckLinkBench: linkRoundTripMs });
 }
 
 const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = { scriptStart: performance.now() };

@@ -1,12 +1,31 @@
 // The page's benchmarks beside the same cases run natively, in one run: default-text
-// compile, a 16 Mi-step expansion and one lamp frame as ratios to native; the time from
-// loading to the first lamps; the page's size, plain and gzipped.
+// compile, a 16 Mi-step expansion, one lamp frame and a share link's round trip (made and
+// read back) for a 10,000-line text as ratios to native; the time from loading to the first
+// lamps; the page's size, plain and gzipped.
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, openPage, pagePath } from './browser.mjs';
+import { launch, openPage, pagePath, tempFolder } from './browser.mjs';
 
-const native = JSON.parse(execFileSync(process.env.BLINKCHECK_NATIVE_BENCH ?? 'web_native_bench', { encoding: 'utf8' }));
+// 10,000 lines of patterns as people write them: titles, loops, steps in several
+// notations, comments.
+function tenThousandLines() {
+  const lines = [];
+  for (let p = 0; lines.length < 10000; ++p) {
+    lines.push(`*8 パターン${p} 流れと点滅`, '; 左から右へ', 'LOOP 3');
+    for (let i = 0; i < 12; ++i) lines.push(`  ${((p * 37 + i * 11) & 0xFF).toString(2).padStart(8, '0')}B`);
+    lines.push('END', `$${(p & 0xFF).toString(16).toUpperCase().padStart(2, '0')}`, '0FFH', '0');
+  }
+  return lines.slice(0, 10000).join('\n') + '\n';
+}
+
+const nativeBench = process.env.BLINKCHECK_NATIVE_BENCH ?? 'web_native_bench';
+const native = JSON.parse(execFileSync(nativeBench, { encoding: 'utf8' }));
+const linkText = tenThousandLines();
+const linkFile = join(tempFolder(), 'link.txt');
+writeFileSync(linkFile, linkText);
+Object.assign(native, JSON.parse(execFileSync(nativeBench, ['--link', linkFile], { encoding: 'utf8' })));
 const browser = await launch();
 try {
   const loads = [];
@@ -24,12 +43,21 @@ try {
   const afterPlaying = await page.metrics();
   const busy = (afterPlaying.TaskDuration - before.TaskDuration) / (afterPlaying.Timestamp - before.Timestamp);
   const web = await page.evaluate(() => window.blinkcheckBench());
+  // The best of 20, as natively.
+  let link = { ms: Infinity };
+  for (let i = 0; i < 20; ++i) {
+    const r = await page.evaluate((t) => window.blinkcheckLinkBench(t), linkText);
+    if (r.ms < link.ms) link = r;
+  }
+  web.linkMs = link.ms;
   const size = readFileSync(pagePath);
   const row = (name, key) => console.log(
     `${name.padEnd(22)} page ${web[key].toFixed(4).padStart(10)} ms  native ${native[key].toFixed(4).padStart(10)} ms  ratio ${(web[key] / native[key]).toFixed(2)}`);
   row('default-text compile', 'compileMs');
   row('16 Mi-step expansion', 'expandMs');
   row('one lamp frame', 'frameMs');
+  row('link round trip', 'linkMs');
+  console.log(`link for 10,000 lines  ${link.linkLength} characters of address (${Buffer.byteLength(linkText)} bytes of text)`);
   loads.sort((a, b) => a - b);
   console.log(`first lamps            median ${loads[2].toFixed(0)} ms (of ${loads.map((x) => x.toFixed(0)).join(', ')})`);
   console.log(`playing                ${(busy * 100).toFixed(2)} % of a core (main thread, 5 s)`);

@@ -51,3 +51,18 @@ export async function openPage(browser, { query = '', withoutPickers = false, co
 export async function editorText(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('.cm-content .cm-line'), (l) => l.textContent).join('\n'));
 }
+
+// The page's controls by their accessible names, as a user finds them.
+export const tab = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="tab"])`);
+export const button = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="button"])`);
+// The status message, "" when none shows.
+export const alertText = (page) => page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+
+// Opens `file` with 読込 (the page opened withoutPickers) and waits until it is in the editor.
+export async function loadFile(page, file) {
+  await (await tab(page, '設定')).click();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  await chooser.accept([file]);
+  const name = file.split('/').pop();
+  await page.waitForFunction((n) => document.getElementById('file-name').textContent === n, {}, name);
+}

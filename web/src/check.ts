@@ -1,0 +1,134 @@
+// The チェック panel: every pattern of the text in text order, each with its circuits and
+// steps or its error, exactly as blinkcheck-cli check reports them (the core checks, the
+// shared table words). An entry is a button that moves the editor to its line; the list
+// is one tab stop, and the arrow keys, Home and End move between its entries.
+
+import { EditorView } from '@codemirror/view';
+import type { Core, CheckEntry } from './core';
+
+// Entries drawn at once; more follow on request, so a text of a million patterns neither
+// stalls the page nor fills it with nodes nobody reads.
+const shownAtOnce = 1000;
+
+export class CheckPanel {
+  private entries: CheckEntry[] = [];
+  private shown = 0;
+  private readonly list: HTMLOListElement;
+  private readonly summary: HTMLElement;
+  private readonly more: HTMLButtonElement;
+  private readonly stale: HTMLElement;
+
+  // `prepare` hands the editor's current text to the core; `goTo` moves the editor to a
+  // 0-based row, marking it failing with the message when one is given.
+  constructor(private readonly core: Core, root: HTMLElement, run: HTMLElement,
+              private readonly prepare: () => void,
+              private readonly goTo: (line: number, error?: string) => void,
+              private readonly report: (message: string) => void) {
+    const part = <T extends HTMLElement>(selector: string) => root.querySelector(selector) as T;
+    this.list = part('ol');
+    this.summary = part('.check-summary');
+    this.more = part('.check-more');
+    this.stale = part('.check-stale');
+    run.addEventListener('click', () => this.run());
+    this.more.addEventListener('click', () => {
+      const next = this.shown;
+      this.showMore();
+      this.button(next)?.focus();
+    });
+    this.list.addEventListener('keydown', (e) => this.move(e));
+  }
+
+  // Checks the editor's text now and lists the result.
+  run(): void {
+    this.prepare();
+    const r = this.core.page.check();
+    if (!r.ok) { this.report(r.error.message); return; }
+    this.entries = r.patterns;
+    this.shown = 0;
+    this.list.replaceChildren();
+    this.summary.textContent = r.summary;
+    this.stale.hidden = true;
+    this.showMore();
+  }
+
+  // The text changed since the last check: the list no longer speaks for it.
+  markStale(): void {
+    if (this.entries.length > 0 || this.summary.textContent) this.stale.hidden = false;
+  }
+
+  private showMore(): void {
+    const end = Math.min(this.entries.length, this.shown + shownAtOnce);
+    const items: HTMLLIElement[] = [];
+    for (let i = this.shown; i < end; ++i) items.push(this.item(this.entries[i], i === 0));
+    this.list.append(...items);
+    this.shown = end;
+    const rest = this.entries.length - end;
+    this.more.hidden = rest === 0;
+    this.more.textContent = `続きを表示（残り ${rest} 件）`;
+  }
+
+  // Text only, never markup: titles and messages come from the user's file.
+  private item(entry: CheckEntry, first: boolean): HTMLLIElement {
+    const li = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = first ? 0 : -1;
+    button.dataset.line = String(entry.line + 1);
+    const title = document.createElement('span');
+    title.className = 'check-title';
+    title.textContent = entry.title;
+    const place = document.createElement('span');
+    place.className = 'check-place';
+    place.textContent = entry.place;
+    const detail = document.createElement('span');
+    detail.className = 'check-detail';
+    if (entry.error) {
+      li.className = 'check-failed';
+      button.dataset.errorLine = String(entry.error.line + 1);
+      detail.textContent = entry.error.message;
+    } else {
+      button.dataset.lamps = String(entry.lamps);
+      button.dataset.steps = String(entry.steps);
+      detail.textContent = entry.note ? `${entry.counts}　${entry.note}` : entry.counts!;
+    }
+    button.append(place, title, detail);
+    const error = entry.error;
+    button.addEventListener('click', () => {
+      this.roving(button);
+      if (error) this.goTo(error.line >= 0 ? error.line : entry.line, error.message);
+      else this.goTo(entry.line);
+    });
+    li.append(button);
+    return li;
+  }
+
+  private button(index: number): HTMLButtonElement | null {
+    return (this.list.children[index]?.firstElementChild as HTMLButtonElement | null) ?? null;
+  }
+
+  private roving(to: HTMLButtonElement): void {
+    for (const b of this.list.querySelectorAll<HTMLButtonElement>('button')) b.tabIndex = b === to ? 0 : -1;
+  }
+
+  private move(e: KeyboardEvent): void {
+    const buttons = Array.from(this.list.querySelectorAll<HTMLButtonElement>('button'));
+    const at = buttons.indexOf(document.activeElement as HTMLButtonElement);
+    if (at < 0) return;
+    const to = e.key === 'ArrowDown' ? Math.min(at + 1, buttons.length - 1)
+      : e.key === 'ArrowUp' ? Math.max(at - 1, 0)
+      : e.key === 'Home' ? 0 : e.key === 'End' ? buttons.length - 1 : -1;
+    if (to < 0) return;
+    e.preventDefault();
+    this.roving(buttons[to]);
+    buttons[to].focus();
+  }
+}
+
+// Puts the editor's cursor at the start of 0-based row `line`, in view, and the keyboard
+// in the editor.
+export function moveToLine(view: EditorView, line: number): void {
+  const doc = view.state.doc;
+  const target = doc.line(Math.min(Math.max(line, 0), doc.lines - 1) + 1);
+  view.dispatch({ selection: { anchor: target.from }, effects: EditorView.scrollIntoView(target.from, { y: 'center' }) });
+  view.focus();
+}
