@@ -7,6 +7,7 @@
 
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
+#include "ExportNames.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -35,9 +36,5 @@ struct ExportCommand {
 // 2 unwritable output, a bad output name, an output over a size limit or the total-size cap,
 // 3 nothing to export.
 int RunExport(const ExportCommand& command, const LineSource& lines, std::FILE* err);
-
-// A file name made of the pattern's number and name: "NNN-<name>.<extension>", the name
-// (PatternName, as UTF-8) without "/", "\" or control characters.
-std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
 
 }  // namespace blinkcheck

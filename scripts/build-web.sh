@@ -90,13 +90,15 @@ cflags=(-O3 -DNDEBUG)
 static_lib() {  # static_lib OUT.a SOURCES... ; compiles with emcc in the current folder
   local lib="$1"; shift
   echo "Building $lib for wasm"
-  local objs=() f o
+  local objs=() f
   mkdir -p obj
+  # The object list is made outside the pipeline: a loop that feeds a pipe runs in a
+  # subshell, and what it adds to an array is lost (the archive came out empty).
+  for f in "$@"; do objs+=("obj/$(echo "$f" | tr / _).o"); done
   for f in "$@"; do
-    o="obj/$(echo "$f" | tr / _).o"
-    objs+=("$o")
-    echo "emcc ${cflags[*]} ${extra[*]:-} -c $f -o $o"
+    echo "emcc ${cflags[*]} ${extra[*]:-} -c $f -o obj/$(echo "$f" | tr / _).o"
   done | xargs -P "$jobs" -I{} sh -c '{}'
+  rm -f "$prefix/lib/$lib"
   emar rcs "$prefix/lib/$lib" "${objs[@]}"
 }
 
@@ -113,7 +115,8 @@ PC
 }
 
 build_deps() {
-  local stamp="$prefix/.built-$(printf '%s ' "${sources[@]}" | md5sum | cut -c1-12)"
+  # The stamp also names the way the archives are made, so a change there rebuilds them.
+  local stamp="$prefix/.built-$(printf '%s ' "${sources[@]}" archives-2 | md5sum | cut -c1-12)"
   [ -f "$stamp" ] && return 0
   fetch_sources
   rm -rf "$prefix"

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "AnimationEncoders.h"
 #include "AnimationRenderer.h"
 #include "DefaultPattern.h"
 #include "LampRow.h"
@@ -55,6 +56,14 @@ BenchFigures RunBenchCases()
         now += kFrameMilliseconds;
         LampTick(state, 0, kAfterglowDefault, now, true);
         row.Draw(backing.View(), state);
+    });
+
+    // Exporting as the page's save dialog does by default (blue, the design width).
+    CompilePattern(defaultLines, 0, state);
+    const AnimationOptions options;
+    f.gifCycleMs = static_cast<double>(TimeCycle(state.pattern.size(), options.speed).milliseconds);
+    f.gifMs = FastestMean(3, 1, [&](int) {
+        EncodeAnimation(ImageFormat::Gif, state.pattern, state.lampCount, options, {}, pictures);
     });
     return f;
 }

@@ -17,11 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "AnimationEncoders.h"
 #include "AnimationRenderer.h"
 #include "BenchCases.h"
 #include "Bmp24.h"
+#include "ChartLayout.h"
 #include "DefaultPattern.h"
 #include "Errors.h"
+#include "ExportNames.h"
 #include "LampRow.h"
 #include "LampTick.h"
 #include "JapaneseMessages.h"
@@ -72,6 +75,77 @@ val Failed(const ErrorInfo& info)
     result.set("ok", false);
     result.set("error", ErrorObject(info));
     return result;
+}
+
+val Cancelled()
+{
+    val result = val::object();
+    result.set("ok", false);
+    result.set("cancelled", true);
+    return result;
+}
+
+val OutOfMemory()
+{
+    val error = val::object();
+    error.set("kind", -1);
+    error.set("line", -1);
+    error.set("message", ja::OutOfMemoryMessage());
+    val result = val::object();
+    result.set("ok", false);
+    result.set("error", error);
+    return result;
+}
+
+val ByteView(const std::string& bytes)
+{
+    return val(emscripten::typed_memory_view(
+        bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+}
+
+// `report(done, total)` of the page as the renderer's progress: false from it cancels.
+ExportProgress ProgressOf(const val& report)
+{
+    if (report.isUndefined() || report.isNull()) return {};
+    return [report](std::int64_t done, std::int64_t total) {
+        return report(static_cast<double>(done), static_cast<double>(total)).as<bool>();
+    };
+}
+
+// The exporter's settings the page offers, as the window's save dialog does: the row at the
+// window's design width (so a file is the same from a phone as from a desktop, and equals
+// blinkcheck-cli render's), the background, and whole lamps only.
+struct AnimationLook {
+    int speed = kSpeedDefault;
+    int afterglow = kAfterglowDefault;
+    ExportBackground background = ExportBackground::WindowBlue;
+    bool wholeLamps = false;
+};
+
+std::string EncodeLook(ImageFormat format, const StepBytes& pattern, int lampCount,
+                       const AnimationLook& look, const ExportProgress& progress)
+{
+    const LampPictures pictures = OnBackground(BuiltInLampPictures(), look.background);
+    AnimationOptions options;
+    options.speed = look.speed;
+    options.afterglow = look.afterglow;
+    if (look.wholeLamps) options.lamps = WholeLampsIn(options.rowWidth, pictures);
+    EncoderOptions encoder;
+    encoder.transparentBackground = look.background == ExportBackground::Transparent;
+    return EncodeAnimation(format, pattern, lampCount, options, encoder, pictures, progress);
+}
+
+// The chart the window shows and saves: Japanese header and axis words.
+std::string JapaneseChartSvg(const std::string& name, const StepBytes& pattern, int lampCount)
+{
+    ChartInput input;
+    input.title = name;
+    input.info = ja::ChartCounts(lampCount, pattern.size());
+    input.circuitAxis = ja::ChartCircuitAxis();
+    input.stepAxis = ja::ChartStepAxis();
+    input.pattern = pattern;
+    input.lampCount = lampCount;
+    return ChartSvg(input);
 }
 
 double NowMs()
@@ -137,6 +211,7 @@ public:
         const double began = NowMs();
         try {
             const int line = CompilePattern(lines_, start, state_);
+            if (line >= 0) playingName_ = Cp932ToUtf8(PatternName(lines_.Rows[static_cast<std::size_t>(line)]));
             val result = Ok();
             result.set("line", line);
             result.set("ms", NowMs() - began);
@@ -305,6 +380,153 @@ public:
         return result;
     }
 
+    // --- Work done by the page's second core (src/worker.ts), handed to the playing one.
+    // compile(start) from a state with nothing compiled: also {changed (whether the compile
+    // got as far as setting the lamp count; a failure after that leaves no steps, as in the
+    // playing core), lampCount, pattern (Uint8Array view), name}, what adopt() takes.
+    val compileDetached(int start)
+    {
+        state_.lampCount = -1;
+        state_.pattern.clear();
+        val result = compile(start);
+        const bool changed = state_.lampCount != -1;
+        result.set("changed", changed);
+        result.set("lampCount", state_.lampCount);
+        result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data())));
+        result.set("name", playingName_);
+        return result;
+    }
+
+    // Room for a compiled pattern's steps; fill it, then call adopt().
+    val patternBuffer(int steps)
+    {
+        state_.pattern.assign(static_cast<std::size_t>(std::max(steps, 0)), 0);
+        return val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data()));
+    }
+
+    // Takes the steps in patternBuffer as the playing pattern, as a compile here would.
+    void adopt(int lampCount, const std::string& name)
+    {
+        state_.lampCount = lampCount;
+        playingName_ = name;
+    }
+
+    // The playing pattern's steps (a view, valid until the next compile) and name (PatternName
+    // of its title, UTF-8; "" before the first compile).
+    val pattern() const
+    {
+        return val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data()));
+    }
+    std::string playingName() const { return playingName_; }
+
+    // The playing pattern as `format` (0 GIF, 1 WebP, 2 PNG) with the page's export choices
+    // (background 0 blue, 1 black, 2 white, 3 transparent): {ok, bytes: Uint8Array view},
+    // {ok: false, cancelled} when `progress` returned false, or {ok: false, error}.
+    val exportAnimation(int format, int speed, int afterglow, int background, bool wholeLamps,
+                        val progress)
+    {
+        try {
+            const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
+                                     wholeLamps};
+            output8_ = EncodeLook(static_cast<ImageFormat>(format), state_.pattern,
+                                  state_.lampCount, look, ProgressOf(progress));
+        } catch (const ExportCancelled&) {
+            return Cancelled();
+        } catch (const Error& e) {
+            return Failed(e.Info());
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        }
+        val result = Ok();
+        result.set("bytes", ByteView(output8_));
+        return result;
+    }
+
+    // The playing pattern's timing chart as the window saves it (SVG, Japanese words):
+    // {ok, bytes} or {ok: false, error}.
+    val chartSvg()
+    {
+        try {
+            output8_ = JapaneseChartSvg(playingName_, state_.pattern, state_.lampCount);
+        } catch (const Error& e) {
+            return Failed(e.Info());
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        }
+        val result = Ok();
+        result.set("bytes", ByteView(output8_));
+        return result;
+    }
+
+    // Every pattern of the text as blinkcheck-cli render --all (extension gif, webp or png)
+    // or chart --all --lang ja (svg) writes it: onFile(name, bytes view) for each file, in
+    // order, named "NNN-<name>.<ext>"; progress(patterns done, patterns). Returns {ok,
+    // failures: [{line, message}]} for the patterns left out, {ok: false, cancelled} or
+    // {ok: false, error} for a choice no pattern can be exported with.
+    val exportAll(const std::string& extension, int speed, int afterglow, int background,
+                  bool wholeLamps, val onFile, val progress)
+    {
+        const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
+                                 wholeLamps};
+        const bool chart = extension == "svg";
+        const ImageFormat format = ImageFormatOf("." + extension).value_or(ImageFormat::Gif);
+        std::string bytes;
+        for (std::size_t i = 0; i < lines_.Rows.size(); ++i) {
+            if (i > 0) bytes += '\n';
+            bytes += lines_.Rows[i];
+        }
+        const ByteLines lines(std::move(bytes));
+        const std::vector<PatternTitle> titles = ListPatterns(lines);
+        val failures = val::array();
+        int failed = 0;
+        const auto fail = [&](int line, const std::string& message) {
+            val entry = val::object();
+            entry.set("line", line);
+            entry.set("message", message);
+            failures.set(failed++, entry);
+        };
+        try {
+            if (!chart) {
+                // Limits that follow from the choices alone, refused once.
+                AnimationOptions options;
+                options.speed = look.speed;
+                options.afterglow = look.afterglow;
+                CheckAnimationExport(format, {0}, 1, options, {}, BuiltInLampPictures());
+            }
+            for (std::size_t i = 0; i < titles.size(); ++i) {
+                if (!progress.isUndefined() &&
+                    !progress(static_cast<double>(i), static_cast<double>(titles.size())).as<bool>()) {
+                    return Cancelled();
+                }
+                const int line = titles[i].line;
+                PlaybackState state;
+                try {
+                    if (CompilePattern(lines, line, state) != line) {
+                        fail(line, ja::LinePlace(line, 0) + ja::NoBodyNote());
+                        continue;
+                    }
+                    const std::string name = Cp932ToUtf8(PatternName(lines.Line(line)));
+                    output8_ = chart ? JapaneseChartSvg(name, state.pattern, state.lampCount)
+                                     : EncodeLook(format, state.pattern, state.lampCount, look, {});
+                    onFile(ExportFileName(static_cast<int>(i) + 1, name, extension),
+                           ByteView(output8_));
+                } catch (const Error& e) {
+                    ErrorInfo info = e.Info();
+                    if (info.line < 0) info.line = line;
+                    fail(line, ErrorMessage(info));
+                }
+            }
+        } catch (const Error& e) {
+            return Failed(e.Info());
+        } catch (const std::bad_alloc&) {
+            return OutOfMemory();
+        }
+        output8_.clear();
+        val result = Ok();
+        result.set("failures", failures);
+        return result;
+    }
+
 private:
     val CheckAll() const
     {
@@ -360,6 +582,8 @@ private:
     std::u16string text_;
     std::u16string output_;
     std::string bytes_;
+    std::string output8_;
+    std::string playingName_;
     RowLines lines_;
 };
 
@@ -393,7 +617,32 @@ val Bench()
     result.set("compileMs", f.compileMs);
     result.set("expandMs", f.expandMs);
     result.set("frameMs", f.frameMs);
+    result.set("gifMs", f.gifMs);
+    result.set("gifCycleMs", f.gifCycleMs);
     return result;
+}
+
+// The window's words for its export dialogs, and the page's own beside them.
+val ExportWords()
+{
+    val w = val::object();
+    w.set("saveAnimationCommand", ja::SaveAnimationCommand());
+    w.set("saveAnimationTitle", ja::SaveAnimationTitle());
+    w.set("savingAnimation", ja::SavingAnimationProgress());
+    w.set("saveChartTitle", ja::SaveChartTitle());
+    w.set("cancel", ja::CancelButton());
+    w.set("save", ja::SaveButton());
+    w.set("background", ja::BackgroundLabel());
+    w.set("blue", ja::BackgroundWindowBlue());
+    w.set("black", ja::BackgroundBlack());
+    w.set("white", ja::BackgroundWhite());
+    w.set("transparent", ja::BackgroundTransparent());
+    w.set("wholeLamps", ja::WholeLampsOption());
+    w.set("gif", ja::GifLabel());
+    w.set("webp", ja::WebpLabel());
+    w.set("png", ja::PngLabel());
+    w.set("svg", ja::SvgLabel());
+    return w;
 }
 
 // A message of the page that is not about a core error, by key.
@@ -428,9 +677,19 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("steps", &Page::steps)
         .function("position", &Page::position)
         .function("reset", &Page::reset)
-        .function("timing", &Page::timing);
+        .function("timing", &Page::timing)
+        .function("compileDetached", &Page::compileDetached)
+        .function("patternBuffer", &Page::patternBuffer)
+        .function("adopt", &Page::adopt)
+        .function("pattern", &Page::pattern)
+        .function("playingName", &Page::playingName)
+        .function("exportAnimation", &Page::exportAnimation)
+        .function("chartSvg", &Page::chartSvg)
+        .function("exportAll", &Page::exportAll);
     emscripten::function("sliders", &Sliders);
     emscripten::function("words", &Words);
     emscripten::function("defaultText", &DefaultText);
     emscripten::function("bench", &Bench);
+    emscripten::function("exportWords", &ExportWords);
+    emscripten::function("playingNote", &blinkcheck::ja::PlayingPatternNote);
 }

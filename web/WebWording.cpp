@@ -24,6 +24,18 @@ std::string PageWords(const std::string& key)
         {"writeFailed", "ファイルを保存できませんでした。元のファイルはそのままです。"},
         {"saved", "保存しました。"},
         {"loading", "読み込み中…"},
+        // Long work in the page's second core (src/backroom.ts) and its exports (src/export.ts).
+        {"compiling", "パターンを展開しています…"},
+        {"savingChart", "タイミングチャートを保存しています…"},
+        {"savingAll", "すべてのパターンを保存しています…"},
+        {"saveChartCommand", "タイミングチャートを保存…"},
+        {"format", "形式:"},
+        {"fileName", "ファイル名:"},
+        {"allPatterns", "すべてのパターンを 1 つの ZIP ファイルに保存する"},
+        {"chartPngNote",
+         "PNG のチャートはこのブラウザーの字体で描くため、デスクトップ版の PNG とは字形が"
+         "異なることがあります。"},
+        {"someNotSaved", "次のパターンは保存できませんでした。ほかのパターンは保存しました。"},
         // Share links (src/share.ts; the limits are its maxLinkTextBytes and
         // maxLinkCompressedBytes).
         {"linkBroken",

@@ -22,16 +22,19 @@ if (!args.core || !args.out) {
 const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
 if (tsc.status !== 0) process.exit(1);
 
-const bundle = await esbuild.build({
-  entryPoints: [join(here, 'src/main.ts')],
+const bundleOf = async (entry) => (await esbuild.build({
+  entryPoints: [join(here, entry)],
   bundle: true,
   minify: true,
   format: 'iife',
   target: ['chrome100', 'firefox100', 'safari16'],
   write: false,
   legalComments: 'none',
-});
-const pageScript = bundle.outputFiles[0].text;
+})).outputFiles[0].text;
+const pageScript = await bundleOf('src/main.ts');
+// The second core's script (src/worker.ts), run in a worker made from the core's script
+// and this one; in the page it is data, never run, so it needs no hash.
+const workerScript = await bundleOf('src/worker.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
 const coreScript = readFileSync(args.core, 'utf8');
@@ -47,6 +50,8 @@ const csp = [
   "style-src 'unsafe-inline'",
   'img-src data: blob:',
   "connect-src 'none'",
+  // The second core's worker, made from the page's own scripts (src/backroom.ts).
+  'worker-src blob:',
   "form-action 'none'",
   "base-uri 'none'",
 ].join('; ');
@@ -57,5 +62,6 @@ put('CSP', csp.replace(/"/g, '&quot;'));
 put('STYLE', style);
 put('CORE', scripts[0]);
 put('PAGE', scripts[1]);
+put('WORKER', inline(workerScript));
 writeFileSync(args.out + '.tmp', html);
 renameSync(args.out + '.tmp', args.out);

@@ -16,7 +16,11 @@ export interface Sliders {
   afterglowMin: number; afterglowMax: number; afterglowDefault: number; frameMs: number;
 }
 
-interface PageBinding {
+// What the second core hands back from a compile (see Binding.cpp's compileDetached()).
+export interface Detached { changed: boolean; lampCount: number; pattern: Uint8Array; name: string; }
+export type ExportResult = { ok: true; bytes: Uint8Array } | { ok: false; cancelled: true } | { ok: false; error: CoreError; cancelled?: undefined };
+
+export interface PageBinding {
   textBuffer(units: number): Uint16Array;
   setText(): void;
   titles(): Title[];
@@ -35,18 +39,33 @@ interface PageBinding {
   position(): number;
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
+  compileDetached(start: number): Result<{ line: number } & Detached> & Partial<Detached>;
+  patternBuffer(steps: number): Uint8Array;
+  adopt(lampCount: number, name: string): void;
+  pattern(): Uint8Array;
+  playingName(): string;
+  exportAnimation(format: number, speed: number, afterglow: number, background: number, wholeLamps: boolean,
+                  progress?: (done: number, total: number) => boolean): ExportResult;
+  chartSvg(): ExportResult;
+  exportAll(extension: string, speed: number, afterglow: number, background: number, wholeLamps: boolean,
+            onFile: (name: string, bytes: Uint8Array) => void,
+            progress: (done: number, total: number) => boolean):
+    { ok: true; failures: { line: number; message: string }[] } | { ok: false; cancelled: true } | { ok: false; error: CoreError; cancelled?: undefined };
 }
 
-interface Module {
+export interface Module {
   Page: { new(): PageBinding; maxFileSize(): number; checkFileSize(name: string, size: number): Result<object> };
   bench(): Record<string, number>;
   sliders(): Sliders;
   words(key: string): string;
   defaultText(): Uint16Array;
+  exportWords(): Record<string, string>;
+  playingNote(name: string): string;
 }
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
 declare function createBlinkcheckCore(options?: object): Module | Promise<Module>;
+export async function createModule(): Promise<Module> { return createBlinkcheckCore(); }
 
 export function unitsToString(units: Uint16Array): string {
   let out = '';
@@ -57,11 +76,17 @@ export function unitsToString(units: Uint16Array): string {
   return out;
 }
 
+export function setPageText(page: PageBinding, text: string): void {
+  const buffer = page.textBuffer(text.length);
+  for (let i = 0; i < text.length; ++i) buffer[i] = text.charCodeAt(i);
+  page.setText();
+}
+
 export class Core {
   readonly page: PageBinding;
   readonly sliders: Sliders;
   readonly maxFileSize: number;
-  private readonly module: Module;
+  readonly module: Module;
 
   private constructor(module: Module) {
     this.module = module;
@@ -71,7 +96,7 @@ export class Core {
   }
 
   static async load(): Promise<Core> {
-    return new Core(await createBlinkcheckCore());
+    return new Core(await createModule());
   }
 
   words(key: string): string { return this.module.words(key); }
@@ -80,11 +105,7 @@ export class Core {
   defaultText(): string { return unitsToString(this.module.defaultText()); }
 
   // The editor's text (rows separated by "\n") becomes what the core lists and compiles.
-  setText(text: string): void {
-    const buffer = this.page.textBuffer(text.length);
-    for (let i = 0; i < text.length; ++i) buffer[i] = text.charCodeAt(i);
-    this.page.setText();
-  }
+  setText(text: string): void { setPageText(this.page, text); }
 
   // A file's bytes as editor text, or the core's error (over the size limit).
   decode(bytes: Uint8Array, name: string): Result<{ text: string }> {

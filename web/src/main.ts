@@ -11,6 +11,8 @@ import { Memory } from './storage';
 import { runBenchmarks } from './bench';
 import { CheckPanel, moveToLine } from './check';
 import { readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
+import { Backroom, Busy, longText } from './backroom';
+import { ExportDialog } from './export';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
@@ -105,7 +107,24 @@ async function main(): Promise<void> {
     ensureEditor().markError(error.line >= 0 ? error.line : null, error.message);
     showStatus(error.message);
   };
+  // Long work goes to the second core, with progress when it takes long.
+  const backroom = new Backroom();
+  const busy = new Busy(el('busy'), el('busy-text'), el<HTMLProgressElement>('busy-bar'), el<HTMLButtonElement>('busy-cancel'));
+  el('busy-cancel').textContent = core.module.exportWords().cancel;
+  // A long text is compiled there and the steps handed to the playing core, which then
+  // plays them as if it had compiled them itself.
+  const compileLong = async (line: number) => {
+    const r = await busy.run(core.words('compiling'), () => backroom.compile(text(), line));
+    if (!r.ok && 'cancelled' in r) return;
+    if (r.changed) {
+      core.page.patternBuffer(r.pattern!.length).set(r.pattern!);
+      core.page.adopt(r.lampCount!, r.name!);
+    }
+    if (r.ok) { editor?.markError(null); hideStatus(); } else reportError(r.error);
+    describeRow();
+  };
   const compileFrom = (line: number) => {
+    if (text().length > longText) { void compileLong(line); return; }
     sync();
     const r = core.page.compile(line);
     if (r.ok) {
@@ -128,8 +147,9 @@ async function main(): Promise<void> {
       if (!file) return;
       const check = core.checkFileSize(file.name, file.size);
       if (!check.ok) { showStatus(check.error.message); return; }
-      const r = core.decode(await file.bytes(), file.name);
-      if (!r.ok) { showStatus(r.error.message); return; }
+      const bytes = await file.bytes();
+      const r = await busy.run(core.words('loading'), () => backroom.decode(bytes, file.name));
+      if (!r.ok) { if ('error' in r) showStatus(r.error.message); return; }
       ensureEditor().setText(r.text);
       checkPanel.markStale();
       fileName = file.name;
@@ -164,6 +184,16 @@ async function main(): Promise<void> {
     if (error !== undefined) e.markError(line, error);
     moveToLine(e.view, line);
   }, showStatus);
+
+  // アニメーションを保存… and タイミングチャートを保存…
+  const exporter = new ExportDialog({
+    core, backroom, busy, text, fileName: () => fileName, showStatus,
+    speed: () => speed.valueAsNumber, afterglow: () => afterglow.valueAsNumber,
+  }, el('app'));
+  el('save-animation').textContent = core.module.exportWords().saveAnimationCommand;
+  el('save-animation').addEventListener('click', () => exporter.open(false));
+  el('save-chart').textContent = core.words('saveChartCommand');
+  el('save-chart').addEventListener('click', () => exporter.open(true));
 
   // リンクをコピー, and the answer to a link's text while the remembered one waits.
   shareButton(el('share'), el<HTMLInputElement>('share-link'), () => ({

@@ -1,5 +1,5 @@
 // The page's benchmarks beside the same cases run natively, in one run: default-text
-// compile, a 16 Mi-step expansion, one lamp frame and a share link's round trip (made and
+// compile, a 16 Mi-step expansion, one lamp frame, the default pattern's GIF export and a share link's round trip (made and
 // read back) for a 10,000-line text as ratios to native; the time from loading to the first
 // lamps; the page's size, plain and gzipped.
 import { execFileSync } from 'node:child_process';
@@ -56,6 +56,8 @@ try {
   row('default-text compile', 'compileMs');
   row('16 Mi-step expansion', 'expandMs');
   row('one lamp frame', 'frameMs');
+  row('GIF export', 'gifMs');
+  console.log(`GIF export             ${(web.gifCycleMs / web.gifMs).toFixed(1)}× real time in the page (a ${web.gifCycleMs} ms cycle)`);
   row('link round trip', 'linkMs');
   console.log(`link for 10,000 lines  ${link.linkLength} characters of address (${Buffer.byteLength(linkText)} bytes of text)`);
   loads.sort((a, b) => a - b);

@@ -130,7 +130,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--link") == 0) return LinkRoundTrip(argv[2]);
     const blinkcheck::web::BenchFigures f = blinkcheck::web::RunBenchCases();
-    std::printf("{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f}\n", f.compileMs,
-                f.expandMs, f.frameMs);
+    std::printf(
+        "{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f, \"gifMs\": %.6f, "
+        "\"gifCycleMs\": %.1f}\n",
+        f.compileMs, f.expandMs, f.frameMs, f.gifMs, f.gifCycleMs);
     return 0;
 }

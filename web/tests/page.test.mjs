@@ -188,3 +188,35 @@ test('a full storage quota is reported and the text stays in the editor', async 
   assert.equal(await editorText(page), '*1 kept\n1B\n');
   await context.close();
 });
+
+test('a 16 MiB file loads in the second core with progress while the page answers', async () => {
+  const { page } = await openPage(browser, { withoutPickers: true });
+  const dir = tempFolder();
+  const line = Buffer.from('10101010B\r\n');
+  const title = Buffer.from('*8 big\r\n');
+  const body = Buffer.alloc(16 * 1024 * 1024 - title.length);
+  for (let i = 0; i + line.length <= body.length; i += line.length) line.copy(body, i);
+  body.fill(0x20, body.length - (body.length % line.length));
+  const file = join(dir, 'big.txt');
+  writeFileSync(file, Buffer.concat([title, body]));
+  await (await tab(page, '設定')).click();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  await chooser.accept([file]);
+  await page.waitForSelector('::-p-aria([role="status"]) ::-p-aria([role="progressbar"])', { timeout: 5000 });
+  assert.match(await page.$eval('#busy-text', (t) => t.textContent), /読み込み中/);
+  // The page answers while the second core decodes: the tab switch and the slider.
+  const started = Date.now();
+  await (await tab(page, 'Disp')).click();
+  await page.waitForFunction(() => document.getElementById('tab-disp').getAttribute('aria-selected') === 'true', { timeout: 1000 });
+  await page.focus('#speed');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.$eval('#speed', (s) => s.value), '301');
+  assert.ok(Date.now() - started < 1000, `answered in ${Date.now() - started} ms`);
+  assert.equal(await page.$eval('#busy', (b) => b.hidden), false, 'still loading');
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'big.txt', { timeout: 60000 });
+  // The long text compiles in the second core and plays in the page.
+  await (await tab(page, '設定')).click();
+  await (await tab(page, 'Disp')).click();
+  await page.waitForFunction(() => /回路数 8、1525200 ステップ/.test(document.querySelector('canvas').getAttribute('aria-label')), { timeout: 60000 });
+  await page.close();
+});

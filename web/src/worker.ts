@@ -1,0 +1,107 @@
+// The page's second core, in a Web Worker (see backroom.ts for how it is made and asked):
+// the long work, so the page keeps answering while it runs. Decoding a file, compiling a long
+// text, and every export. Each request {id, op, ...} gets {id, result}; a long one also
+// {id, progress: [done, total]} now and then. There is no cancel message: the page ends
+// the worker, which stops the work wherever it is.
+
+import { zipSync, type Zippable } from 'fflate';
+import { createModule, setPageText, unitsToString, type PageBinding } from './core';
+
+interface Scope {
+  postMessage(message: unknown, transfer?: Transferable[]): void;
+  onmessage: ((e: MessageEvent) => void) | null;
+}
+const scope = self as unknown as Scope;
+
+// The exporter's choices, as export.ts offers them.
+export interface Look { speed: number; afterglow: number; background: number; wholeLamps: boolean; }
+
+export type Request =
+  | { op: 'decode'; bytes: Uint8Array; name: string }
+  | { op: 'compile'; text: string; start: number }
+  | { op: 'titles'; text: string }
+  | { op: 'animation'; pattern: Uint8Array; lampCount: number; name: string; format: number; look: Look }
+  | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
+  | { op: 'all'; text: string; extension: string; look: Look };
+
+const modulePromise = createModule();
+let page: PageBinding | null = null;
+let pageText: string | null = null;
+
+// The text the core lists and compiles; set again only when it changed.
+function useText(p: PageBinding, text: string): void {
+  if (text !== pageText) { setPageText(p, text); pageText = text; }
+}
+
+function usePattern(p: PageBinding, pattern: Uint8Array, lampCount: number, name: string): void {
+  p.patternBuffer(pattern.length).set(pattern);
+  p.adopt(lampCount, name);
+}
+
+// Reports progress at most every 100 ms, and never cancels (the page ends the worker).
+function progressOf(id: number): (done: number, total: number) => boolean {
+  let last = 0;
+  return (done, total) => {
+    const now = performance.now();
+    if (now - last >= 100) { last = now; scope.postMessage({ id, progress: [done, total] }); }
+    return true;
+  };
+}
+
+function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] {
+  switch (r.op) {
+    case 'decode': {
+      p.fileBuffer(r.bytes.length).set(r.bytes);
+      const d = p.decodeFile(r.name);
+      return [d.ok ? { ok: true, text: unitsToString(d.text) } : d, []];
+    }
+    case 'compile': {
+      useText(p, r.text);
+      const c = p.compileDetached(r.start);
+      const pattern = (c.pattern ?? new Uint8Array()).slice();
+      return [{ ...c, pattern }, [pattern.buffer]];
+    }
+    case 'titles':
+      useText(p, r.text);
+      return [p.titles(), []];
+    case 'animation': {
+      usePattern(p, r.pattern, r.lampCount, r.name);
+      const { speed, afterglow, background, wholeLamps } = r.look;
+      const e = p.exportAnimation(r.format, speed, afterglow, background, wholeLamps, progressOf(id));
+      if (!e.ok) return [e, []];
+      const bytes = e.bytes.slice();
+      return [{ ok: true, bytes }, [bytes.buffer]];
+    }
+    case 'chart': {
+      usePattern(p, r.pattern, r.lampCount, r.name);
+      const e = p.chartSvg();
+      if (!e.ok) return [e, []];
+      const bytes = e.bytes.slice();
+      return [{ ok: true, bytes }, [bytes.buffer]];
+    }
+    case 'all': {
+      useText(p, r.text);
+      const { speed, afterglow, background, wholeLamps } = r.look;
+      const files: Zippable = {};
+      // Pictures are compressed already; the charts' text is not.
+      const level = r.extension === 'svg' ? 6 : 0;
+      const e = p.exportAll(r.extension, speed, afterglow, background, wholeLamps,
+        (name, bytes) => { files[name] = [bytes.slice(), { level }]; }, progressOf(id));
+      if (!e.ok) return [e, []];
+      const zip = zipSync(files);
+      return [{ ok: true, bytes: zip, failures: e.failures, count: Object.keys(files).length }, [zip.buffer]];
+    }
+  }
+}
+
+scope.onmessage = async (e: MessageEvent) => {
+  const { id, request } = e.data as { id: number; request: Request };
+  const module = await modulePromise;
+  page ??= new module.Page();
+  try {
+    const [result, transfer] = run(page, id, request);
+    scope.postMessage({ id, result }, transfer);
+  } catch (error) {
+    scope.postMessage({ id, failure: String(error) });
+  }
+};

@@ -1,0 +1,150 @@
+// The page's exports against blinkcheck-cli's: the playing pattern as GIF, WebP and PNG,
+// its chart as SVG, and every pattern as one ZIP of the files render --all writes; byte for
+// byte. A cancelled export downloads nothing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { unzipSync } from 'fflate';
+import { launch, openPage, tempFolder, cliPath, button, tab } from './browser.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// The page with its downloads going to a folder of their own.
+async function openWithDownloads() {
+  const context = await browser.createBrowserContext();
+  const { page, errors } = await openPage(browser, { context });
+  const downloads = tempFolder();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  return { page, errors, downloads, close: () => context.close() };
+}
+
+async function waitForFile(path) {
+  for (let i = 0; i < 600 && !(existsSync(path) && !existsSync(`${path}.crdownload`)); ++i) {
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(existsSync(path), `${path} was downloaded`);
+  return readFileSync(path);
+}
+
+// Opens the export dialog (chart or animation), makes the choices and saves; returns the
+// file name the dialog proposed.
+async function exportWith(page, { chart = false, format, all = false, background = 'blue' }) {
+  await (await button(page, chart ? 'タイミングチャートを保存…' : 'アニメーションを保存…')).click();
+  await page.waitForSelector('#export[open]');
+  await page.select('#export-format', format);
+  if (!chart) await page.select('#export-background', background);
+  await page.$eval('#export-all', (box, on) => { if (box.checked !== on) box.click(); }, all);
+  const name = await page.$eval('#export-name', (o) => o.value);
+  await page.click('::-p-aria([name="保存"][role="button"])');
+  return name;
+}
+
+test('the playing pattern and its chart equal blinkcheck-cli render and chart', async () => {
+  const { page, errors, downloads, close } = await openWithDownloads();
+  const dir = tempFolder();
+  const text = join(dir, 'default.txt');
+  const bytes = await page.evaluate(() => {
+    const t = document.getElementById('selector');
+    return { line: Number(t.value) + 1 };
+  });
+  // The default text as the page saves it.
+  await (await tab(page, '設定')).click();
+  await (await button(page, '保存')).click();
+  writeFileSync(text, await waitForFile(join(downloads, 'pattern.txt')));
+  await (await tab(page, 'Disp')).click();
+
+  const cases = [
+    { format: 'gif', args: [] },
+    { format: 'webp', args: [] },
+    { format: 'png', args: [] },
+    { format: 'gif', background: 'transparent', args: ['--background', 'transparent'] },
+    { format: 'png', background: 'white', args: ['--background', 'white'] },
+  ];
+  for (const c of cases) {
+    const name = await exportWith(page, c);
+    assert.match(name, new RegExp(`\\.${c.format}$`));
+    const got = await waitForFile(join(downloads, name));
+    const want = join(dir, `want.${c.format}`);
+    execFileSync(cliPath, ['render', text, '--start', String(bytes.line), '-o', want, ...c.args]);
+    assert.ok(got.equals(readFileSync(want)), `${c.format} on ${c.background ?? 'blue'} equals the CLI's`);
+    execFileSync('rm', [join(downloads, name)]);
+  }
+
+  const svgName = await exportWith(page, { chart: true, format: 'svg' });
+  const svg = await waitForFile(join(downloads, svgName));
+  execFileSync(cliPath, ['chart', text, '--start', String(bytes.line), '-o', join(dir, 'want.svg'), '--lang', 'ja']);
+  assert.ok(svg.equals(readFileSync(join(dir, 'want.svg'))), 'the chart equals chart --lang ja');
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('every pattern as one ZIP holds exactly the files of render --all', async () => {
+  const { page, downloads, close } = await openWithDownloads();
+  const dir = tempFolder();
+  // Two patterns, one failing, one without a body: --all writes the first alone.
+  const source = '*2 one/two\n01B\n10B\n*x bad\n1B\n*3 three\n111B\n000B\n*1 last';
+  await page.evaluate(() => undefined);
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(source);
+  await (await tab(page, 'Disp')).click();
+  for (const format of ['webp', 'gif']) {
+    const name = await exportWith(page, { format, all: true });
+    assert.equal(name, 'pattern.zip');
+    const files = unzipSync(new Uint8Array(await waitForFile(join(downloads, name))));
+    execFileSync('rm', [join(downloads, name)]);
+    const text = join(dir, 'all.txt');
+    writeFileSync(text, source);
+    const out = join(dir, `all-${format}`);
+    try {
+      execFileSync(cliPath, ['render', text, '--all', '-o', out, '--format', format], { stdio: 'pipe' });
+    } catch (e) {
+      assert.equal(e.status, 1, 'the CLI reported the failing pattern');
+    }
+    const want = readdirSync(out).sort();
+    assert.deepEqual(Object.keys(files).sort(), want);
+    assert.deepEqual(want, [`001-one_two.${format}`, `003-three.${format}`]);
+    for (const f of want) assert.ok(Buffer.from(files[f]).equals(readFileSync(join(out, f))), `${f} equals the CLI's`);
+    // The patterns left out are named with their reason.
+    const status = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+    assert.match(status, /4 行目/);
+    await page.click('::-p-aria([name="閉じる"])');
+  }
+  await close();
+});
+
+test('a cancelled export downloads nothing and the page goes on', async () => {
+  const { page, downloads, close } = await openWithDownloads();
+  // A long pattern, so the export is still running when cancel shows.
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('*8 long\nLOOP 300\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
+  await (await tab(page, 'Disp')).click();
+  await page.evaluate(() => { document.getElementById('speed').value = '0'; });
+  await exportWith(page, { format: 'webp' });
+  const cancel = await page.waitForSelector('#busy:not([hidden]) ::-p-aria([name="キャンセル"][role="button"])', { timeout: 5000 });
+  const progress = await page.$eval('#busy-bar', (b) => b.getAttribute('aria-labelledby'));
+  assert.equal(progress, 'busy-text');
+  await cancel.click();
+  await page.waitForSelector('#busy', { hidden: true });
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.deepEqual(readdirSync(downloads), []);
+  // The next export runs in a new worker.
+  await page.evaluate(() => { document.getElementById('speed').value = '300'; });
+  const name = await exportWith(page, { chart: true, format: 'svg' });
+  assert.match((await waitForFile(join(downloads, name))).toString('utf8'), /^<\?xml|^<svg/);
+  await close();
+});
