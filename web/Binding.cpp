@@ -469,7 +469,7 @@ public:
         const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
                                  wholeLamps};
         const bool chart = extension == "svg";
-        const ImageFormat format = ImageFormatOf("." + extension).value_or(ImageFormat::Gif);
+        const ImageFormat format = ImageFormatOf("all." + extension).value_or(ImageFormat::Gif);
         std::string bytes;
         for (std::size_t i = 0; i < lines_.Rows.size(); ++i) {
             if (i > 0) bytes += '\n';

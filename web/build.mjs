@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 
@@ -37,7 +38,14 @@ const pageScript = await bundleOf('src/main.ts');
 const workerScript = await bundleOf('src/worker.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
-const coreScript = readFileSync(args.core, 'utf8');
+// Its wasm, embedded as base64, is taken out and carried deflated instead (src/core.ts
+// inflates it and hands it to the factory as wasmBinary): the encoders' libraries make it
+// too large to carry plain.
+const wasmUrl = /"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
+const builtCore = readFileSync(args.core, 'utf8');
+const wasm = Buffer.from(builtCore.match(wasmUrl)[1], 'base64');
+const coreScript = builtCore.replace(wasmUrl, '"data:application/octet-stream;base64,"');
+const packedWasm = deflateRawSync(wasm, { level: 9 }).toString('base64');
 const style = readFileSync(join(here, 'src/page.css'), 'utf8');
 
 // "</script" inside a script would end it early.
@@ -63,5 +71,6 @@ put('STYLE', style);
 put('CORE', scripts[0]);
 put('PAGE', scripts[1]);
 put('WORKER', inline(workerScript));
+put('WASM', packedWasm);
 writeFileSync(args.out + '.tmp', html);
 renameSync(args.out + '.tmp', args.out);

@@ -8,6 +8,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 #include "AnimationEncoders.h"
 #include "Errors.h"
@@ -480,6 +481,12 @@ private:
             palette_.push_back(GifColorType{c.r, c.g, c.b});
         }
         liq_result_destroy(result);
+        // In one order whatever sorted it inside libimagequant (glibc's qsort and musl's,
+        // in the browser edition, leave equal keys in different orders): the file comes
+        // out the same everywhere, and so does a tie between two equally near entries.
+        std::sort(palette_.begin(), palette_.end(), [](const GifColorType& a, const GifColorType& b) {
+            return std::tie(a.Red, a.Green, a.Blue) < std::tie(b.Red, b.Green, b.Blue);
+        });
         transparent_ = static_cast<std::uint8_t>(palette_.size());
         colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.index = IndexFor(key); });
     }

@@ -4,7 +4,7 @@
 // so the page carries it once) and the worker's script, kept in a non-running element.
 // Cancelling ends the worker; the next request starts a new one.
 
-import type { CoreError, Detached, Result, Title } from './core';
+import { wasmBinary, type CoreError, type Detached, type Result, type Title } from './core';
 import type { Look, Request } from './worker';
 
 type Reply = { id: number; result?: unknown; progress?: [number, number]; failure?: string };
@@ -26,7 +26,9 @@ export class Backroom {
   private nextId = 1;
   private readonly waiting = new Map<number, Waiting>();
 
-  private start(): Worker {
+  private async start(): Promise<Worker> {
+    if (this.worker) return this.worker;
+    const code = await wasmBinary();
     if (this.worker) return this.worker;
     if (!this.url) {
       const core = document.getElementById('core-script')!.textContent ?? '';
@@ -46,6 +48,7 @@ export class Backroom {
       e.preventDefault();
       this.stop((w) => w.reject(new Error(e.message || 'worker')));
     };
+    worker.postMessage({ wasm: code });
     this.worker = worker;
     return worker;
   }
@@ -58,9 +61,9 @@ export class Backroom {
     all.forEach(settle);
   }
 
-  private ask<T>(request: Request, transfer: Transferable[] = [], progress?: (done: number, total: number) => void): Promise<T> {
-    const worker = this.start();
+  private async ask<T>(request: Request, transfer: Transferable[] = [], progress?: (done: number, total: number) => void): Promise<T> {
     const id = this.nextId++;
+    const worker = await this.start();
     return new Promise<T>((resolve, reject) => {
       this.waiting.set(id, { resolve: resolve as (v: unknown) => void, reject, progress });
       worker.postMessage({ id, request }, transfer);

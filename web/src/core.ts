@@ -65,7 +65,20 @@ export interface Module {
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
 declare function createBlinkcheckCore(options?: object): Module | Promise<Module>;
-export async function createModule(): Promise<Module> { return createBlinkcheckCore(); }
+// The core's compiled code, carried deflated in the page (see build.mjs).
+let wasm: Promise<ArrayBuffer> | null = null;
+export function wasmBinary(): Promise<ArrayBuffer> {
+  wasm ??= (async () => {
+    const packed = Uint8Array.from(atob(document.getElementById('core-wasm')!.textContent!.trim()), (c) => c.charCodeAt(0));
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    return new Response(stream).arrayBuffer();
+  })();
+  return wasm;
+}
+
+export async function createModule(code: ArrayBuffer): Promise<Module> {
+  return createBlinkcheckCore({ wasmBinary: code });
+}
 
 export function unitsToString(units: Uint16Array): string {
   let out = '';
@@ -96,7 +109,7 @@ export class Core {
   }
 
   static async load(): Promise<Core> {
-    return new Core(await createModule());
+    return new Core(await createModule(await wasmBinary()));
   }
 
   words(key: string): string { return this.module.words(key); }

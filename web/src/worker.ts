@@ -5,7 +5,7 @@
 // the worker, which stops the work wherever it is.
 
 import { zipSync, type Zippable } from 'fflate';
-import { createModule, setPageText, unitsToString, type PageBinding } from './core';
+import { createModule, setPageText, unitsToString, type Module, type PageBinding } from './core';
 
 interface Scope {
   postMessage(message: unknown, transfer?: Transferable[]): void;
@@ -24,7 +24,8 @@ export type Request =
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: Look };
 
-const modulePromise = createModule();
+// The first message carries the core's code (the page's, already inflated).
+let modulePromise: Promise<Module> | null = null;
 let page: PageBinding | null = null;
 let pageText: string | null = null;
 
@@ -95,8 +96,9 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
 }
 
 scope.onmessage = async (e: MessageEvent) => {
+  if (e.data.wasm) { modulePromise = createModule(e.data.wasm as ArrayBuffer); return; }
   const { id, request } = e.data as { id: number; request: Request };
-  const module = await modulePromise;
+  const module = await modulePromise!;
   page ??= new module.Page();
   try {
     const [result, transfer] = run(page, id, request);

@@ -16,7 +16,7 @@ after(async () => { await browser?.close(); });
 // The page with its downloads going to a folder of their own.
 async function openWithDownloads() {
   const context = await browser.createBrowserContext();
-  const { page, errors } = await openPage(browser, { context });
+  const { page, errors } = await openPage(browser, { context, withoutPickers: true });
   const downloads = tempFolder();
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
@@ -29,6 +29,37 @@ async function waitForFile(path) {
   }
   assert.ok(existsSync(path), `${path} was downloaded`);
   return readFileSync(path);
+}
+
+// A GIF's frames as the browser decodes them: each frame's pixels (a digest) and delay.
+// The palette's order may differ between the wasm and the native quantiser; what shows may not.
+async function gifFrames(page, bytes) {
+  return page.evaluate(async (b64) => {
+    const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({ data, type: 'image/gif' });
+    await decoder.tracks.ready;
+    const frames = [];
+    for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+      const { image } = await decoder.decode({ frameIndex: i });
+      const c = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const digest = await crypto.subtle.digest('SHA-256', g.getImageData(0, 0, c.width, c.height).data);
+      frames.push(`${c.width}x${c.height} ${image.duration} ${btoa(String.fromCharCode(...new Uint8Array(digest)))}`);
+      image.close();
+    }
+    decoder.close();
+    return frames;
+  }, bytes.toString('base64'));
+}
+
+// Equal bytes, or for a GIF the same frames with the same delays.
+async function assertSamePicture(page, got, want, what) {
+  if (got.equals(want)) return;
+  assert.ok(what.startsWith('gif'), `${what} equals the CLI's byte for byte`);
+  const [a, b] = [await gifFrames(page, got), await gifFrames(page, want)];
+  assert.ok(a.length > 1);
+  assert.deepEqual(a, b, `${what}: the frames and delays equal the CLI's`);
 }
 
 // Opens the export dialog (chart or animation), makes the choices and saves; returns the
@@ -48,10 +79,7 @@ test('the playing pattern and its chart equal blinkcheck-cli render and chart', 
   const { page, errors, downloads, close } = await openWithDownloads();
   const dir = tempFolder();
   const text = join(dir, 'default.txt');
-  const bytes = await page.evaluate(() => {
-    const t = document.getElementById('selector');
-    return { line: Number(t.value) + 1 };
-  });
+  const bytes = await page.evaluate(() => ({ line: Number(document.getElementById('selector').value) + 1 }));
   // The default text as the page saves it.
   await (await tab(page, '設定')).click();
   await (await button(page, '保存')).click();
@@ -71,7 +99,7 @@ test('the playing pattern and its chart equal blinkcheck-cli render and chart', 
     const got = await waitForFile(join(downloads, name));
     const want = join(dir, `want.${c.format}`);
     execFileSync(cliPath, ['render', text, '--start', String(bytes.line), '-o', want, ...c.args]);
-    assert.ok(got.equals(readFileSync(want)), `${c.format} on ${c.background ?? 'blue'} equals the CLI's`);
+    await assertSamePicture(page, got, readFileSync(want), `${c.format} on ${c.background ?? 'blue'}`);
     execFileSync('rm', [join(downloads, name)]);
   }
 
@@ -88,7 +116,6 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
   const dir = tempFolder();
   // Two patterns, one failing, one without a body: --all writes the first alone.
   const source = '*2 one/two\n01B\n10B\n*x bad\n1B\n*3 three\n111B\n000B\n*1 last';
-  await page.evaluate(() => undefined);
   await (await tab(page, '設定')).click();
   await page.click('.cm-content');
   await page.keyboard.down('Control');
@@ -113,7 +140,7 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
     const want = readdirSync(out).sort();
     assert.deepEqual(Object.keys(files).sort(), want);
     assert.deepEqual(want, [`001-one_two.${format}`, `003-three.${format}`]);
-    for (const f of want) assert.ok(Buffer.from(files[f]).equals(readFileSync(join(out, f))), `${f} equals the CLI's`);
+    for (const f of want) await assertSamePicture(page, Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
     // The patterns left out are named with their reason.
     const status = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
     assert.match(status, /4 行目/);
@@ -135,7 +162,8 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   await (await tab(page, 'Disp')).click();
   await page.evaluate(() => { document.getElementById('speed').value = '0'; });
   await exportWith(page, { format: 'webp' });
-  const cancel = await page.waitForSelector('#busy:not([hidden]) ::-p-aria([name="キャンセル"][role="button"])', { timeout: 5000 });
+  const cancel = await page.waitForSelector('#busy:not([hidden]) #busy-cancel:not([hidden])', { timeout: 5000 });
+  assert.equal(await cancel.evaluate((b) => b.textContent), 'キャンセル');
   const progress = await page.$eval('#busy-bar', (b) => b.getAttribute('aria-labelledby'));
   assert.equal(progress, 'busy-text');
   await cancel.click();

@@ -202,7 +202,7 @@ test('a 16 MiB file loads in the second core with progress while the page answer
   await (await tab(page, '設定')).click();
   const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
   await chooser.accept([file]);
-  await page.waitForSelector('::-p-aria([role="status"]) ::-p-aria([role="progressbar"])', { timeout: 5000 });
+  await page.waitForSelector('#busy:not([hidden]) progress', { timeout: 5000 });
   assert.match(await page.$eval('#busy-text', (t) => t.textContent), /読み込み中/);
   // The page answers while the second core decodes: the tab switch and the slider.
   const started = Date.now();
