@@ -2,7 +2,7 @@
 // afterglow; "設定": the editor and 保存 / 読込), compiles at the window's events (picking a
 // title, switching tabs, at start; never on edit), and the core doing all the work.
 
-import { Core, type CoreError } from './core';
+import { Core, type CoreError, type Title } from './core';
 import { PatternEditor } from './editor';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
@@ -87,17 +87,30 @@ async function main(): Promise<void> {
       `電球の列: 回路数 ${core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`);
   };
 
+  // Long work goes to the second core, with progress when it takes long.
+  const backroom = new Backroom();
   // The selector lists the titles when it is opened, as the window's drop-down does.
   const selector = el<HTMLSelectElement>('selector');
   let listedText: string | null = null;
+  const showTitles = (titles: Title[]) => {
+    const keep = selector.selectedIndex;
+    selector.replaceChildren(...titles.map((t) => new Option(t.title, String(t.line))));
+    selector.selectedIndex = keep < selector.options.length ? keep : -1;
+  };
   const listTitles = () => {
+    // A long text is listed by the second core, and the list shows when it is ready.
+    if (text().length > longText) {
+      const now = text();
+      if (now === listedText) return;
+      listedText = now;
+      void backroom.titles(now).then((titles) => { if (Array.isArray(titles) && listedText === now) showTitles(titles); });
+      return;
+    }
     sync();
     const now = text();
     if (now === listedText) return;
     listedText = now;
-    const keep = selector.selectedIndex;
-    selector.replaceChildren(...core.page.titles().map((t) => new Option(t.title, String(t.line))));
-    selector.selectedIndex = keep < selector.options.length ? keep : -1;
+    showTitles(core.page.titles());
   };
   selector.addEventListener('focus', listTitles);
   selector.addEventListener('mousedown', listTitles);
@@ -107,8 +120,6 @@ async function main(): Promise<void> {
     ensureEditor().markError(error.line >= 0 ? error.line : null, error.message);
     showStatus(error.message);
   };
-  // Long work goes to the second core, with progress when it takes long.
-  const backroom = new Backroom();
   const busy = new Busy(el('busy'), el('busy-text'), el<HTMLProgressElement>('busy-bar'), el<HTMLButtonElement>('busy-cancel'));
   el('busy-cancel').textContent = core.module.exportWords().cancel;
   // A long text is compiled there and the steps handed to the playing core, which then
@@ -186,14 +197,18 @@ async function main(): Promise<void> {
   }, showStatus);
 
   // アニメーションを保存… and タイミングチャートを保存…
-  const exporter = new ExportDialog({
-    core, backroom, busy, text, fileName: () => fileName, showStatus,
-    speed: () => speed.valueAsNumber, afterglow: () => afterglow.valueAsNumber,
-  }, el('app'));
+  let exporter: ExportDialog | null = null;
+  const openExport = (chart: boolean) => {
+    exporter ??= new ExportDialog({
+      core, backroom, busy, text, fileName: () => fileName, showStatus,
+      speed: () => speed.valueAsNumber, afterglow: () => afterglow.valueAsNumber,
+    }, el('app'));
+    exporter.open(chart);
+  };
   el('save-animation').textContent = core.module.exportWords().saveAnimationCommand;
-  el('save-animation').addEventListener('click', () => exporter.open(false));
+  el('save-animation').addEventListener('click', () => openExport(false));
   el('save-chart').textContent = core.words('saveChartCommand');
-  el('save-chart').addEventListener('click', () => exporter.open(true));
+  el('save-chart').addEventListener('click', () => openExport(true));
 
   // リンクをコピー, and the answer to a link's text while the remembered one waits.
   shareButton(el('share'), el<HTMLInputElement>('share-link'), () => ({

@@ -214,9 +214,10 @@ test('a 16 MiB file loads in the second core with progress while the page answer
   assert.ok(Date.now() - started < 1000, `answered in ${Date.now() - started} ms`);
   assert.equal(await page.$eval('#busy', (b) => b.hidden), false, 'still loading');
   await page.waitForFunction(() => document.getElementById('file-name').textContent === 'big.txt', { timeout: 60000 });
-  // The long text compiles in the second core and plays in the page.
-  await (await tab(page, '設定')).click();
-  await (await tab(page, 'Disp')).click();
+  // The long text is listed and compiled by the second core, and plays in the page.
+  await page.focus('#selector');
+  await page.waitForFunction(() => document.querySelector('#selector option')?.textContent === '8 big', { timeout: 60000 });
+  await page.select('#selector', '0');
   await page.waitForFunction(() => /回路数 8、1525200 ステップ/.test(document.querySelector('canvas').getAttribute('aria-label')), { timeout: 60000 });
   await page.close();
 });
