@@ -86,7 +86,9 @@ unpack() {  # unpack NAME VERSION -> prints the unpacked folder
   echo "$dir"
 }
 
-cflags=(-O3 -DNDEBUG)
+# Built for size: the page carries them, and the exports they serve stay well within their
+# speed goals (web_bench).
+cflags=(-Os -DNDEBUG)
 static_lib() {  # static_lib OUT.a SOURCES... ; compiles with emcc in the current folder
   local lib="$1"; shift
   echo "Building $lib for wasm"
@@ -116,7 +118,7 @@ PC
 
 build_deps() {
   # The stamp also names the way the archives are made, so a change there rebuilds them.
-  local stamp="$prefix/.built-$(printf '%s ' "${sources[@]}" archives-2 | md5sum | cut -c1-12)"
+  local stamp="$prefix/.built-$(printf '%s ' "${sources[@]}" archives-2 "${cflags[@]}" | md5sum | cut -c1-12)"
   [ -f "$stamp" ] && return 0
   fetch_sources
   rm -rf "$prefix"

@@ -69,7 +69,9 @@ declare function createBlinkcheckCore(options?: object): Module | Promise<Module
 let wasm: Promise<ArrayBuffer> | null = null;
 export function wasmBinary(): Promise<ArrayBuffer> {
   wasm ??= (async () => {
-    const packed = Uint8Array.from(atob(document.getElementById('core-wasm')!.textContent!.trim()), (c) => c.charCodeAt(0));
+    const text = atob(document.getElementById('core-wasm')!.textContent!.trim());
+    const packed = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
     const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
     return new Response(stream).arrayBuffer();
   })();
