@@ -107,6 +107,13 @@ test('the playing pattern and its chart equal blinkcheck-cli render and chart', 
   const svg = await waitForFile(join(downloads, svgName));
   execFileSync(cliPath, ['chart', text, '--start', String(bytes.line), '-o', join(dir, 'want.svg'), '--lang', 'ja']);
   assert.ok(svg.equals(readFileSync(join(dir, 'want.svg'))), 'the chart equals chart --lang ja');
+  // The chart's PNG is the browser's drawing of that SVG, at its size.
+  const pngName = await exportWith(page, { chart: true, format: 'png' });
+  assert.equal(pngName, svgName.replace(/svg$/, 'png'));
+  const png = await waitForFile(join(downloads, pngName));
+  assert.ok(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A])));
+  const [, width, height] = svg.toString('utf8').match(/<svg[^>]* width="(\d+)" height="(\d+)"/);
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(width), Number(height)]);
   assert.deepEqual(errors, []);
   await close();
 });
@@ -158,15 +165,19 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   await page.keyboard.press('a');
   await page.keyboard.up('Control');
   await page.keyboard.press('Backspace');
-  await page.keyboard.type('*8 long\nLOOP 300\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
+  // The title on the row the selector's entry names (row 2), so the tab switch compiles it.
+  await page.keyboard.type('; cancelled\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
   await (await tab(page, 'Disp')).click();
+  assert.match(await page.$eval('canvas', (c) => c.getAttribute('aria-label')), /回路数 8、2400 ステップ/);
   await page.evaluate(() => { document.getElementById('speed').value = '0'; });
   await exportWith(page, { format: 'webp' });
   const cancel = await page.waitForSelector('#busy:not([hidden]) #busy-cancel:not([hidden])', { timeout: 5000 });
   assert.equal(await cancel.evaluate((b) => b.textContent), 'キャンセル');
   const progress = await page.$eval('#busy-bar', (b) => b.getAttribute('aria-labelledby'));
   assert.equal(progress, 'busy-text');
-  await cancel.click();
+  // The cancel button takes the focus, and Esc presses it, as in the window's dialog.
+  await page.waitForFunction(() => document.activeElement?.id === 'busy-cancel');
+  await page.keyboard.press('Escape');
   await page.waitForSelector('#busy', { hidden: true });
   await new Promise((r) => setTimeout(r, 1500));
   assert.deepEqual(readdirSync(downloads), []);
