@@ -11,6 +11,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -250,8 +251,9 @@ public:
     }
 
     // Draws the lamp row `width` pixels wide into the RGBA picture (lamp height rows) and
-    // returns the changed rectangle {x, y, w, h} (w 0: nothing changed).
-    val draw(int width)
+    // returns the changed rectangle's width (0: nothing changed); changedRect() holds the
+    // rectangle. Called every frame, so no JavaScript object is made here.
+    int draw(int width)
     {
         width = std::max(width, 1);
         const int height = row_.LampHeight();
@@ -271,13 +273,12 @@ public:
                 dst[2] = src[0];
             }
         }
-        val rect = val::object();
-        rect.set("x", changed.x);
-        rect.set("y", changed.y);
-        rect.set("w", changed.width);
-        rect.set("h", changed.height);
-        return rect;
+        changed_ = {changed.x, changed.y, changed.width, changed.height};
+        return changed.width;
     }
+
+    // The rectangle the last draw() changed: x, y, width, height.
+    val changedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
 
     // The RGBA picture draw() fills; valid until the next draw() with another width.
     val pixels()
@@ -356,6 +357,7 @@ private:
     LampRow row_;
     Image24 backing_;
     std::vector<std::uint8_t> rgba_;
+    std::array<std::int32_t, 4> changed_{};
     std::u16string input_;
     std::u16string text_;
     std::u16string output_;
@@ -422,6 +424,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("tick", &Page::tick)
         .function("draw", &Page::draw)
         .function("pixels", &Page::pixels)
+        .function("changedRect", &Page::changedRect)
         .function("lampWidth", &Page::lampWidth)
         .function("lampHeight", &Page::lampHeight)
         .function("lampCount", &Page::lampCount)

@@ -10,7 +10,6 @@ export interface CheckEntry {
   line: number; title: string; place: string;
   lamps?: number; steps?: number; counts?: string; note?: string; error?: CoreError;
 }
-export interface Rect { x: number; y: number; w: number; h: number; }
 export interface Sliders {
   speedMin: number; speedMax: number; speedDefault: number;
   afterglowMin: number; afterglowMax: number; afterglowDefault: number; frameMs: number;
@@ -26,7 +25,8 @@ interface PageBinding {
   decodeFile(name: string): Result<{ text: Uint16Array }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;
   tick(speed: number, afterglow: number, now: number, showing: boolean): boolean;
-  draw(width: number): Rect;
+  draw(width: number): number;
+  changedRect(): Int32Array;
   pixels(): Uint8Array;
   lampWidth(): number;
   lampHeight(): number;
