@@ -1,5 +1,5 @@
 // Puts the page together: the core's script (wasm inside), the page's bundled TypeScript
-// and its style, inlined into src/index.html, so the result is one file. The
+// (the page, then the editor) and its style, inlined into src/index.html, so the result is one file. The
 // Content-Security-Policy allows exactly these inline scripts (by hash) and no connection.
 //
 //   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html
@@ -22,16 +22,19 @@ if (!args.core || !args.out) {
 const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
 if (tsc.status !== 0) process.exit(1);
 
-const bundle = await esbuild.build({
-  entryPoints: [join(here, 'src/main.ts')],
+// The page's own script, then the editor's (CodeMirror, most of the code) on its own, so
+// the first lamps show before the editor is compiled.
+const bundle = async (entry) => (await esbuild.build({
+  entryPoints: [join(here, entry)],
   bundle: true,
   minify: true,
   format: 'iife',
   target: ['chrome100', 'firefox100', 'safari16'],
   write: false,
   legalComments: 'none',
-});
-const pageScript = bundle.outputFiles[0].text;
+})).outputFiles[0].text;
+const pageScript = await bundle('src/main.ts');
+const editorScript = await bundle('src/editor-script.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
 const coreScript = readFileSync(args.core, 'utf8');
@@ -40,7 +43,7 @@ const style = readFileSync(join(here, 'src/page.css'), 'utf8');
 // "</script" inside a script would end it early.
 const inline = (code) => code.replace(/<\/(script)/gi, '<\\/$1');
 const hash = (code) => `'sha256-${createHash('sha256').update(code, 'utf8').digest('base64')}'`;
-const scripts = [inline(coreScript), inline(pageScript)];
+const scripts = [inline(coreScript), inline(pageScript), inline(editorScript)];
 const csp = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
@@ -57,5 +60,6 @@ put('CSP', csp.replace(/"/g, '&quot;'));
 put('STYLE', style);
 put('CORE', scripts[0]);
 put('PAGE', scripts[1]);
+put('EDITOR', scripts[2]);
 writeFileSync(args.out + '.tmp', html);
 renameSync(args.out + '.tmp', args.out);
