@@ -195,7 +195,8 @@ public:
     }
 
     // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
-    // next call)} or {ok: false, error} for a file over the limit.
+    // next call), undecodableRow: the first row (from 1) with bytes that are no character,
+    // if any} or {ok: false, error} for a file over the limit or one that is no text.
     val decodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
@@ -220,6 +221,21 @@ public:
         output_ = PatternTextFromBytes(bytes_);
         bytes_.clear();
         val result = Ok();
+        // Bytes that are no CP932 character stay in the text as escapes (lone low
+        // surrogates); the page says where the first one is.
+        int row = 1;
+        for (std::size_t i = 0; i < output_.size(); ++i) {
+            const char16_t c = output_[i];
+            if (c == u'\n') {
+                ++row;
+            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < output_.size() &&
+                       output_[i + 1] >= 0xDC00 && output_[i + 1] <= 0xDFFF) {
+                ++i;
+            } else if (c >= 0xDC00 && c <= 0xDFFF) {
+                result.set("undecodableRow", row);
+                break;
+            }
+        }
         result.set("text", val(emscripten::typed_memory_view(
                                output_.size(), reinterpret_cast<std::uint16_t*>(output_.data()))));
         return result;

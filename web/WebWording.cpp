@@ -1,7 +1,5 @@
 #include "WebWording.h"
 
-#include <map>
-
 #include "JapaneseMessages.h"
 
 namespace blinkcheck::web {
@@ -14,38 +12,7 @@ std::string ErrorMessage(const ErrorInfo& info)
 
 std::string PageWords(const std::string& key)
 {
-    static const std::map<std::string, std::string> kWords = {
-        {"storageFull",
-         "ブラウザーの保存領域がいっぱいのため、テキストを記憶できませんでした。"
-         "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
-        {"binaryFile",
-         "このファイルはパターンファイル（テキスト）ではないため、読み込みませんでした。"},
-        {"readFailed", "ファイルを読み込めませんでした。"},
-        {"writeFailed", "ファイルを保存できませんでした。元のファイルはそのままです。"},
-        {"saved", "保存しました。"},
-        {"loading", "読み込み中…"},
-        // Share links (src/share.ts; the limits are its maxLinkTextBytes and
-        // maxLinkCompressedBytes).
-        {"linkBroken",
-         "リンクからパターンを読み取れませんでした。リンクが途中で切れているか、壊れています。"
-         "いまのテキストはそのままです。"},
-        {"linkTooLarge",
-         "リンクのテキストが 1 MiB を超えるため、開きませんでした。いまのテキストはそのままです。"},
-        {"linkNotUtf8",
-         "リンクの中身が文字として読めないため、開きませんでした。いまのテキストはそのままです。"},
-        {"shareTooLarge",
-         "テキストが大きすぎるため、リンクにできません（圧縮して 64 KiB、元の大きさで 1 MiB "
-         "まで）。保存ボタンでファイルに保存して送ってください。"},
-        {"shareNotText",
-         "テキストに文字として読めないバイトがあるため、リンクにできません。"
-         "保存ボタンでファイルに保存して送ってください。"},
-        {"linkCopied",
-         "リンクをコピーしました。開くと、このパターンがいまの速度と消灯時残光で再生されます。"},
-        {"linkNotCopied",
-         "リンクをコピーできませんでした。ボタンの横の欄からリンクを選んでコピーしてください。"},
-    };
-    const auto it = kWords.find(key);
-    return it != kWords.end() ? it->second : std::string();
+    return ja::PageWords(key);
 }
 
 }  // namespace blinkcheck::web

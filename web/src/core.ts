@@ -22,7 +22,7 @@ interface PageBinding {
   compile(start: number): Result<{ line: number; ms: number }>;
   check(): Result<{ summary: string; patterns: CheckEntry[] }>;
   fileBuffer(bytes: number): Uint8Array;
-  decodeFile(name: string): Result<{ text: Uint16Array }>;
+  decodeFile(name: string): Result<{ text: Uint16Array; undecodableRow?: number }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;
   tick(speed: number, afterglow: number, now: number, showing: boolean): boolean;
   draw(width: number): number;
@@ -86,11 +86,12 @@ export class Core {
     this.page.setText();
   }
 
-  // A file's bytes as editor text, or the core's error (over the size limit).
-  decode(bytes: Uint8Array, name: string): Result<{ text: string }> {
+  // A file's bytes as editor text and the first row (from 1) holding bytes that are no
+  // character, if any; or the core's error (over the size limit, no text).
+  decode(bytes: Uint8Array, name: string): Result<{ text: string; undecodableRow?: number }> {
     this.page.fileBuffer(bytes.length).set(bytes);
     const r = this.page.decodeFile(name);
-    return r.ok ? { ok: true, text: unitsToString(r.text) } : r;
+    return r.ok ? { ok: true, text: unitsToString(r.text), undecodableRow: r.undecodableRow } : r;
   }
 
   // The text given by setText as the file's bytes (a copy), or the core's error.

@@ -144,7 +144,8 @@ async function main(): Promise<void> {
       checkPanel.markStale();
       fileName = file.name;
       el('file-name').textContent = fileName;
-      hideStatus();
+      if (r.undecodableRow) showStatus(core.words('undecodable').replace('%1', String(r.undecodableRow)));
+      else hideStatus();
       hold.release();
       remember();
     } catch {

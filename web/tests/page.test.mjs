@@ -134,6 +134,9 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   await chooser.accept([input]);
   await page.waitForFunction(() => document.getElementById('file-name').textContent === 'in.txt');
   assert.match(await editorText(page), /^\*4テスト\n/);
+  // The bytes that are no character are kept, and the page says so.
+  assert.match(await alertText(page), /文字として読めないバイト.*（2 行目など）/);
+  await (await button(page, '閉じる')).click();
 
   await (await button(page, '保存')).click();
   const saved = join(downloads, 'in.txt');
