@@ -298,7 +298,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
 bool AllowedAsciiWord(const std::string& word)
 {
     static const std::set<std::string> kAllowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
-                                                   "END", "MiB",  "FFFFFFFFH", "Shift", "JIS"};
+                                                   "END", "MiB",  "KiB", "FFFFFFFFH", "Shift", "JIS", "ZIP"};
     return word.size() < 3 || kAllowed.count(word) != 0;
 }
 
@@ -383,6 +383,13 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
     for (const std::string& message : {ja::OutOfMemoryMessage(), ja::UnexpectedErrorMessage()}) {
         EXPECT_EQ(EnglishWords(message, {}), std::vector<std::string>{}) << message;
     }
+    // And what only the browser page says.
+    const std::vector<std::string> keys = ja::PageWordKeys();
+    EXPECT_GE(keys.size(), 13U);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(EnglishWords(ja::PageWords(key), {}), std::vector<std::string>{}) << key;
+    }
+    EXPECT_EQ(ja::PageWords("no such key"), "");
 }
 
 TEST(MessagesTest, NumbersAreCountedInGroupsOfFourAndLongLinesBreakBetweenPhrases)

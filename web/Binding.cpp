@@ -11,6 +11,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -269,7 +270,8 @@ public:
     }
 
     // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
-    // next call)} or {ok: false, error} for a file over the limit.
+    // next call), undecodableRow: the first row (from 1) with bytes that are no character,
+    // if any} or {ok: false, error} for a file over the limit or one that is no text.
     val decodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
@@ -294,6 +296,21 @@ public:
         output_ = PatternTextFromBytes(bytes_);
         bytes_.clear();
         val result = Ok();
+        // Bytes that are no CP932 character stay in the text as escapes (lone low
+        // surrogates); the page says where the first one is.
+        int row = 1;
+        for (std::size_t i = 0; i < output_.size(); ++i) {
+            const char16_t c = output_[i];
+            if (c == u'\n') {
+                ++row;
+            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < output_.size() &&
+                       output_[i + 1] >= 0xDC00 && output_[i + 1] <= 0xDFFF) {
+                ++i;
+            } else if (c >= 0xDC00 && c <= 0xDFFF) {
+                result.set("undecodableRow", row);
+                break;
+            }
+        }
         result.set("text", val(emscripten::typed_memory_view(
                                output_.size(), reinterpret_cast<std::uint16_t*>(output_.data()))));
         return result;
@@ -325,8 +342,9 @@ public:
     }
 
     // Draws the lamp row `width` pixels wide into the RGBA picture (lamp height rows) and
-    // returns the changed rectangle {x, y, w, h} (w 0: nothing changed).
-    val draw(int width)
+    // returns the changed rectangle's width (0: nothing changed); changedRect() holds the
+    // rectangle. Called every frame, so no JavaScript object is made here.
+    int draw(int width)
     {
         width = std::max(width, 1);
         const int height = row_.LampHeight();
@@ -346,13 +364,12 @@ public:
                 dst[2] = src[0];
             }
         }
-        val rect = val::object();
-        rect.set("x", changed.x);
-        rect.set("y", changed.y);
-        rect.set("w", changed.width);
-        rect.set("h", changed.height);
-        return rect;
+        changed_ = {changed.x, changed.y, changed.width, changed.height};
+        return changed.width;
     }
+
+    // The rectangle the last draw() changed: x, y, width, height.
+    val changedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
 
     // The RGBA picture draw() fills; valid until the next draw() with another width.
     val pixels()
@@ -578,6 +595,7 @@ private:
     LampRow row_;
     Image24 backing_;
     std::vector<std::uint8_t> rgba_;
+    std::array<std::int32_t, 4> changed_{};
     std::u16string input_;
     std::u16string text_;
     std::u16string output_;
@@ -671,6 +689,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("tick", &Page::tick)
         .function("draw", &Page::draw)
         .function("pixels", &Page::pixels)
+        .function("changedRect", &Page::changedRect)
         .function("lampWidth", &Page::lampWidth)
         .function("lampHeight", &Page::lampHeight)
         .function("lampCount", &Page::lampCount)

@@ -1,5 +1,5 @@
-// Puts the page together: the core's script (wasm inside), the page's bundled TypeScript
-// and its style, inlined into src/index.html, so the result is one file. The
+// Puts the page together: the core's script (its wasm beside it, deflated), the page's bundled TypeScript
+// (the page, then the editor) and its style, inlined into src/index.html, so the result is one file. The
 // Content-Security-Policy allows exactly these inline scripts (by hash) and no connection.
 //
 //   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html
@@ -23,7 +23,9 @@ if (!args.core || !args.out) {
 const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
 if (tsc.status !== 0) process.exit(1);
 
-const bundleOf = async (entry) => (await esbuild.build({
+// The page's own script, then the editor's (CodeMirror, most of the code) on its own, so
+// the first lamps show before the editor is compiled.
+const bundle = async (entry) => (await esbuild.build({
   entryPoints: [join(here, entry)],
   bundle: true,
   minify: true,
@@ -32,10 +34,11 @@ const bundleOf = async (entry) => (await esbuild.build({
   write: false,
   legalComments: 'none',
 })).outputFiles[0].text;
-const pageScript = await bundleOf('src/main.ts');
+const pageScript = await bundle('src/main.ts');
+const editorScript = await bundle('src/editor-script.ts');
 // The second core's script (src/worker.ts), run in a worker made from the core's script
 // and this one; in the page it is data, never run, so it needs no hash.
-const workerScript = await bundleOf('src/worker.ts');
+const workerScript = await bundle('src/worker.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
 // Its wasm, embedded as base64, is taken out and carried deflated instead (src/core.ts
@@ -51,7 +54,7 @@ const style = readFileSync(join(here, 'src/page.css'), 'utf8');
 // "</script" inside a script would end it early.
 const inline = (code) => code.replace(/<\/(script)/gi, '<\\/$1');
 const hash = (code) => `'sha256-${createHash('sha256').update(code, 'utf8').digest('base64')}'`;
-const scripts = [inline(coreScript), inline(pageScript)];
+const scripts = [inline(coreScript), inline(pageScript), inline(editorScript)];
 const csp = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
@@ -70,6 +73,7 @@ put('CSP', csp.replace(/"/g, '&quot;'));
 put('STYLE', style);
 put('CORE', scripts[0]);
 put('PAGE', scripts[1]);
+put('EDITOR', scripts[2]);
 put('WORKER', inline(workerScript));
 put('WASM', packedWasm);
 writeFileSync(args.out + '.tmp', html);

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -639,6 +642,77 @@ std::string ChartCircuitAxis()
 std::string ChartStepAxis()
 {
     return "ステップ";
+}
+
+namespace {
+
+const std::map<std::string, std::string, std::less<>>& PageWordTable()
+{
+    static const std::map<std::string, std::string, std::less<>> kWords = {
+        {"storageFull",
+         "ブラウザーの保存領域がいっぱいのため、テキストを記憶できませんでした。"
+         "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
+        {"binaryFile",
+         "このファイルはパターンファイル（テキスト）ではないため、読み込みませんでした。"},
+        {"readFailed", "ファイルを読み込めませんでした。"},
+        // %1: the first row holding such bytes.
+        {"undecodable",
+         "このファイルには、文字として読めないバイトがあります（%1 行目など）。"
+         "そのまま残してあり、保存すると元どおりに書き戻されます。"},
+        {"writeFailed", "ファイルを保存できませんでした。元のファイルはそのままです。"},
+        {"saved", "保存しました。"},
+        {"loading", "読み込み中…"},
+        // Long work in the page's second core (its backroom.ts) and its exports (export.ts).
+        {"compiling", "パターンを展開しています…"},
+        {"savingChart", "タイミングチャートを保存しています…"},
+        {"savingAll", "すべてのパターンを保存しています…"},
+        {"saveChartCommand", "タイミングチャートを保存…"},
+        {"format", "形式:"},
+        {"fileName", "ファイル名:"},
+        {"allPatterns", "すべてのパターンを 1 つの ZIP ファイルに保存する"},
+        {"chartPngNote",
+         "PNG のチャートはこのブラウザーの字体で描くため、デスクトップ版の PNG とは字形が"
+         "異なることがあります。"},
+        {"someNotSaved", "次のパターンは保存できませんでした。ほかのパターンは保存しました。"},
+        // Share links (the page's share.ts; the limits are its maxLinkTextBytes and
+        // maxLinkCompressedBytes).
+        {"linkBroken",
+         "リンクからパターンを読み取れませんでした。リンクが途中で切れているか、壊れています。"
+         "いまのテキストはそのままです。"},
+        {"linkTooLarge",
+         "リンクのテキストが 1 MiB を超えるため、開きませんでした。いまのテキストはそのままです。"},
+        {"linkNotUtf8",
+         "リンクの中身が文字として読めないため、開きませんでした。いまのテキストはそのままです。"},
+        {"shareTooLarge",
+         "テキストが大きすぎるため、リンクにできません（圧縮して 64 KiB、元の大きさで 1 MiB "
+         "まで）。保存ボタンでファイルに保存して送ってください。"},
+        {"shareNotText",
+         "テキストに文字として読めないバイトがあるため、リンクにできません。"
+         "保存ボタンでファイルに保存して送ってください。"},
+        {"linkCopied",
+         "リンクをコピーしました。開くと、このパターンがいまの速度と消灯時残光で再生されます。"},
+        {"linkNotCopied",
+         "リンクをコピーできませんでした。ボタンの横の欄からリンクを選んでコピーしてください。"},
+    };
+    return kWords;
+}
+
+}  // namespace
+
+std::string PageWords(std::string_view key)
+{
+    const auto& words = PageWordTable();
+    const auto it = words.find(key);
+    return it != words.end() ? it->second : std::string();
+}
+
+std::vector<std::string> PageWordKeys()
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : PageWordTable()) {
+        keys.push_back(entry.first);
+    }
+    return keys;
 }
 
 }  // namespace blinkcheck::ja

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Errors.h"
 
@@ -94,6 +96,16 @@ std::string PngLabel();
 std::string SvgLabel();
 std::string SavePatternTitle();
 std::string LoadPatternTitle();
+
+// What only the browser page says (the browser's storage, a file that is no text, share
+// links), by key: "storageFull", "binaryFile", "readFailed", "writeFailed", "saved",
+// "loading", "undecodable" (%1: a row number), the second core's and the exports'
+// ("compiling", "savingChart", "savingAll", "saveChartCommand", "format", "fileName",
+// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8", "shareTooLarge", "shareNotText",
+// "linkCopied", "linkNotCopied"; "" for an unknown key.
+std::string PageWords(std::string_view key);
+// Every key PageWords knows.
+std::vector<std::string> PageWordKeys();
 
 // The chart's words: the header's count line and the two axes.
 std::string ChartCounts(int circuits, std::size_t steps);

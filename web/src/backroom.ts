@@ -73,7 +73,7 @@ export class Backroom {
   // Stops whatever runs; its requests resolve to `cancelled`.
   cancel(): void { this.stop((w) => w.resolve(cancelled)); }
 
-  decode(bytes: Uint8Array, name: string): Promise<Result<{ text: string }> | typeof cancelled> {
+  decode(bytes: Uint8Array, name: string): Promise<Result<{ text: string; undecodableRow?: number }> | typeof cancelled> {
     return this.ask({ op: 'decode', bytes, name }, [bytes.buffer as ArrayBuffer]);
   }
 

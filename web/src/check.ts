@@ -3,7 +3,6 @@
 // shared table words). An entry is a button that moves the editor to its line; the list
 // is one tab stop, and the arrow keys, Home and End move between its entries.
 
-import { EditorView } from '@codemirror/view';
 import type { Core, CheckEntry } from './core';
 
 // Entries drawn at once; more follow on request, so a text of a million patterns neither
@@ -122,13 +121,4 @@ export class CheckPanel {
     this.roving(buttons[to]);
     buttons[to].focus();
   }
-}
-
-// Puts the editor's cursor at the start of 0-based row `line`, in view, and the keyboard
-// in the editor.
-export function moveToLine(view: EditorView, line: number): void {
-  const doc = view.state.doc;
-  const target = doc.line(Math.min(Math.max(line, 0), doc.lines - 1) + 1);
-  view.dispatch({ selection: { anchor: target.from }, effects: EditorView.scrollIntoView(target.from, { y: 'center' }) });
-  view.focus();
 }

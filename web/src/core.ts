@@ -10,7 +10,6 @@ export interface CheckEntry {
   line: number; title: string; place: string;
   lamps?: number; steps?: number; counts?: string; note?: string; error?: CoreError;
 }
-export interface Rect { x: number; y: number; w: number; h: number; }
 export interface Sliders {
   speedMin: number; speedMax: number; speedDefault: number;
   afterglowMin: number; afterglowMax: number; afterglowDefault: number; frameMs: number;
@@ -27,10 +26,11 @@ export interface PageBinding {
   compile(start: number): Result<{ line: number; ms: number }>;
   check(): Result<{ summary: string; patterns: CheckEntry[] }>;
   fileBuffer(bytes: number): Uint8Array;
-  decodeFile(name: string): Result<{ text: Uint16Array }>;
+  decodeFile(name: string): Result<{ text: Uint16Array; undecodableRow?: number }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;
   tick(speed: number, afterglow: number, now: number, showing: boolean): boolean;
-  draw(width: number): Rect;
+  draw(width: number): number;
+  changedRect(): Int32Array;
   pixels(): Uint8Array;
   lampWidth(): number;
   lampHeight(): number;
@@ -122,11 +122,12 @@ export class Core {
   // The editor's text (rows separated by "\n") becomes what the core lists and compiles.
   setText(text: string): void { setPageText(this.page, text); }
 
-  // A file's bytes as editor text, or the core's error (over the size limit).
-  decode(bytes: Uint8Array, name: string): Result<{ text: string }> {
+  // A file's bytes as editor text and the first row (from 1) holding bytes that are no
+  // character, if any; or the core's error (over the size limit, no text).
+  decode(bytes: Uint8Array, name: string): Result<{ text: string; undecodableRow?: number }> {
     this.page.fileBuffer(bytes.length).set(bytes);
     const r = this.page.decodeFile(name);
-    return r.ok ? { ok: true, text: unitsToString(r.text) } : r;
+    return r.ok ? { ok: true, text: unitsToString(r.text), undecodableRow: r.undecodableRow } : r;
   }
 
   // The text given by setText as the file's bytes (a copy), or the core's error.

@@ -100,6 +100,18 @@ export class PatternEditor {
     return c;
   }
 
+  // Puts the cursor at the start of 0-based row `line`, in view, and the keyboard in the
+  // editor.
+  moveToLine(line: number): void {
+    const doc = this.view.state.doc;
+    const target = doc.line(Math.min(Math.max(line, 0), doc.lines - 1) + 1);
+    this.view.dispatch({
+      selection: { anchor: target.from },
+      effects: EditorView.scrollIntoView(target.from, { y: 'center' }),
+    });
+    this.view.focus();
+  }
+
   // Marks row `line` (0-based) as failing with `message`; null clears the mark.
   markError(line: number | null, message = ''): void {
     const effects: StateEffect<unknown>[] = [setErrorLine.of(line)];

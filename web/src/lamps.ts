@@ -17,7 +17,9 @@ export class LampView {
               private readonly showing: () => boolean) {
     this.core = core;
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false })!;
+    // Desynchronized: a frame goes to the screen without a commit of the whole page, which
+    // halves what playing costs the page's main thread.
+    this.context = canvas.getContext('2d', { alpha: false, desynchronized: true })!;
     canvas.height = core.page.lampHeight();
     new ResizeObserver(() => this.fit()).observe(canvas.parentElement!);
     this.fit();
@@ -33,20 +35,25 @@ export class LampView {
     if (this.showing()) this.draw(true);
   }
 
-  // Draws what changed since the last frame (everything when `whole`).
+  // Draws what changed since the last frame (everything when `whole`). The picture is the
+  // core's own pixels, not a copy; a new view is taken when the core's memory grew (which
+  // empties the old one) or the width changed.
   draw(whole = false): void {
     const page = this.core.page;
     const width = this.canvas.width;
-    const rect = page.draw(width);
-    const pixels = page.pixels();
-    if (!this.image || this.image.width !== width) {
-      this.image = new ImageData(width, this.canvas.height);
+    const changed = page.draw(width);
+    if (!this.image || this.image.width !== width || this.image.data.byteLength === 0) {
+      const pixels = page.pixels();
+      this.image = new ImageData(
+        new Uint8ClampedArray(pixels.buffer as ArrayBuffer, pixels.byteOffset, pixels.length), width,
+        this.canvas.height);
       whole = true;
     }
-    if (whole || rect.w > 0) {
-      this.image.data.set(pixels);
-      if (whole) this.context.putImageData(this.image, 0, 0);
-      else this.context.putImageData(this.image, 0, 0, rect.x, rect.y, rect.w, rect.h);
+    if (whole) {
+      this.context.putImageData(this.image, 0, 0);
+    } else if (changed > 0) {
+      const [x, y, w, h] = page.changedRect();
+      this.context.putImageData(this.image, 0, 0, x, y, w, h);
     }
   }
 

@@ -3,13 +3,14 @@
 // title, switching tabs, at start; never on edit), and the core doing all the work.
 
 import { Core, type CoreError, type Title } from './core';
-import { PatternEditor } from './editor';
+import type { PatternEditor } from './editor';
+import { editorLoaded, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files } from './files';
 import { Memory } from './storage';
 import { runBenchmarks } from './bench';
-import { CheckPanel, moveToLine } from './check';
+import { CheckPanel } from './check';
 import { readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
 import { Backroom, Busy, longText } from './backroom';
 import { ExportDialog } from './export';
@@ -55,12 +56,19 @@ async function main(): Promise<void> {
     if (hold.holding()) return;
     if (!memory.remember(text(), fileName)) showStatus(core.words('storageFull'));
   };
+  // The failing line to mark once the editor is made.
+  let pendingMark: CoreError | null = null;
+  // Only once the editor's script has run (see editor-loader.ts).
   const ensureEditor = (): PatternEditor => {
-    editor ??= new PatternEditor(el('editor'), startText, () => {
+    editor ??= new (editorLoaded())(el('editor'), startText, () => {
       window.clearTimeout(rememberTimer);
       rememberTimer = window.setTimeout(remember, 500);
       checkPanel.markStale();
     });
+    if (pendingMark) {
+      editor.markError(pendingMark.line >= 0 ? pendingMark.line : null, pendingMark.message);
+      pendingMark = null;
+    }
     return editor;
   };
   // The editor's text reaches the core only when something lists or compiles it.
@@ -73,7 +81,7 @@ async function main(): Promise<void> {
   el('file-name').textContent = fileName;
 
   const tabs = new Tabs(el('tabs'), () => {
-    ensureEditor();
+    whenEditorLoaded(ensureEditor);
     compileSelected();
     if (onDisp()) lamps.draw(true);
   });
@@ -117,7 +125,8 @@ async function main(): Promise<void> {
   selector.addEventListener('change', () => compileSelected());
 
   const reportError = (error: CoreError) => {
-    ensureEditor().markError(error.line >= 0 ? error.line : null, error.message);
+    if (editor) editor.markError(error.line >= 0 ? error.line : null, error.message);
+    else pendingMark = error;
     showStatus(error.message);
   };
   const busy = new Busy(el('busy'), el('busy-text'), el<HTMLProgressElement>('busy-bar'), el<HTMLButtonElement>('busy-cancel'));
@@ -140,6 +149,7 @@ async function main(): Promise<void> {
     const r = core.page.compile(line);
     if (r.ok) {
       editor?.markError(null);
+      pendingMark = null;
       hideStatus();
     } else {
       reportError(r.error);
@@ -165,7 +175,8 @@ async function main(): Promise<void> {
       checkPanel.markStale();
       fileName = file.name;
       el('file-name').textContent = fileName;
-      hideStatus();
+      if (r.undecodableRow) showStatus(core.words('undecodable').replace('%1', String(r.undecodableRow)));
+      else hideStatus();
       hold.release();
       remember();
     } catch {
@@ -193,7 +204,7 @@ async function main(): Promise<void> {
   const checkPanel = new CheckPanel(core, el('check'), el('check-run'), sync, (line, error) => {
     const e = ensureEditor();
     if (error !== undefined) e.markError(line, error);
-    moveToLine(e.view, line);
+    e.moveToLine(line);
   }, showStatus);
 
   // アニメーションを保存… and タイミングチャートを保存…
@@ -235,7 +246,7 @@ async function main(): Promise<void> {
   if (opened && !opened.ok) showStatus(core.words(opened.word));
   lamps.draw(true);
   timings.firstLamps = performance.now();
-  setTimeout(ensureEditor, 0);
+  whenEditorLoaded(ensureEditor);
 
   if (virtualClock) {
     // Test only: frame f happens at f * 22 ms, and only when a test asks for it.

@@ -54,7 +54,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'decode': {
       p.fileBuffer(r.bytes.length).set(r.bytes);
       const d = p.decodeFile(r.name);
-      return [d.ok ? { ok: true, text: unitsToString(d.text) } : d, []];
+      return [d.ok ? { ok: true, text: unitsToString(d.text), undecodableRow: d.undecodableRow } : d, []];
     }
     case 'compile': {
       useText(p, r.text);

@@ -134,6 +134,9 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   await chooser.accept([input]);
   await page.waitForFunction(() => document.getElementById('file-name').textContent === 'in.txt');
   assert.match(await editorText(page), /^\*4テスト\n/);
+  // The bytes that are no character are kept, and the page says so.
+  assert.match(await alertText(page), /文字として読めないバイト.*（2 行目など）/);
+  await (await button(page, '閉じる')).click();
 
   await (await button(page, '保存')).click();
   const saved = join(downloads, 'in.txt');
@@ -147,6 +150,56 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   assert.match(await editorText(page), /^\*4テスト\n/);
   assert.equal(await page.$eval('#file-name', (e) => e.textContent), 'in.txt');
   await context.close();
+});
+
+test('with the File System Access API, 保存 writes back to the opened file, whole or not at all', async () => {
+  const page = await browser.newPage();
+  // A file the page opens through showOpenFilePicker: the writes it gets and, when told,
+  // a write that fails (the browser then drops the copy it wrote: abort()).
+  await page.evaluateOnNewDocument(() => {
+    const disk = { bytes: null, writes: 0, aborts: 0, failNext: false, savePickerCalls: 0 };
+    window.fakeDisk = disk;
+    const handle = {
+      name: 'disk.txt',
+      getFile: async () => new File([disk.bytes], 'disk.txt'),
+      requestPermission: async () => 'granted',
+      createWritable: async () => {
+        const parts = [];
+        return {
+          write: async (data) => {
+            if (disk.failNext) { disk.failNext = false; throw new DOMException('disk full', 'QuotaExceededError'); }
+            parts.push(new Uint8Array(data.buffer ?? data).slice());
+          },
+          close: async () => { disk.bytes = new Uint8Array(await new Blob(parts).arrayBuffer()); disk.writes++; },
+          abort: async () => { disk.aborts++; },
+        };
+      },
+    };
+    window.showOpenFilePicker = async () => [handle];
+    window.showSaveFilePicker = async () => { disk.savePickerCalls++; return handle; };
+  });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
+  const bytes = Buffer.concat([Buffer.from('*2 '), Buffer.from([0x83, 0x65, 0x80]), Buffer.from('\r\n11B\r\n')]);
+  await page.evaluate((b) => { window.fakeDisk.bytes = new Uint8Array(b); }, Array.from(bytes));
+  await (await tab(page, '設定')).click();
+  await (await button(page, '読込')).click();
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'disk.txt');
+
+  await (await button(page, '保存')).click();
+  await page.waitForFunction(() => window.fakeDisk.writes === 1);
+  const disk = () => page.evaluate(() => ({ ...window.fakeDisk, bytes: Array.from(window.fakeDisk.bytes) }));
+  let d = await disk();
+  assert.deepEqual(Buffer.from(d.bytes), bytes);
+  assert.equal(d.savePickerCalls, 0, 'saved back to the opened file without asking where');
+
+  await page.evaluate(() => { window.fakeDisk.failNext = true; });
+  await (await button(page, '保存')).click();
+  await page.waitForFunction(() => window.fakeDisk.aborts === 1);
+  d = await disk();
+  assert.deepEqual(Buffer.from(d.bytes), bytes, 'the old file stays whole');
+  assert.match(await alertText(page), /保存できませんでした。元のファイルはそのままです/);
+  await page.close();
 });
 
 test('a hostile file is refused with a message and the page answers within a second', async () => {

@@ -39,8 +39,8 @@ Promise.resolve(createBlinkcheckCore()).then((m) => {
   assert.equal(e.error.line, 0);
   assert.match(e.error.message, /1 行目/);
 
-  const rect = page.draw(200);
-  assert.equal(rect.w, 200);
+  assert.equal(page.draw(200), 200);
+  assert.deepEqual(Array.from(page.changedRect()), [0, 0, 200, page.lampHeight()]);
   assert.equal(page.pixels().length, 200 * page.lampHeight() * 4);
   console.log('core smoke check passed');
 }).catch((e) => { console.error(e); process.exit(1); });
