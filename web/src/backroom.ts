@@ -28,8 +28,7 @@ export class Backroom {
 
   private async start(): Promise<Worker> {
     if (this.worker) return this.worker;
-    const code = await wasmBinary();
-    if (this.worker) return this.worker;
+    const code = wasmBinary();
     if (!this.url) {
       const core = document.getElementById('core-script')!.textContent ?? '';
       const script = document.getElementById('worker-script')!.textContent ?? '';

@@ -2,6 +2,8 @@
 // Text crosses as UTF-16 code units, so the lone surrogates that stand for undecodable
 // bytes survive the trip.
 
+import { inflateSync } from 'fflate';
+
 export interface CoreError { kind: number; line: number; message: string; }
 export type Result<T> = ({ ok: true } & T) | { ok: false; error: CoreError };
 export interface Title { line: number; title: string; }
@@ -65,16 +67,17 @@ export interface Module {
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
 declare function createBlinkcheckCore(options?: object): Module | Promise<Module>;
-// The core's compiled code, carried deflated in the page (see build.mjs).
-let wasm: Promise<ArrayBuffer> | null = null;
-export function wasmBinary(): Promise<ArrayBuffer> {
-  wasm ??= (async () => {
+// The core's compiled code, carried deflated in the page (see build.mjs). Inflated at once,
+// not through a stream: an await here would let the editor's script run before the first
+// lamps.
+let wasm: ArrayBuffer | null = null;
+export function wasmBinary(): ArrayBuffer {
+  if (!wasm) {
     const text = atob(document.getElementById('core-wasm')!.textContent!.trim());
     const packed = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    return new Response(stream).arrayBuffer();
-  })();
+    wasm = inflateSync(packed).buffer as ArrayBuffer;
+  }
   return wasm;
 }
 
@@ -111,7 +114,7 @@ export class Core {
   }
 
   static async load(): Promise<Core> {
-    return new Core(await createModule(await wasmBinary()));
+    return new Core(await createModule(wasmBinary()));
   }
 
   words(key: string): string { return this.module.words(key); }
