@@ -440,6 +440,8 @@ TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
          "a frame of 487424000 pixels is over the limit of 33554432 pixels"},
         {"frame pixels, every pattern", "render default.txt --all -o out --lamps 1000 --scale 8",
          "a frame of 487424000 pixels is over the limit of 33554432 pixels"},
+        {"WebP side, every pattern", "render default.txt --all -o out --format webp --lamps 300",
+         "a side of 20400 pixels is over the WebP limit of 16383 pixels"},
         {"WebP memory", "render long.txt -o a.webp --cycles 2",
          "the WebP would need about 1413 MiB of memory, over the limit of 1024 MiB"},
         {"PNG rows of a chart", "chart chart.txt -o c.png --width 1",
