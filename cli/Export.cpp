@@ -203,8 +203,8 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     if (!chart) {
         // Limits that follow from the options alone, refused once rather than per pattern.
         try {
-            CheckAnimationExport(ImageFormatOf("all." + extension).value_or(ImageFormat::Gif), {0}, 1,
-                                 c.animation, c.encoder, BuiltInLampPictures());
+            CheckAnimationExport(ImageFormatOf("all." + extension).value_or(ImageFormat::Gif), {0},
+                                 1, c.animation, c.encoder, BuiltInLampPictures());
         } catch (const Error& e) {
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             return ExitUsage;

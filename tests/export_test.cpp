@@ -805,7 +805,8 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
         std::uint8_t* rgba = nullptr;
         int timestamp = 0;
         ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &rgba, &timestamp));
-        const std::vector<std::uint8_t> expected = RgbaWithoutBlue(frameAt(recorded.infos[i].startMs).View());
+        const std::vector<std::uint8_t> expected =
+            RgbaWithoutBlue(frameAt(recorded.infos[i].startMs).View());
         for (std::size_t p = 0; p < expected.size(); p += 4) {
             // Where nothing shows, the colour does not matter.
             if (expected[p + 3] != 0 || rgba[p + 3] != 0) {
@@ -816,7 +817,8 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
     WebPAnimDecoderDelete(decoder);
 
     e.atMs = 5 * 22;
-    const std::string png = EncodeAnimation(ImageFormat::Png, kChase, 4, o, e, BuiltInLampPictures());
+    const std::string png =
+        EncodeAnimation(ImageFormat::Png, kChase, 4, o, e, BuiltInLampPictures());
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));

@@ -136,7 +136,8 @@ CycleTiming TimeCycle(std::size_t steps, int speed)
     return t;
 }
 
-CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const AnimationOptions& options)
+CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount,
+                            const AnimationOptions& options)
 {
     if (pattern.empty()) {
         Fail(ErrorKind::ExportEmpty);

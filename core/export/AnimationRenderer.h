@@ -113,7 +113,8 @@ public:
 // Error ExportEmpty (no steps), ExportNoLamps (lamp count 0 or below) or ExportTooLong (one
 // cycle lasts more than MaxMilliseconds; Value the length, Limit the limit). Returns the
 // cycle's timing.
-CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount, const AnimationOptions& options);
+CycleTiming CheckRenderable(const StepBytes& pattern, int lampCount,
+                            const AnimationOptions& options);
 
 // The most pixels a frame may have, before and after resizing: each frame buffer of the
 // renderer and the encoders (3 bytes a pixel or less) stays under 96 MiB.

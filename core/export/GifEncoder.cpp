@@ -368,7 +368,8 @@ private:
                 }
             }
         }
-        return right < left ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+        return right < left ? PixelRect{}
+                            : PixelRect{left, top, right - left + 1, bottom - top + 1};
     }
 
     // The waiting frame is taken away after it shows (restored to the transparent
@@ -484,11 +485,13 @@ private:
         // In one order whatever sorted it inside libimagequant (glibc's qsort and musl's,
         // in the browser edition, leave equal keys in different orders): the file comes
         // out the same everywhere, and so does a tie between two equally near entries.
-        std::sort(palette_.begin(), palette_.end(), [](const GifColorType& a, const GifColorType& b) {
-            return std::tie(a.Red, a.Green, a.Blue) < std::tie(b.Red, b.Green, b.Blue);
-        });
+        std::sort(palette_.begin(), palette_.end(),
+                  [](const GifColorType& a, const GifColorType& b) {
+                      return std::tie(a.Red, a.Green, a.Blue) < std::tie(b.Red, b.Green, b.Blue);
+                  });
         transparent_ = static_cast<std::uint8_t>(palette_.size());
-        colours_.ForEach([&](std::uint32_t key, ColourTable::Entry& e) { e.index = IndexFor(key); });
+        colours_.ForEach(
+            [&](std::uint32_t key, ColourTable::Entry& e) { e.index = IndexFor(key); });
     }
 
     static std::uint32_t Key(const std::uint8_t* bgr)
