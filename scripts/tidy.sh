@@ -12,4 +12,22 @@ run-clang-tidy -p "$dir" -j"$(nproc)" -quiet \
   "^$PWD/(app|chart|cli|core|tests|bench|fuzz|resources|tools|web)/" 2>&1 |
   grep -v -e '^[0-9]* warnings\? generated' -e '^Suppressed ' -e '^Use -header-filter' |
   tee "$dir/tidy.log"
+# The browser edition's binding is compiled by emscripten only: checked against its system
+# headers, once scripts/build-web.sh has set them up.
+sysroot=/usr/share/emscripten/cache/sysroot
+if [ -f "$sysroot/include/emscripten/bind.h" ]; then
+  includes=()
+  for d in core core/pattern core/lamps core/export core/files core/wording web; do includes+=(-I"$d"); done
+  for source in web/Binding.cpp web/WebWording.cpp web/BenchCases.cpp; do
+    echo "clang-tidy-14 -quiet $source (emscripten)"
+    clang-tidy-14 -quiet "$source" -- -std=c++20 --target=wasm32-unknown-emscripten \
+      -D__EMSCRIPTEN__ -nostdinc++ -isystem "$sysroot/include/c++/v1" -isystem "$sysroot/include" \
+      -fwasm-exceptions "${includes[@]}" 2>&1 |
+      { grep -v -e '^[0-9]* warnings\? generated' -e '^Suppressed ' -e '^Use -header-filter' || true; } |
+      tee -a "$dir/tidy.log" || true
+  done
+else
+  echo "the browser edition's binding is not checked: run bash scripts/build-web.sh first" |
+    tee -a "$dir/tidy.log"
+fi
 ! grep -q -E '(error|warning): ' "$dir/tidy.log"

@@ -45,12 +45,12 @@ namespace {
 // The editor's rows as the compiler reads them: each row encoded as the window does.
 class RowLines : public LineSource {
 public:
-    std::vector<std::string> Rows;
-    int Count() const override { return static_cast<int>(Rows.size()); }
-    std::string Line(int Index) const override { return Rows[static_cast<std::size_t>(Index)]; }
-    std::string_view LineView(int Index, std::string&) const override
+    std::vector<std::string> rows;
+    int Count() const override { return static_cast<int>(rows.size()); }
+    std::string Line(int index) const override { return rows[static_cast<std::size_t>(index)]; }
+    std::string_view LineView(int index, std::string&) const override
     {
-        return Rows[static_cast<std::size_t>(Index)];
+        return rows[static_cast<std::size_t>(index)];
     }
 };
 
@@ -168,7 +168,7 @@ public:
     }
 
     // --- Text: JavaScript writes the editor's UTF-16 units into textBuffer(n), then setText().
-    val textBuffer(int units)
+    val TextBuffer(int units)
     {
         input_.assign(static_cast<std::size_t>(std::max(units, 0)), u'\0');
         return val(emscripten::typed_memory_view(input_.size(),
@@ -177,22 +177,22 @@ public:
 
     // Takes the text in textBuffer as the editor's text: its rows (split at '\n') are what
     // the selector lists and the compiler reads.
-    void setText()
+    void SetText()
     {
         text_ = std::move(input_);
         input_.clear();
-        lines_.Rows.clear();
+        lines_.rows.clear();
         std::u16string_view rest = text_;
         for (;;) {
             const std::size_t brk = rest.find(u'\n');
-            lines_.Rows.push_back(EncodeCp932Lossy(rest.substr(0, brk)));
+            lines_.rows.push_back(EncodeCp932Lossy(rest.substr(0, brk)));
             if (brk == std::u16string_view::npos) break;
             rest.remove_prefix(brk + 1);
         }
     }
 
     // [{line, title}] of every title row; titles as the selector shows them.
-    val titles() const
+    val Titles() const
     {
         val list = val::array();
         int i = 0;
@@ -207,12 +207,12 @@ public:
 
     // Compiles the first pattern at or after row `start` into the playback state.
     // {ok, line (the title row, -1 when nothing changed), ms} or {ok: false, error}.
-    val compile(int start)
+    val Compile(int start)
     {
         const double began = NowMs();
         try {
             const int line = CompilePattern(lines_, start, state_);
-            if (line >= 0) playingName_ = Cp932ToUtf8(PatternName(lines_.Rows[static_cast<std::size_t>(line)]));
+            if (line >= 0) playingName_ = Cp932ToUtf8(PatternName(lines_.rows[static_cast<std::size_t>(line)]));
             val result = Ok();
             result.set("line", line);
             result.set("ms", NowMs() - began);
@@ -232,7 +232,7 @@ public:
     // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
     // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte ends a
     // file. {ok: false, error} when memory runs out.
-    val check() const
+    val Check() const
     {
         try {
             return CheckAll();
@@ -250,11 +250,11 @@ public:
 
     // --- Files
     // The largest file the editor takes, in bytes.
-    static double maxFileSize() { return static_cast<double>(kMaxPatternFileSize); }
+    static double MaxFileSize() { return static_cast<double>(kMaxPatternFileSize); }
 
     // Whether a file of `size` bytes may be read: {ok} or {ok: false, error} when it is
     // larger than the editor takes (checked before reading, so a huge file costs nothing).
-    static val checkFileSize(const std::string& name, double size)
+    static val CheckFileSize(const std::string& name, double size)
     {
         if (size <= static_cast<double>(kMaxPatternFileSize)) return Ok();
         return Failed(FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
@@ -262,7 +262,7 @@ public:
     }
 
     // Room for a file's bytes; fill it, then call decodeFile().
-    val fileBuffer(int bytes)
+    val FileBuffer(int bytes)
     {
         bytes_.assign(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
         return val(emscripten::typed_memory_view(bytes_.size(),
@@ -272,7 +272,7 @@ public:
     // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
     // next call), undecodableRow: the first row (from 1) with bytes that are no character,
     // if any} or {ok: false, error} for a file over the limit or one that is no text.
-    val decodeFile(const std::string& name)
+    val DecodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
             const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
@@ -318,7 +318,7 @@ public:
 
     // The text given by setText() as file bytes: {ok, bytes: Uint8Array view} or
     // {ok: false, error} naming the row of a character CP932 cannot store.
-    val encodeFile(const std::string& name)
+    val EncodeFile(const std::string& name)
     {
         try {
             bytes_ = PatternTextToBytes(text_);
@@ -335,7 +335,7 @@ public:
 
     // --- Playback
     // One frame of the 22 ms timer; `now` is the page's millisecond clock.
-    bool tick(int speed, int afterglow, double now, bool showing)
+    bool Tick(int speed, int afterglow, double now, bool showing)
     {
         return LampTick(state_, speed, afterglow,
                         static_cast<std::uint32_t>(static_cast<std::uint64_t>(now)), showing);
@@ -344,7 +344,7 @@ public:
     // Draws the lamp row `width` pixels wide into the RGBA picture (lamp height rows) and
     // returns the changed rectangle's width (0: nothing changed); changedRect() holds the
     // rectangle. Called every frame, so no JavaScript object is made here.
-    int draw(int width)
+    int Draw(int width)
     {
         width = std::max(width, 1);
         const int height = row_.LampHeight();
@@ -369,26 +369,26 @@ public:
     }
 
     // The rectangle the last draw() changed: x, y, width, height.
-    val changedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
+    val ChangedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
 
     // The RGBA picture draw() fills; valid until the next draw() with another width.
-    val pixels()
+    val Pixels()
     {
         return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
     }
 
-    int lampWidth() const { return row_.LampWidth(); }
-    int lampHeight() const { return row_.LampHeight(); }
-    int lampCount() const { return state_.lampCount; }
-    double steps() const { return static_cast<double>(state_.pattern.size()); }
-    int position() const { return state_.patternPos; }
+    int LampWidth() const { return row_.LampWidth(); }
+    int LampHeight() const { return row_.LampHeight(); }
+    int LampCount() const { return state_.lampCount; }
+    double Steps() const { return static_cast<double>(state_.pattern.size()); }
+    int Position() const { return state_.patternPos; }
 
     // Starts playback over at `now`, as when the window opens.
-    void reset(double now) { ResetPlayback(state_, static_cast<std::uint32_t>(now)); }
+    void Reset(double now) { ResetPlayback(state_, static_cast<std::uint32_t>(now)); }
 
     // Frames per step and per cycle of the playing pattern at `speed` (for the tests'
     // virtual clock, which lines the page up with an exported frame).
-    val timing(int speed) const
+    val Timing(int speed) const
     {
         const CycleTiming t = TimeCycle(state_.pattern.size(), speed);
         val result = val::object();
@@ -401,11 +401,11 @@ public:
     // compile(start) from a state with nothing compiled: also {changed (whether the compile
     // got as far as setting the lamp count; a failure after that leaves no steps, as in the
     // playing core), lampCount, pattern (Uint8Array view), name}, what adopt() takes.
-    val compileDetached(int start)
+    val CompileDetached(int start)
     {
         state_.lampCount = -1;
         state_.pattern.clear();
-        val result = compile(start);
+        val result = Compile(start);
         const bool changed = state_.lampCount != -1;
         result.set("changed", changed);
         result.set("lampCount", state_.lampCount);
@@ -415,14 +415,14 @@ public:
     }
 
     // Room for a compiled pattern's steps; fill it, then call adopt().
-    val patternBuffer(int steps)
+    val PatternBuffer(int steps)
     {
         state_.pattern.assign(static_cast<std::size_t>(std::max(steps, 0)), 0);
         return val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data()));
     }
 
     // Takes the steps in patternBuffer as the playing pattern, as a compile here would.
-    void adopt(int lampCount, const std::string& name)
+    void Adopt(int lampCount, const std::string& name)
     {
         state_.lampCount = lampCount;
         playingName_ = name;
@@ -430,16 +430,16 @@ public:
 
     // The playing pattern's steps (a view, valid until the next compile) and name (PatternName
     // of its title, UTF-8; "" before the first compile).
-    val pattern() const
+    val Pattern() const
     {
         return val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data()));
     }
-    std::string playingName() const { return playingName_; }
+    std::string PlayingName() const { return playingName_; }
 
     // The playing pattern as `format` (0 GIF, 1 WebP, 2 PNG) with the page's export choices
     // (background 0 blue, 1 black, 2 white, 3 transparent): {ok, bytes: Uint8Array view},
     // {ok: false, cancelled} when `progress` returned false, or {ok: false, error}.
-    val exportAnimation(int format, int speed, int afterglow, int background, bool wholeLamps,
+    val ExportAnimation(int format, int speed, int afterglow, int background, bool wholeLamps,
                         val progress)
     {
         try {
@@ -461,7 +461,7 @@ public:
 
     // The playing pattern's timing chart as the window saves it (SVG, Japanese words):
     // {ok, bytes} or {ok: false, error}.
-    val chartSvg()
+    val ChartSvg()
     {
         try {
             output8_ = JapaneseChartSvg(playingName_, state_.pattern, state_.lampCount);
@@ -480,7 +480,7 @@ public:
     // order, named "NNN-<name>.<ext>"; progress(patterns done, patterns). Returns {ok,
     // failures: [{line, message}]} for the patterns left out, {ok: false, cancelled} or
     // {ok: false, error} for a choice no pattern can be exported with.
-    val exportAll(const std::string& extension, int speed, int afterglow, int background,
+    val ExportAll(const std::string& extension, int speed, int afterglow, int background,
                   bool wholeLamps, val onFile, val progress)
     {
         const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
@@ -488,9 +488,9 @@ public:
         const bool chart = extension == "svg";
         const ImageFormat format = ImageFormatOf("all." + extension).value_or(ImageFormat::Gif);
         std::string bytes;
-        for (std::size_t i = 0; i < lines_.Rows.size(); ++i) {
+        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
             if (i > 0) bytes += '\n';
-            bytes += lines_.Rows[i];
+            bytes += lines_.rows[i];
         }
         const ByteLines lines(std::move(bytes));
         const std::vector<PatternTitle> titles = ListPatterns(lines);
@@ -548,9 +548,9 @@ private:
     val CheckAll() const
     {
         std::string bytes;
-        for (std::size_t i = 0; i < lines_.Rows.size(); ++i) {
+        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
             if (i > 0) bytes += '\n';
-            bytes += lines_.Rows[i];
+            bytes += lines_.rows[i];
         }
         const int zeroLine = ZeroByteLine(bytes);
         val list = val::array();
@@ -676,35 +676,35 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
     using namespace blinkcheck::web;
     emscripten::class_<Page>("Page")
         .constructor<>()
-        .function("textBuffer", &Page::textBuffer)
-        .function("setText", &Page::setText)
-        .function("titles", &Page::titles)
-        .function("compile", &Page::compile)
-        .function("check", &Page::check)
-        .class_function("maxFileSize", &Page::maxFileSize)
-        .class_function("checkFileSize", &Page::checkFileSize)
-        .function("fileBuffer", &Page::fileBuffer)
-        .function("decodeFile", &Page::decodeFile)
-        .function("encodeFile", &Page::encodeFile)
-        .function("tick", &Page::tick)
-        .function("draw", &Page::draw)
-        .function("pixels", &Page::pixels)
-        .function("changedRect", &Page::changedRect)
-        .function("lampWidth", &Page::lampWidth)
-        .function("lampHeight", &Page::lampHeight)
-        .function("lampCount", &Page::lampCount)
-        .function("steps", &Page::steps)
-        .function("position", &Page::position)
-        .function("reset", &Page::reset)
-        .function("timing", &Page::timing)
-        .function("compileDetached", &Page::compileDetached)
-        .function("patternBuffer", &Page::patternBuffer)
-        .function("adopt", &Page::adopt)
-        .function("pattern", &Page::pattern)
-        .function("playingName", &Page::playingName)
-        .function("exportAnimation", &Page::exportAnimation)
-        .function("chartSvg", &Page::chartSvg)
-        .function("exportAll", &Page::exportAll);
+        .function("textBuffer", &Page::TextBuffer)
+        .function("setText", &Page::SetText)
+        .function("titles", &Page::Titles)
+        .function("compile", &Page::Compile)
+        .function("check", &Page::Check)
+        .class_function("maxFileSize", &Page::MaxFileSize)
+        .class_function("checkFileSize", &Page::CheckFileSize)
+        .function("fileBuffer", &Page::FileBuffer)
+        .function("decodeFile", &Page::DecodeFile)
+        .function("encodeFile", &Page::EncodeFile)
+        .function("tick", &Page::Tick)
+        .function("draw", &Page::Draw)
+        .function("pixels", &Page::Pixels)
+        .function("changedRect", &Page::ChangedRect)
+        .function("lampWidth", &Page::LampWidth)
+        .function("lampHeight", &Page::LampHeight)
+        .function("lampCount", &Page::LampCount)
+        .function("steps", &Page::Steps)
+        .function("position", &Page::Position)
+        .function("reset", &Page::Reset)
+        .function("timing", &Page::Timing)
+        .function("compileDetached", &Page::CompileDetached)
+        .function("patternBuffer", &Page::PatternBuffer)
+        .function("adopt", &Page::Adopt)
+        .function("pattern", &Page::Pattern)
+        .function("playingName", &Page::PlayingName)
+        .function("exportAnimation", &Page::ExportAnimation)
+        .function("chartSvg", &Page::ChartSvg)
+        .function("exportAll", &Page::ExportAll);
     emscripten::function("sliders", &Sliders);
     emscripten::function("words", &Words);
     emscripten::function("defaultText", &DefaultText);
