@@ -13,6 +13,7 @@
 #include "AnimationEncoders.h"
 #include "ChartWindow.h"
 #include "ErrorReport.h"
+#include "ExportNames.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 
@@ -132,12 +133,7 @@ private:
 
 QString ExportFileName(const QString& name, const QString& extension)
 {
-    QString base = name.trimmed();
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (base.isEmpty()) {
-        base = QStringLiteral("pattern");
-    }
-    return base + QLatin1Char('.') + extension;
+    return QString::fromStdString(ProposedFileName(name.toStdString(), extension.toStdString()));
 }
 
 void ShowLampRowMenu(QWidget* parent, const QPoint& globalPos,

@@ -26,8 +26,7 @@ struct PlayingPattern {
     ExportLook look;                 // the save dialog's choices; the window's look by default
 };
 
-// The file name a save dialog proposes for the pattern named `name`: "<name>.<extension>",
-// "/" made "_".
+// The file name a save dialog proposes for the pattern named `name` (ProposedFileName).
 QString ExportFileName(const QString& name, const QString& extension);
 
 // Opens the lamp row's menu at `globalPos`: "アニメーションを保存…" and "タイミングチャート…",

@@ -110,9 +110,9 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
         }
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
-        const int zeroLine = ZeroByteLine(bytes);
-        CheckPatterns(ByteLines(std::move(bytes)), [&](const PatternCheck& c) {
-            ++tally.patterns;
+        CheckPatternFile(std::move(bytes), [&](const PatternCheck& c) {
+            // A zero byte ending the text is a fault of the file, not one more pattern.
+            if (c.fault == nullptr || c.fault->kind != ErrorKind::ZeroByte) ++tally.patterns;
             if (c.fault != nullptr) ++tally.failing;
             if (json) {
                 WriteJson(shown, c, first, pending);
@@ -127,21 +127,6 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
             }
             if (writeFailed) pending.clear();
         });
-        if (zeroLine >= 0) {
-            // The text ends at a zero byte: the patterns after it would pass unseen.
-            ErrorInfo zero;
-            zero.kind = ErrorKind::ZeroByte;
-            zero.line = zeroLine;
-            PatternCheck c;
-            c.titleLine = zeroLine;
-            c.fault = &zero;
-            ++tally.failing;
-            if (json) {
-                WriteJson(shown, c, first, pending);
-            } else {
-                WriteText(shown, c, pending);
-            }
-        }
         if (writeFailed) break;
     }
     if (json) pending += first ? "]\n" : "\n]\n";

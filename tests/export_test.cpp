@@ -15,6 +15,7 @@
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
 #include "Errors.h"
+#include "ExportNames.h"
 #include "Resample.h"
 #include "SafeFile.h"
 #include "temp_folder.h"
@@ -827,6 +828,28 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(pixels, RgbaWithoutBlue(recorded.all[5].View()));
+}
+
+TEST(ExportNames, ProposedAndNumberedNamesAreSafeFileNames)
+{
+    const struct {
+        const char* name;
+        const char* proposed;  // for ".gif"
+    } proposals[] = {
+        {"ミヅレカ標準", "ミヅレカ標準.gif"},
+        {"\u3000a/b\u3000 ", "a_b.gif"},  // full-width spaces trimmed, "/" kept out
+        {"標準\u3000", "標準.gif"},       // a space after a character of three bytes
+        {"x\u3000y", "x\u3000y.gif"},     // a space inside stays
+        {" \t\u00a0", "pattern.gif"},
+        {"", "pattern.gif"},
+    };
+    for (const auto& p : proposals) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(ProposedFileName(p.name, "gif"), p.proposed);
+    }
+    EXPECT_EQ(ExportFileName(2, "a/b\\c", "svg"), "002-a_b_c.svg");
+    EXPECT_EQ(ExportFileName(3, " .x. ", "png"), "003-x.png");
+    EXPECT_EQ(ExportFileName(1, "", "gif"), "001.gif");
 }
 
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)

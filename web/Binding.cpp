@@ -86,16 +86,22 @@ val Cancelled()
     return result;
 }
 
-val OutOfMemory()
+// A failure that is no error kind of the core (kind and line -1), worded `message`.
+val FailedWith(const std::string& message)
 {
     val error = val::object();
     error.set("kind", -1);
     error.set("line", -1);
-    error.set("message", ja::OutOfMemoryMessage());
+    error.set("message", message);
     val result = val::object();
     result.set("ok", false);
     result.set("error", error);
     return result;
+}
+
+val OutOfMemory()
+{
+    return FailedWith(ja::OutOfMemoryMessage());
 }
 
 val ByteView(const std::string& bytes)
@@ -237,14 +243,7 @@ public:
         try {
             return CheckAll();
         } catch (const std::bad_alloc&) {
-            val error = val::object();
-            error.set("kind", -1);
-            error.set("line", -1);
-            error.set("message", ja::OutOfMemoryMessage());
-            val result = val::object();
-            result.set("ok", false);
-            result.set("error", error);
-            return result;
+            return OutOfMemory();
         }
     }
 
@@ -284,14 +283,7 @@ public:
         // refused with a word rather than shown as a screen of escapes.
         if (bytes_.find('\0') != std::string::npos) {
             bytes_.clear();
-            val error = val::object();
-            error.set("kind", -1);
-            error.set("line", -1);
-            error.set("message", PageWords("binaryFile"));
-            val result = val::object();
-            result.set("ok", false);
-            result.set("error", error);
-            return result;
+            return FailedWith(PageWords("binaryFile"));
         }
         output_ = PatternTextFromBytes(bytes_);
         bytes_.clear();
@@ -552,7 +544,6 @@ private:
             if (i > 0) bytes += '\n';
             bytes += lines_.rows[i];
         }
-        const int zeroLine = ZeroByteLine(bytes);
         val list = val::array();
         int n = 0;
         std::int64_t failing = 0;
@@ -575,16 +566,7 @@ private:
             }
             list.set(n++, entry);
         };
-        CheckPatterns(ByteLines(std::move(bytes)), add);
-        if (zeroLine >= 0) {
-            ErrorInfo zero;
-            zero.kind = ErrorKind::ZeroByte;
-            zero.line = zeroLine;
-            PatternCheck c;
-            c.titleLine = zeroLine;
-            c.fault = &zero;
-            add(c);
-        }
+        CheckPatternFile(std::move(bytes), add);
         val result = Ok();
         result.set("patterns", list);
         result.set("summary", ja::CheckSummary(n, failing));
@@ -669,6 +651,12 @@ std::string Words(const std::string& key)
     return PageWords(key);
 }
 
+// ProposedFileName with the types JavaScript strings cross as.
+std::string ProposedName(const std::string& name, const std::string& extension)
+{
+    return ProposedFileName(name, extension);
+}
+
 }  // namespace blinkcheck::web
 
 EMSCRIPTEN_BINDINGS(blinkcheck)
@@ -711,4 +699,5 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
     emscripten::function("bench", &Bench);
     emscripten::function("exportWords", &ExportWords);
     emscripten::function("playingNote", &blinkcheck::ja::PlayingPatternNote);
+    emscripten::function("proposedFileName", &ProposedName);
 }

@@ -12,4 +12,9 @@ namespace blinkcheck {
 // every pattern.
 std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
 
+// The name a save dialog proposes for one pattern's export: the pattern's name (UTF-8)
+// without white space at its ends (Unicode's, the full-width space included), "/" as "_",
+// "pattern" when nothing is left; then ".<extension>".
+std::string ProposedFileName(const std::string& nameUtf8, std::string_view extension);
+
 }  // namespace blinkcheck

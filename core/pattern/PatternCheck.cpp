@@ -1,6 +1,9 @@
 #include "PatternCheck.h"
 
 #include <string>
+#include <utility>
+
+#include "ShiftJis.h"
 
 namespace blinkcheck {
 
@@ -31,6 +34,22 @@ void CheckPatterns(const LineSource& lines,
             onPattern(check);
             continue;
         }
+        onPattern(check);
+    }
+}
+
+void CheckPatternFile(std::string bytes,
+                      const std::function<void(const PatternCheck&)>& onPattern)
+{
+    const int zeroLine = ZeroByteLine(bytes);
+    CheckPatterns(ByteLines(std::move(bytes)), onPattern);
+    if (zeroLine >= 0) {
+        ErrorInfo zero;
+        zero.kind = ErrorKind::ZeroByte;
+        zero.line = zeroLine;
+        PatternCheck check;
+        check.titleLine = zeroLine;
+        check.fault = &zero;
         onPattern(check);
     }
 }

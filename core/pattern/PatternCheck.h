@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "Errors.h"
@@ -27,5 +28,11 @@ struct PatternCheck {
 // OnPattern; anything else (out of memory) is thrown.
 void CheckPatterns(const LineSource& lines,
                    const std::function<void(const PatternCheck&)>& onPattern);
+
+// CheckPatterns over the lines of a pattern file's bytes (ByteLines). A zero byte ends the
+// text there, so the patterns after it would pass unseen: it is handed over last, as a
+// pattern at its line whose fault is ZeroByte.
+void CheckPatternFile(std::string bytes,
+                      const std::function<void(const PatternCheck&)>& onPattern);
 
 }  // namespace blinkcheck

@@ -63,6 +63,8 @@ export interface Module {
   defaultText(): Uint16Array;
   exportWords(): Record<string, string>;
   playingNote(name: string): string;
+  // The name the window's save dialog proposes for the pattern named `name`.
+  proposedFileName(name: string, extension: string): string;
 }
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.

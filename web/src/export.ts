@@ -7,26 +7,10 @@
 import type { Core } from './core';
 import type { Backroom, Busy, Exported, ExportedAll } from './backroom';
 import type { Look } from './worker';
+import { download } from './files';
 
 const animationFormats = ['gif', 'webp', 'png'] as const;  // the core's ImageFormat order
 const backgrounds = ['blue', 'black', 'white', 'transparent'] as const;  // ExportBackground's
-
-// The name the window proposes: the pattern's name trimmed, "/" as "_", "pattern" when empty.
-export function proposedName(name: string, extension: string): string {
-  const base = name.trim().replace(/\//g, '_');
-  return `${base || 'pattern'}.${extension}`;
-}
-
-function download(name: string, bytes: Uint8Array<ArrayBuffer>, type: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.append(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10000);
-}
 
 // The browser draws the core's SVG at its own size into a PNG (its fonts, not the
 // desktop's: only the SVG equals blinkcheck-cli's byte for byte).
@@ -160,7 +144,7 @@ export class ExportDialog {
   readonly open: (chart: boolean) => void;
 
   private fileNameFor(extension: string, all: boolean): string {
-    if (!all) return proposedName(this.c.core.page.playingName(), extension);
+    if (!all) return this.c.core.module.proposedFileName(this.c.core.page.playingName(), extension);
     return `${this.c.fileName().replace(/\.[^.]*$/, '') || 'pattern'}.zip`;
   }
 

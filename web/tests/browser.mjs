@@ -58,6 +58,17 @@ export const button = (page, name) => page.waitForSelector(`::-p-aria([name="${n
 // The status message, "" when none shows.
 export const alertText = (page) => page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
 
+// Replaces the editor's text by typing it on the 設定 page, as a user would.
+export async function typeText(page, text) {
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type(text);
+}
+
 // Opens `file` with 読込 (the page opened withoutPickers) and waits until it is in the editor.
 export async function loadFile(page, file) {
   await (await tab(page, '設定')).click();

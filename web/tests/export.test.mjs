@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { launch, openPage, tempFolder, cliPath, button, tab } from './browser.mjs';
+import { launch, openPage, tempFolder, cliPath, button, tab, typeText, alertText } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -123,13 +123,7 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
   const dir = tempFolder();
   // Two patterns, one failing, one without a body: --all writes the first alone.
   const source = '*2 one/two\n01B\n10B\n*x bad\n1B\n*3 three\n111B\n000B\n*1 last';
-  await (await tab(page, '設定')).click();
-  await page.click('.cm-content');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('a');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type(source);
+  await typeText(page, source);
   await (await tab(page, 'Disp')).click();
   for (const format of ['webp', 'gif']) {
     const name = await exportWith(page, { format, all: true });
@@ -149,7 +143,7 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
     assert.deepEqual(want, [`001-one_two.${format}`, `003-three.${format}`]);
     for (const f of want) await assertSamePicture(page, Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
     // The patterns left out are named with their reason.
-    const status = await page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+    const status = await alertText(page);
     assert.match(status, /4 行目/);
     await page.click('::-p-aria([name="閉じる"])');
   }
@@ -159,14 +153,8 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
 test('a cancelled export downloads nothing and the page goes on', async () => {
   const { page, downloads, close } = await openWithDownloads();
   // A long pattern, so the export is still running when cancel shows.
-  await (await tab(page, '設定')).click();
-  await page.click('.cm-content');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('a');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
   // The title on the row the selector's entry names (row 2), so the tab switch compiles it.
-  await page.keyboard.type('; cancelled\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
+  await typeText(page, '; cancelled\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
   await (await tab(page, 'Disp')).click();
   assert.match(await page.$eval('canvas', (c) => c.getAttribute('aria-label')), /回路数 8、2400 ステップ/);
   await page.evaluate(() => { document.getElementById('speed').value = '0'; });

@@ -6,26 +6,15 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, openPage, editorText, tempFolder, cliPath, pageUrl } from './browser.mjs';
+import {
+  launch, openPage, editorText, tempFolder, cliPath, pageUrl, tab, button, alertText, typeText,
+} from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
-const tab = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="tab"])`);
-const button = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="button"])`);
-const alertText = (page) => page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
 
-// Replaces the editor's text by typing it, as a user would.
-async function typeText(page, text) {
-  await (await tab(page, '設定')).click();
-  await page.click('.cm-content');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('a');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type(text);
-}
 
 test('loads from file:// without a single network request and shows lamps', async () => {
   const { page, requests, errors } = await openPage(browser);

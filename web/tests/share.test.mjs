@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join } from 'node:path';
-import { launch, openPage, editorText, tempFolder, tab, button, alertText, loadFile } from './browser.mjs';
+import {
+  launch, openPage, editorText, tempFolder, tab, button, alertText, loadFile, typeText,
+} from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -24,15 +26,6 @@ const shown = (page) => page.evaluate(() => ({
 
 const remembered = (page) => page.evaluate(() => localStorage.getItem('blinkcheck.text'));
 
-async function typeText(page, text) {
-  await (await tab(page, '設定')).click();
-  await page.click('.cm-content');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('a');
-  await page.keyboard.up('Control');
-  await page.keyboard.press('Backspace');
-  await page.keyboard.type(text);
-}
 
 // Copies the page's link; the link as the clipboard got it (or the field beside the button
 // when the browser kept the clipboard to itself).
