@@ -298,7 +298,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
 bool AllowedAsciiWord(const std::string& word)
 {
     static const std::set<std::string> kAllowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
-                                                   "END", "MiB",  "KiB", "FFFFFFFFH", "Shift", "JIS", "ZIP"};
+                                                   "END", "MiB",  "KiB", "FFFFFFFFH", "Shift", "JIS", "ZIP", "NUL"};
     return word.size() < 3 || kAllowed.count(word) != 0;
 }
 

@@ -238,7 +238,7 @@ public:
     // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
     // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte ends a
     // file. {ok: false, error} when memory runs out.
-    val Check() const
+    val Check(val /*progress*/) const
     {
         try {
             return CheckAll();

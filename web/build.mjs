@@ -35,7 +35,7 @@ const bundle = async (entry) => (await esbuild.build({
   legalComments: 'none',
 })).outputFiles[0].text;
 const pageScript = await bundle('src/main.ts');
-const editorScript = await bundle('src/editor-script.ts');
+const editorScript = await bundle('src/editor-entry.ts');
 // The second core's script (src/worker.ts), run in a worker made from the core's script
 // and this one; in the page it is data, never run, so it needs no hash.
 const workerScript = await bundle('src/worker.ts');
@@ -59,9 +59,10 @@ const csp = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
   "style-src 'unsafe-inline'",
-  'img-src data: blob:',
+  // The chart's PNG: the core's SVG drawn from a blob URL.
+  'img-src blob:',
   "connect-src 'none'",
-  // The second core's worker, made from the page's own scripts (src/backroom.ts).
+  // The second core's worker, made from the page's own scripts (src/second-core.ts).
   'worker-src blob:',
   "form-action 'none'",
   "base-uri 'none'",

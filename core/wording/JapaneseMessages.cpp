@@ -654,20 +654,40 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
         {"binaryFile",
          "このファイルはパターンファイル（テキスト）ではないため、読み込みませんでした。"},
+        {"storageOff",
+         "このブラウザーでは保存領域が使えないため、テキストを記憶できません。"
+         "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
         {"readFailed", "ファイルを読み込めませんでした。"},
         // %1: the first row holding such bytes.
         {"undecodable",
          "このファイルには、文字として読めないバイトがあります（%1 行目など）。"
-         "そのまま残してあり、保存すると元どおりに書き戻されます。"},
+         "そのまま残してあり、保存するとそのバイトのまま書き戻されます。"},
+        // %1: the first row holding a zero byte.
+        {"zeroByte",
+         "%1 行目にゼロのバイト（NUL）があります。ほかの文字と同じく残してあり、"
+         "すべてのパターンを読み、そのまま保存します。"},
+        {"lineEnds",
+         "このファイルの行末は CR LF ではありません。保存すると、デスクトップ版と同じく"
+         "行末を CR LF にして書き込みます。"},
         {"writeFailed", "ファイルを保存できませんでした。元のファイルはそのままです。"},
-        {"saved", "保存しました。"},
         {"loading", "読み込み中…"},
+        // %1: why the page's second core could not do the work.
+        {"reason", "（理由: %1）"},
+        {"compileFailed", "パターンを展開できませんでした。"},
+        {"checking", "チェックしています…"},
+        {"checkFailed", "チェックできませんでした。"},
+        // %1: how many entries are not shown yet.
+        {"showMore", "続きを表示（残り %1 件）"},
+        {"exportFailed", "書き出せませんでした。"},
+        {"noneSaved", "次のパターンは保存できませんでした。保存したファイルはありません。"},
         // Long work in the page's second core (its backroom.ts) and its exports (export.ts).
         {"compiling", "パターンを展開しています…"},
         {"savingChart", "タイミングチャートを保存しています…"},
         {"savingAll", "すべてのパターンを保存しています…"},
         {"saveChartCommand", "タイミングチャートを保存…"},
         {"format", "形式:"},
+        // The export dialog's button: the page downloads at once, with no dialog after it.
+        {"save", "保存"},
         {"fileName", "ファイル名:"},
         {"allPatterns", "すべてのパターンを 1 つの ZIP ファイルに保存する"},
         {"chartPngNote",
@@ -680,7 +700,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "リンクからパターンを読み取れませんでした。リンクが途中で切れているか、壊れています。"
          "いまのテキストはそのままです。"},
         {"linkTooLarge",
-         "リンクのテキストが 1 MiB を超えるため、開きませんでした。いまのテキストはそのままです。"},
+         "リンクが長すぎるため、開きませんでした（このページが作るリンクは、圧縮して 64 KiB、"
+         "元の大きさで 1 MiB まで）。いまのテキストはそのままです。"},
         {"linkNotUtf8",
          "リンクの中身が文字として読めないため、開きませんでした。いまのテキストはそのままです。"},
         {"shareTooLarge",
@@ -689,8 +710,12 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"shareNotText",
          "テキストに文字として読めないバイトがあるため、リンクにできません。"
          "保存ボタンでファイルに保存して送ってください。"},
+        // %1: the name of the pattern the link plays.
         {"linkCopied",
-         "リンクをコピーしました。開くと、このパターンがいまの速度と消灯時残光で再生されます。"},
+         "リンクをコピーしました。開くと、「%1」がいまの速度と消灯時残光で再生されます。"},
+        {"linkCopiedNoPattern",
+         "リンクをコピーしました。再生中のパターンはいまのテキストにないため、開くと最初の"
+         "パターンが再生されます。"},
         {"linkNotCopied",
          "リンクをコピーできませんでした。ボタンの横の欄からリンクを選んでコピーしてください。"},
     };

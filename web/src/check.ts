@@ -1,9 +1,13 @@
 // The チェック panel: every pattern of the text in text order, each with its circuits and
 // steps or its error, exactly as blinkcheck-cli check reports them (the core checks, the
-// shared table words). An entry is a button that moves the editor to its line; the list
-// is one tab stop, and the arrow keys, Home and End move between its entries.
+// shared table words). The check runs in the second core, so a long one never stalls the
+// page: it shows progress and can be cancelled. An entry is a button that moves the editor
+// to its line; the list is one tab stop, and the arrow keys, Home and End move between its
+// entries.
 
 import type { Core, CheckEntry } from './core';
+import type { SecondCore } from './second-core';
+import type { JobProgress } from './progress';
 
 // Entries drawn at once; more follow on request, so a text of a million patterns neither
 // stalls the page nor fills it with nodes nobody reads.
@@ -16,19 +20,22 @@ export class CheckPanel {
   private readonly summary: HTMLElement;
   private readonly more: HTMLButtonElement;
   private readonly stale: HTMLElement;
+  private runs = 0;
 
-  // `prepare` hands the editor's current text to the core; `goTo` moves the editor to a
-  // 0-based row, marking it failing with the message when one is given.
-  constructor(private readonly core: Core, root: HTMLElement, run: HTMLElement,
-              private readonly prepare: () => void,
+  // `text` is the editor's text; `goTo` moves the editor to a 0-based row, marking it
+  // failing with the message when one is given; `checked` hears the rows that fail.
+  constructor(private readonly core: Core, private readonly secondCore: SecondCore,
+              private readonly progress: JobProgress, private readonly root: HTMLElement, run: HTMLElement,
+              private readonly text: () => string,
               private readonly goTo: (line: number, error?: string) => void,
+              private readonly checked: (failingRows: Set<number>) => void,
               private readonly report: (message: string) => void) {
     const part = <T extends HTMLElement>(selector: string) => root.querySelector(selector) as T;
     this.list = part('ol');
     this.summary = part('.check-summary');
     this.more = part('.check-more');
     this.stale = part('.check-stale');
-    run.addEventListener('click', () => this.run());
+    run.addEventListener('click', () => void this.run());
     this.more.addEventListener('click', () => {
       const next = this.shown;
       this.showMore();
@@ -37,17 +44,29 @@ export class CheckPanel {
     this.list.addEventListener('keydown', (e) => this.move(e));
   }
 
-  // Checks the editor's text now and lists the result.
-  run(): void {
-    this.prepare();
-    const r = this.core.page.check();
-    if (!r.ok) { this.report(r.error.message); return; }
+  // Checks the editor's text and lists the result.
+  async run(): Promise<void> {
+    const text = this.text();
+    let r;
+    try {
+      r = await this.progress.run(this.core.words('checking'), (report, signal) =>
+        this.secondCore.check(text, report, signal));
+    } catch (e) {
+      this.report(`${this.core.words('checkFailed')} ${this.core.words('reason').replace('%1', (e as Error).message)}`);
+      return;
+    }
+    if (!r.ok) { if (!('cancelled' in r)) this.report(r.error.message); return; }
+    const failing = new Set<number>();
+    for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
+    this.checked(failing);
     this.entries = r.patterns;
     this.shown = 0;
     this.list.replaceChildren();
     this.summary.textContent = r.summary;
     this.stale.hidden = true;
     this.showMore();
+    // Counts the checks listed (tests wait for the next one).
+    this.root.dataset.checks = String(++this.runs);
   }
 
   // The text changed since the last check: the list no longer speaks for it.
@@ -63,7 +82,7 @@ export class CheckPanel {
     this.shown = end;
     const rest = this.entries.length - end;
     this.more.hidden = rest === 0;
-    this.more.textContent = `続きを表示（残り ${rest} 件）`;
+    this.more.textContent = `${this.core.words('showMore').replace('%1', String(rest))}`;
   }
 
   // Text only, never markup: titles and messages come from the user's file.

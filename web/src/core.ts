@@ -26,9 +26,9 @@ export interface PageBinding {
   setText(): void;
   titles(): Title[];
   compile(start: number): Result<{ line: number; ms: number }>;
-  check(): Result<{ summary: string; patterns: CheckEntry[] }>;
+  check(progress?: (done: number, total: number) => boolean): Result<{ summary: string; patterns: CheckEntry[] }> | { ok: false; cancelled: true };
   fileBuffer(bytes: number): Uint8Array;
-  decodeFile(name: string): Result<{ text: Uint16Array; undecodableRow?: number }>;
+  decodeFile(name: string): Result<{ text: Uint16Array; undecodableRow?: number; zeroByteRow?: number }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;
   tick(speed: number, afterglow: number, now: number, showing: boolean): boolean;
   draw(width: number): number;
@@ -105,14 +105,12 @@ export function setPageText(page: PageBinding, text: string): void {
 export class Core {
   readonly page: PageBinding;
   readonly sliders: Sliders;
-  readonly maxFileSize: number;
   readonly module: Module;
 
   private constructor(module: Module) {
     this.module = module;
     this.page = new module.Page();
     this.sliders = module.sliders();
-    this.maxFileSize = module.Page.maxFileSize();
   }
 
   static async load(): Promise<Core> {
@@ -126,14 +124,6 @@ export class Core {
 
   // The editor's text (rows separated by "\n") becomes what the core lists and compiles.
   setText(text: string): void { setPageText(this.page, text); }
-
-  // A file's bytes as editor text and the first row (from 1) holding bytes that are no
-  // character, if any; or the core's error (over the size limit, no text).
-  decode(bytes: Uint8Array, name: string): Result<{ text: string; undecodableRow?: number }> {
-    this.page.fileBuffer(bytes.length).set(bytes);
-    const r = this.page.decodeFile(name);
-    return r.ok ? { ok: true, text: unitsToString(r.text), undecodableRow: r.undecodableRow } : r;
-  }
 
   // The text given by setText as the file's bytes (a copy), or the core's error.
   encode(name: string): Result<{ bytes: Uint8Array<ArrayBuffer> }> {

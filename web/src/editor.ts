@@ -1,11 +1,13 @@
 // The 設定 page's editor: CodeMirror with line numbers, the pattern language highlighted,
 // undo/redo, search, and the failing line marked with its message. Lines never wrap, so
-// the editor's rows are the file's lines.
+// the editor's rows are the file's lines. Control characters and the characters that turn
+// the direction of text (U+202E and its kin) show as visible marks, so a line reads as it
+// is stored. A file dropped on it is no text to insert: the page loads it as 読込 does.
 
-import { EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
+import { Compartment, EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
 import {
   EditorView, Decoration, type DecorationSet, keymap, lineNumbers, highlightActiveLine,
-  highlightActiveLineGutter, drawSelection,
+  highlightActiveLineGutter, drawSelection, highlightSpecialChars,
 } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
@@ -57,15 +59,25 @@ const errorLine = StateField.define<DecorationSet>({
   provide: (f) => EditorView.decorations.from(f),
 });
 
+// Direction marks and embeddings, isolates and overrides, beside the control characters
+// CodeMirror shows already.
+const directionControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+
 export class PatternEditor {
   readonly view: EditorView;
   private changed = false;
   private onChange: () => void;
   private readonly extensions: Extension[];
+  private readonly editable = new Compartment();
 
   constructor(parent: HTMLElement, text: string, onChange: () => void) {
     this.onChange = onChange;
     const extensions: Extension[] = this.extensions = [
+      highlightSpecialChars({ addSpecialChars: directionControls }),
+      EditorState.phrases.of({ 'Control character': '制御文字' }),
+      this.editable.of([]),
+      // Files dropped here go to the page (a drop on the document), never into the text.
+      EditorView.domEventHandlers({ drop: (e) => !!e.dataTransfer?.types.includes('Files') }),
       lineNumbers(),
       highlightActiveLineGutter(),
       highlightActiveLine(),
@@ -93,6 +105,16 @@ export class PatternEditor {
     this.changed = true;
   }
 
+  // Replaces the whole text as one change the user can undo (another tab's text, say).
+  replaceText(text: string): void {
+    this.view.dispatch({ changes: { from: 0, to: this.view.state.doc.length, insert: text } });
+  }
+
+  // While a file loads the text cannot be changed, as in the window.
+  setReadOnly(readOnly: boolean): void {
+    this.view.dispatch({ effects: this.editable.reconfigure(readOnly ? [EditorState.readOnly.of(true), EditorView.editable.of(false)] : []) });
+  }
+
   // Whether the text changed since the last call.
   takeChanged(): boolean {
     const c = this.changed;
@@ -110,6 +132,14 @@ export class PatternEditor {
       effects: EditorView.scrollIntoView(target.from, { y: 'center' }),
     });
     this.view.focus();
+  }
+
+  // The row marked failing (0-based), or null.
+  markedLine(): number | null {
+    const marks = this.view.state.field(errorLine);
+    let line: number | null = null;
+    marks.between(0, this.view.state.doc.length, (from) => { line = this.view.state.doc.lineAt(from).number - 1; return false; });
+    return line;
   }
 
   // Marks row `line` (0-based) as failing with `message`; null clears the mark.

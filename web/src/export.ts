@@ -1,11 +1,12 @@
 // Saving the playing pattern as the window's lamp-row menu does: the animation (GIF, WebP,
 // PNG) with the save dialog's choices (background, whole lamps), or the timing chart (SVG,
 // PNG), or every pattern of the text as one ZIP of the files blinkcheck-cli writes with
-// --all. The work runs in the second core (backroom.ts) with progress and cancel; a
-// cancelled export downloads nothing.
+// --all. The work runs in the second core (second-core.ts) with its own progress and
+// cancel; a cancelled export downloads nothing.
 
 import type { Core } from './core';
-import type { Backroom, Busy, Exported, ExportedAll } from './backroom';
+import type { Exported, ExportedAll, SecondCore } from './second-core';
+import type { JobProgress } from './progress';
 import type { Look } from './worker';
 import { download } from './files';
 
@@ -37,13 +38,14 @@ async function svgToPng(svg: Uint8Array<ArrayBuffer>): Promise<Uint8Array<ArrayB
 
 export interface ExportContext {
   core: Core;
-  backroom: Backroom;
-  busy: Busy;
+  secondCore: SecondCore;
+  progress: JobProgress;
   text: () => string;              // the editor's text
   fileName: () => string;          // the text's file name
   speed: () => number;
   afterglow: () => number;
-  showStatus: (message: string) => void;
+  // A problem to show: a line and the lines under it.
+  problem: (message: string, details?: string[]) => void;
 }
 
 export class ExportDialog {
@@ -102,7 +104,7 @@ export class ExportDialog {
     buttons.className = 'buttons';
     const save = document.createElement('button');
     save.type = 'button';
-    save.textContent = '保存';
+    save.textContent = page('save');
     const cancel = document.createElement('button');
     cancel.type = 'button';
     cancel.textContent = w.cancel;
@@ -144,23 +146,23 @@ export class ExportDialog {
   readonly open: (chart: boolean) => void;
 
   private fileNameFor(extension: string, all: boolean): string {
-    if (!all) return this.c.core.module.proposedFileName(this.c.core.page.playingName(), extension);
-    return `${this.c.fileName().replace(/\.[^.]*$/, '') || 'pattern'}.zip`;
+    const module = this.c.core.module;
+    if (!all) return module.proposedFileName(this.c.core.page.playingName(), extension);
+    return module.proposedFileName(this.c.fileName().replace(/\.[^.]*$/, '') || 'pattern', 'zip');
   }
 
   private async run(extension: string, all: boolean, look: Look): Promise<void> {
-    const { core, backroom, busy } = this.c;
+    const { core, secondCore, progress } = this.c;
     const name = this.fileNameFor(extension, all);
     const label = all ? core.words('savingAll') : this.chart ? core.words('savingChart') : this.words.savingAnimation;
     try {
       if (all) {
-        const r: ExportedAll = await busy.run(label, (report) =>
-          backroom.all(this.c.text(), this.chart ? 'svg' : extension, look, report),
-        () => backroom.cancel());
-        if (!r.ok) { if (!r.cancelled) this.c.showStatus(r.error.message); return; }
-        if (r.count > 0) download(name, r.bytes, 'application/zip');
+        const r: ExportedAll = await progress.run(label, (report, signal) =>
+          secondCore.all(this.c.text(), this.chart ? 'svg' : extension, look, report, signal));
+        if (!r.ok) { if (!r.cancelled) this.c.problem(r.error.message); return; }
+        if (r.count > 0) download(name, r.zip, 'application/zip');
         if (r.failures.length > 0) {
-          this.c.showStatus([core.words('someNotSaved'), ...r.failures.map((f) => f.message)].join('\n'));
+          this.c.problem(core.words(r.count > 0 ? 'someNotSaved' : 'noneSaved'), r.failures.map((f) => f.message));
         }
         return;
       }
@@ -169,17 +171,17 @@ export class ExportDialog {
       const playing = core.page.playingName();
       let r: Exported;
       if (this.chart) {
-        r = await busy.run(label, () => backroom.chart(pattern, lampCount, playing), () => backroom.cancel());
+        r = await progress.run(label, (_report, signal) => secondCore.chart(pattern, lampCount, playing, signal));
         if (r.ok && extension === 'png') r = { ok: true, bytes: await svgToPng(r.bytes) };
       } else {
-        r = await busy.run(label, (report) =>
-          backroom.animation(pattern, lampCount, playing, animationFormats.indexOf(extension as typeof animationFormats[number]), look, report),
-        () => backroom.cancel());
+        r = await progress.run(label, (report, signal) =>
+          secondCore.animation(pattern, lampCount, playing, animationFormats.indexOf(extension as typeof animationFormats[number]), look, report, signal));
       }
-      if (!r.ok) { if (!r.cancelled) this.c.showStatus(r.error.message); return; }
+      if (!r.ok) { if (!r.cancelled) this.c.problem(r.error.message); return; }
       download(name, r.bytes, `image/${extension === 'svg' ? 'svg+xml' : extension}`);
-    } catch {
-      this.c.showStatus(core.words('writeFailed'));
+    } catch (e) {
+      // The second core gave up (out of memory, say): say so, and why.
+      this.c.problem(`${core.words('exportFailed')} ${core.words('reason').replace('%1', (e as Error).message)}`);
     }
   }
 }

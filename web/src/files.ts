@@ -17,7 +17,9 @@ type PickerWindow = Window & {
 
 const pickerTypes = [{ description: 'パターンファイル', accept: { 'text/plain': ['.txt'] } }];
 
-export interface OpenedFile { name: string; size: number; bytes: () => Promise<Uint8Array>; }
+// A file the user picked or dropped. It becomes the target of 保存 only through
+// Files.accept(), once its load succeeded: a refused or failed load leaves the target alone.
+export interface OpenedFile { name: string; size: number; bytes: () => Promise<Uint8Array>; handle: FileHandle | null; }
 
 export class Files {
   private handle: FileHandle | null = null;
@@ -37,9 +39,7 @@ export class Files {
         if ((e as DOMException).name === 'AbortError') return null;
         throw e;
       }
-      const file = await handles[0].getFile();
-      this.handle = handles[0];
-      return this.wrap(file);
+      return this.wrap(await handles[0].getFile(), handles[0]);
     }
     const file = await new Promise<File | null>((resolve) => {
       this.input.value = '';
@@ -47,13 +47,28 @@ export class Files {
       this.input.oncancel = () => resolve(null);
       this.input.click();
     });
-    if (!file) return null;
-    this.handle = null;
-    return this.wrap(file);
+    return file ? this.wrap(file, null) : null;
   }
 
-  private wrap(file: File): OpenedFile {
-    return { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()) };
+  // The first file of a drop, with its handle where the browser gives one; null when the
+  // drop holds no file.
+  async dropped(data: DataTransfer): Promise<OpenedFile | null> {
+    const item = Array.from(data.items).find((i) => i.kind === 'file');
+    if (!item) return null;
+    const withHandle = item as DataTransferItem & { getAsFileSystemHandle?: () => Promise<(FileHandle & { kind: string }) | null> };
+    // Asked for before any await: the drop's items are readable only while it is handled.
+    const handle = withHandle.getAsFileSystemHandle?.().catch(() => null) ?? Promise.resolve(null);
+    const file = item.getAsFile();
+    if (!file) return null;
+    const h = await handle;
+    return this.wrap(file, h && h.kind === 'file' ? h : null);
+  }
+
+  // The loaded file becomes what 保存 writes back to.
+  accept(file: OpenedFile): void { this.handle = file.handle; }
+
+  private wrap(file: File, handle: FileHandle | null): OpenedFile {
+    return { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()), handle };
   }
 
   // Writes `bytes` back to the opened file where allowed, else asks where (File System
@@ -90,9 +105,9 @@ export class Files {
   }
 }
 
-// Hands `bytes` to the browser as a download named `name`.
-export function download(name: string, bytes: Uint8Array<ArrayBuffer>, type: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
+// Hands `data` to the browser as a download named `name`.
+export function download(name: string, data: Uint8Array<ArrayBuffer> | Blob, type: string): void {
+  const url = URL.createObjectURL(data instanceof Blob ? data : new Blob([data], { type }));
   const a = document.createElement('a');
   a.href = url;
   a.download = name;

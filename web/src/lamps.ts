@@ -1,6 +1,6 @@
 // The Disp page's lamp row: the core's 22 ms tick and its pixels drawn into a canvas that
-// spans the page's width (n + 1 lamps, the last one cut). A test-only virtual clock
-// (?clock=virtual) ticks only when asked, so a test can line the page up with an export.
+// spans the page's width (n + 1 lamps, the last one cut). A test-only virtual clock ticks
+// only when asked (frame()), so a test can line the page up with an export.
 
 import type { Core } from './core';
 
@@ -64,12 +64,9 @@ export class LampView {
     if (showing) this.draw();
   }
 
-  // Plays in real time: a frame every 22 ms, as the window's timer.
+  // Plays in real time: a frame every 22 ms, as the window's timer. The playback state was
+  // set to its start values (and the first pattern compiled) before.
   start(): void {
-    const ms = this.core.sliders.frameMs;
-    this.core.page.reset(performance.now());
-    this.timer = window.setInterval(() => this.frame(performance.now()), ms);
+    this.timer = window.setInterval(() => this.frame(performance.now()), this.core.sliders.frameMs);
   }
-
-  stop(): void { window.clearInterval(this.timer); }
 }

@@ -1,68 +1,70 @@
 // The page: the window's model in a browser. Two tabs ("Disp": speed, lamp row, selector,
 // afterglow; "設定": the editor and 保存 / 読込), compiles at the window's events (picking a
-// title, switching tabs, at start; never on edit), and the core doing all the work.
+// title, switching tabs, at start; never on edit), and the core doing all the work. This
+// file puts the page's parts together; each part keeps its own state in its own module.
 
-import { Core, type CoreError, type Title } from './core';
+import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
 import { editorLoaded, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
-import { Files } from './files';
-import { Memory } from './storage';
-import { runBenchmarks } from './bench';
+import { Files, type OpenedFile } from './files';
+import { StoredText, type TextRecord } from './storage';
 import { CheckPanel } from './check';
 import { readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
-import { Backroom, Busy, longText } from './backroom';
+import { SecondCore } from './second-core';
+import { JobProgress } from './progress';
 import { ExportDialog } from './export';
+import { Messages } from './messages';
+import { Playback } from './playback';
+import { TextKeeper } from './text-keeper';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+const defaultFileName = 'pattern.txt';
 
-function showStatus(message: string): void {
-  el('status-text').textContent = message;
-  el('status').hidden = false;
-}
-function hideStatus(): void { el('status').hidden = true; }
+// Test only, set by a test before the page's scripts run (a link cannot set it): frames
+// happen only when the test asks, at f * 22 ms.
+type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
   const core = await Core.load();
   timings.coreLoaded = performance.now();
-  const params = new URLSearchParams(location.search);
-  const virtualClock = params.get('clock') === 'virtual';
-  const memory = new Memory();
-  // A share link's text shows instead of the remembered one (which it never replaces
-  // unasked: see LinkHold); a link that cannot be read leaves the page as it was.
+  const words = (key: string, ...values: (string | number)[]) =>
+    values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
+  const messages = new Messages(el('status'), el('status-list'), el('status-close'), el('success'));
+  const reason = (e: unknown) => words('reason', e instanceof Error ? e.message : String(e));
+
+  // What the editor starts with: a share link's text, else a link's edited text kept from
+  // the last visit, else the remembered text, else the built-in one. A link's text that
+  // would replace a different remembered text waits beside it (the bar asks).
+  let keeper: TextKeeper | null = null;
+  const store = new StoredText((record) => keeper?.otherTabWrote(record));
   const opened = await readLink(location.hash);
   const link = opened?.ok ? opened.link : null;
   window.addEventListener('hashchange', () => location.reload());
-  // A link's text comes from no file of this browser's (unless it is the remembered text).
-  let fileName = (link && link.text !== memory.text() ? null : memory.fileName()) || 'pattern.txt';
+  const remembered = store.remembered();
+  const held = store.heldLinkText();
+  const linkText = link?.text ?? (held !== null && held !== remembered?.text ? held : null);
+  const holding = linkText !== null && remembered !== null && remembered.text !== linkText;
+  const startText = linkText ?? remembered?.text ?? core.defaultText();
+  let fileName = (holding ? null : remembered?.fileName) || defaultFileName;
 
   const speed = el<HTMLInputElement>('speed');
   const afterglow = el<HTMLInputElement>('afterglow');
   const s = core.sliders;
   Object.assign(speed, { min: String(s.speedMin), max: String(s.speedMax), value: String(s.speedDefault) });
   Object.assign(afterglow, { min: String(s.afterglowMin), max: String(s.afterglowMax), value: String(s.afterglowDefault) });
+  if (link?.speed != null) speed.value = String(link.speed);
+  if (link?.afterglow != null) afterglow.value = String(link.afterglow);
 
   // The editor is made once the first lamps show (it is the slowest part of the start),
   // or at once when something needs it. Until then the text is `startText`.
-  const startText = link?.text ?? memory.text() ?? core.defaultText();
-  if (link?.speed != null) speed.value = String(link.speed);
-  if (link?.afterglow != null) afterglow.value = String(link.afterglow);
   let editor: PatternEditor | null = null;
   const text = () => (editor ? editor.text() : startText);
-  let rememberTimer = 0;
-  const remember = () => {
-    window.clearTimeout(rememberTimer);
-    if (hold.holding()) return;
-    if (!memory.remember(text(), fileName)) showStatus(core.words('storageFull'));
-  };
-  // The failing line to mark once the editor is made.
   let pendingMark: CoreError | null = null;
-  // Only once the editor's script has run (see editor-loader.ts).
   const ensureEditor = (): PatternEditor => {
     editor ??= new (editorLoaded())(el('editor'), startText, () => {
-      window.clearTimeout(rememberTimer);
-      rememberTimer = window.setTimeout(remember, 500);
+      keeper?.edited();
       checkPanel.markStale();
     });
     if (pendingMark) {
@@ -77,141 +79,140 @@ async function main(): Promise<void> {
     const changed = editor ? editor.takeChanged() : false;
     if (changed || !synced) { core.setText(text()); synced = true; }
   };
-  window.addEventListener('pagehide', remember);
-  el('file-name').textContent = fileName;
+  const showFileName = () => { el('file-name').textContent = fileName; };
+  showFileName();
+
+  const progress = new JobProgress(el('busy'), core.module.exportWords().cancel);
+  const secondCore = new SecondCore();
 
   const tabs = new Tabs(el('tabs'), () => {
     whenEditorLoaded(ensureEditor);
-    compileSelected();
+    playback.compileSelected();
     if (onDisp()) lamps.draw(true);
   });
   const onDisp = () => tabs.current() === 0;
   const canvas = el<HTMLCanvasElement>('lamps');
   const lamps = new LampView(core, canvas, () => speed.valueAsNumber, () => afterglow.valueAsNumber, onDisp);
 
-  const describeRow = () => {
-    const steps = core.page.steps();
-    canvas.setAttribute('aria-label',
-      `電球の列: 回路数 ${core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`);
-  };
+  const playback = new Playback({
+    core, secondCore, progress, text, sync,
+    compiled: (error) => {
+      if (!error) {
+        editor?.markError(null);
+        pendingMark = null;
+        messages.withdraw('compile');
+        return;
+      }
+      if (editor) editor.markError(error.line >= 0 ? error.line : null, error.message);
+      else pendingMark = error;
+      messages.error(error.message, [], 'compile');
+    },
+    failed: (why) => messages.error(`${words('compileFailed')} ${words('reason', why)}`),
+  }, el<HTMLSelectElement>('selector'), canvas);
 
-  // Long work goes to the second core, with progress when it takes long.
-  const backroom = new Backroom();
-  // The selector lists the titles when it is opened, as the window's drop-down does.
-  const selector = el<HTMLSelectElement>('selector');
-  let listedText: string | null = null;
-  const showTitles = (titles: Title[]) => {
-    const keep = selector.selectedIndex;
-    selector.replaceChildren(...titles.map((t) => new Option(t.title, String(t.line))));
-    selector.selectedIndex = keep < selector.options.length ? keep : -1;
+  // 読込 (and a file dropped anywhere) and 保存.
+  const files = new Files(el<HTMLInputElement>('file-input'));
+  let loading = false;
+  const load = async (file: OpenedFile) => {
+    const check = core.checkFileSize(file.name, file.size);
+    if (!check.ok) { messages.error(check.error.message); return; }
+    if (loading) return;
+    loading = true;
+    const e = ensureEditor();
+    e.setReadOnly(true);
+    try {
+      const bytes = await file.bytes();
+      const crlfOnly = lineEndsAreCrLf(bytes);
+      const r = await progress.run(words('loading'), (_report, signal) => secondCore.decode(bytes, file.name, signal));
+      if (!r.ok) { if ('error' in r) messages.error(r.error.message); return; }
+      e.setText(r.text);
+      files.accept(file);
+      fileName = file.name;
+      showFileName();
+      checkPanel.markStale();
+      messages.withdraw('compile');
+      if (r.undecodableRow) messages.error(words('undecodable', r.undecodableRow));
+      if (r.zeroByteRow) messages.error(words('zeroByte', r.zeroByteRow));
+      if (!crlfOnly) messages.error(words('lineEnds'));
+      // Loading a file answers a waiting link: the file's text is the one kept now.
+      if (hold.holding()) { hold.release(); keeper!.dropLink(); }
+      keeper!.writeNow();
+    } catch (error) {
+      messages.error(`${words('readFailed')} ${reason(error)}`);
+    } finally {
+      e.setReadOnly(false);
+      loading = false;
+    }
   };
-  const listTitles = () => {
-    // A long text is listed by the second core, and the list shows when it is ready.
-    if (text().length > longText) {
-      const now = text();
-      if (now === listedText) return;
-      listedText = now;
-      void backroom.titles(now).then((titles) => { if (Array.isArray(titles) && listedText === now) showTitles(titles); });
+  el('load').addEventListener('click', async () => {
+    let file: OpenedFile | null;
+    try {
+      file = await files.open();
+    } catch (error) {
+      messages.error(`${words('readFailed')} ${reason(error)}`);
       return;
     }
-    sync();
-    const now = text();
-    if (now === listedText) return;
-    listedText = now;
-    showTitles(core.page.titles());
-  };
-  selector.addEventListener('focus', listTitles);
-  selector.addEventListener('mousedown', listTitles);
-  selector.addEventListener('change', () => compileSelected());
-
-  const reportError = (error: CoreError) => {
-    if (editor) editor.markError(error.line >= 0 ? error.line : null, error.message);
-    else pendingMark = error;
-    showStatus(error.message);
-  };
-  const busy = new Busy(el('busy'), el('busy-text'), el<HTMLProgressElement>('busy-bar'), el<HTMLButtonElement>('busy-cancel'));
-  el('busy-cancel').textContent = core.module.exportWords().cancel;
-  // A long text is compiled there and the steps handed to the playing core, which then
-  // plays them as if it had compiled them itself.
-  const compileLong = async (line: number) => {
-    const r = await busy.run(core.words('compiling'), () => backroom.compile(text(), line));
-    if (!r.ok && 'cancelled' in r) return;
-    if (r.changed) {
-      core.page.patternBuffer(r.pattern!.length).set(r.pattern!);
-      core.page.adopt(r.lampCount!, r.name!);
-    }
-    if (r.ok) { editor?.markError(null); hideStatus(); } else reportError(r.error);
-    describeRow();
-  };
-  const compileFrom = (line: number) => {
-    if (text().length > longText) { void compileLong(line); return; }
-    sync();
-    const r = core.page.compile(line);
-    if (r.ok) {
-      editor?.markError(null);
-      pendingMark = null;
-      hideStatus();
-    } else {
-      reportError(r.error);
-    }
-    describeRow();
-  };
-  function compileSelected(): void {
-    if (selector.selectedIndex >= 0) compileFrom(Number(selector.value));
-  }
-
-  // 読込 and 保存.
-  const files = new Files(el<HTMLInputElement>('file-input'));
-  el('load').addEventListener('click', async () => {
-    try {
-      const file = await files.open();
-      if (!file) return;
-      const check = core.checkFileSize(file.name, file.size);
-      if (!check.ok) { showStatus(check.error.message); return; }
-      const bytes = await file.bytes();
-      const r = await busy.run(core.words('loading'), () => backroom.decode(bytes, file.name));
-      if (!r.ok) { if ('error' in r) showStatus(r.error.message); return; }
-      ensureEditor().setText(r.text);
-      checkPanel.markStale();
-      fileName = file.name;
-      el('file-name').textContent = fileName;
-      if (r.undecodableRow) showStatus(core.words('undecodable').replace('%1', String(r.undecodableRow)));
-      else hideStatus();
-      hold.release();
-      remember();
-    } catch {
-      showStatus(core.words('readFailed'));
-    }
+    if (file) await load(file);
   });
-  el('save').addEventListener('click', async () => {
+  document.addEventListener('dragover', (e) => {
+    if (!e.dataTransfer?.types.includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (e) => {
+    if (!e.dataTransfer?.types.includes('Files')) return;
+    e.preventDefault();
+    void files.dropped(e.dataTransfer).then((file) => (file ? load(file) : undefined),
+      (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+  });
+
+  const save = async () => {
+    if (loading) return;
     sync();
     const r = core.encode(fileName);
-    if (!r.ok) { reportError(r.error); return; }
+    if (!r.ok) { messages.error(r.error.message); return; }
+    const zeroRow = text().split('\n').findIndex((row) => row.includes('\0'));
     try {
       const written = await files.save(fileName, r.bytes);
       if (written === null) return;
       fileName = written;
-      el('file-name').textContent = fileName;
-      hold.release();
-      remember();
-    } catch {
-      showStatus(core.words('writeFailed'));
+      showFileName();
+      if (zeroRow >= 0) messages.error(words('zeroByte', zeroRow + 1));
+      // Saving is no answer to a waiting link: the remembered text stays unless kept.
+      keeper!.savedToFile();
+    } catch (error) {
+      messages.error(`${words('writeFailed')} ${reason(error)}`);
     }
+  };
+  el('save').addEventListener('click', () => void save());
+  // Ctrl+S (⌘S) is 保存, never the browser's "save page as"; not while an IME composes.
+  document.addEventListener('keydown', (e) => {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey || e.shiftKey || e.key.toLowerCase() !== 's') return;
+    e.preventDefault();
+    if (e.isComposing || e.keyCode === 229) return;
+    void save();
   });
-  el('status-close').addEventListener('click', hideStatus);
 
   // チェック: every pattern at once; an entry moves the editor to its line.
-  const checkPanel = new CheckPanel(core, el('check'), el('check-run'), sync, (line, error) => {
+  const checkPanel = new CheckPanel(core, secondCore, progress, el('check'), el('check-run'), text, (line, error) => {
     const e = ensureEditor();
     if (error !== undefined) e.markError(line, error);
     e.moveToLine(line);
-  }, showStatus);
+  }, (failing) => {
+    // A line marked failing that the check finds fixed loses its mark.
+    const marked = editor?.markedLine() ?? null;
+    if (marked !== null && !failing.has(marked)) {
+      editor!.markError(null);
+      messages.withdraw('compile');
+    }
+  }, (message) => messages.error(message));
 
   // アニメーションを保存… and タイミングチャートを保存…
   let exporter: ExportDialog | null = null;
   const openExport = (chart: boolean) => {
     exporter ??= new ExportDialog({
-      core, backroom, busy, text, fileName: () => fileName, showStatus,
+      core, secondCore, progress, text, fileName: () => fileName,
+      problem: (message, details) => messages.error(message, details),
       speed: () => speed.valueAsNumber, afterglow: () => afterglow.valueAsNumber,
     }, el('app'));
     exporter.open(chart);
@@ -221,35 +222,83 @@ async function main(): Promise<void> {
   el('save-chart').textContent = core.words('saveChartCommand');
   el('save-chart').addEventListener('click', () => openExport(true));
 
-  // リンクをコピー, and the answer to a link's text while the remembered one waits.
-  shareButton(el('share'), el<HTMLInputElement>('share-link'), () => ({
-    text: text(), speed: speed.valueAsNumber, afterglow: afterglow.valueAsNumber,
-    line: selector.selectedIndex >= 0 ? Number(selector.value) : null,
-  }), (word) => showStatus(core.words(word)));
-  const hold = new LinkHold(opened, memory.text(), el('link-bar'), el('link-keep'), el('link-back'), remember, () => {
-    ensureEditor().setText(memory.text() ?? core.defaultText());
-    checkPanel.markStale();
-    fileName = memory.fileName() || 'pattern.txt';
-    el('file-name').textContent = fileName;
-    listTitles();
-    selector.selectedIndex = selector.options.length > 0 ? 0 : -1;
-    compileFrom(0);
+  // リンクをコピー: the link plays what plays here. The playing pattern's title is looked up
+  // in the text being shared (nearest to where it was) and compiled from there, so the
+  // link's line and this row agree; a title no longer in the text is not promised.
+  let sharedName = '';
+  shareButton(el('share'), el<HTMLInputElement>('share-link'), async () => {
+    const now = text();
+    const { line, title } = playback.playing();
+    let at: number | null = null;
+    if (title !== null) {
+      const rows = now.split('\n');
+      rows.forEach((row, i) => {
+        if (row === title && (at === null || Math.abs(i - line) < Math.abs(at - line))) at = i;
+      });
+    }
+    if (at !== null) {
+      playback.selectLine(at);
+      playback.compileFrom(at);
+      sharedName = core.page.playingName();
+    }
+    return { text: now, speed: speed.valueAsNumber, afterglow: afterglow.valueAsNumber, line: at };
+  }, (word) => messages.error(words(word)), (copied) => {
+    if (!copied) { messages.error(words('linkNotCopied')); return; }
+    messages.success(sharedName ? words('linkCopied', sharedName) : words('linkCopiedNoPattern'));
+    sharedName = '';
   });
 
-  // At start: the Disp page, the titles listed, the first pattern compiled and playing.
+  // The bar of a link's text that waits, and the bar of another tab's change.
+  const showText = (record: TextRecord) => {
+    ensureEditor().replaceText(record.text);
+    fileName = record.fileName || defaultFileName;
+    showFileName();
+    checkPanel.markStale();
+    playback.selectLine(0);
+    playback.compileFrom(0);
+  };
+  const hold = new LinkHold(el('link-bar'), el('link-keep'), el('link-back'), () => keeper!.keepLink(), () => {
+    keeper!.dropLink();
+    showText(store.remembered() ?? { text: core.defaultText(), fileName: defaultFileName });
+  });
+  if (holding) hold.hold();
+  let otherRecord: TextRecord | null = null;
+  const otherBar = el('other-tab-bar');
+  el('other-tab-take').addEventListener('click', () => {
+    otherBar.hidden = true;
+    if (otherRecord) showText(otherRecord);
+    keeper!.resolved();
+  });
+  el('other-tab-keep').addEventListener('click', () => {
+    otherBar.hidden = true;
+    keeper!.resolved();
+  });
+  keeper = new TextKeeper(store, hold, {
+    text, fileName: () => fileName,
+    storageState: (state) => {
+      if (state === 'ok') messages.withdraw('storage');
+      else messages.error(words(state === 'full' ? 'storageFull' : 'storageOff'), [], 'storage');
+    },
+    otherTab: (record) => {
+      otherRecord = record;
+      otherBar.hidden = false;
+    },
+  });
+
+  // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled
+  // into a playback state set to its start values first, and playing from the first frame.
+  const virtualClock = (window as TestWindow).blinkcheckTestClock === 'virtual';
   tabs.select(0, false);
-  core.page.reset(0);
-  listTitles();
-  const linked = Array.from(selector.options).findIndex((o) => link?.line != null && Number(o.value) === link.line);
-  if (selector.options.length > 0) selector.selectedIndex = Math.max(linked, 0);
-  compileFrom(linked >= 0 ? link!.line! : 0);
-  if (opened && !opened.ok) showStatus(core.words(opened.word));
+  core.page.reset(virtualClock ? 0 : performance.now());
+  playback.selectLine(link?.line ?? null);
+  const selector = el<HTMLSelectElement>('selector');
+  playback.compileFrom(selector.selectedIndex >= 0 ? Number(selector.value) : 0);
+  if (opened && !opened.ok) messages.error(words(opened.word));
   lamps.draw(true);
   timings.firstLamps = performance.now();
   whenEditorLoaded(ensureEditor);
 
   if (virtualClock) {
-    // Test only: frame f happens at f * 22 ms, and only when a test asks for it.
     let frame = 0;
     Object.assign(window, {
       blinkcheckTest: {
@@ -263,12 +312,28 @@ async function main(): Promise<void> {
   } else {
     lamps.start();
   }
-  Object.assign(window, { blinkcheckBench: () => runBenchmarks(core), blinkcheckLinkBench: linkRoundTripMs });
+  Object.assign(window, { blinkcheckBench: () => core.bench(), blinkcheckLinkBench: linkRoundTripMs });
+}
+
+// Whether every line of `bytes` ends with CR LF (the window's line end, which 保存 writes).
+function lineEndsAreCrLf(bytes: Uint8Array): boolean {
+  for (let i = 0; i < bytes.length; ++i) {
+    if (bytes[i] === 0x0A && (i === 0 || bytes[i - 1] !== 0x0D)) return false;
+    if (bytes[i] === 0x0D && bytes[i + 1] !== 0x0A) return false;
+  }
+  return true;
 }
 
 const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = { scriptStart: performance.now() };
 Object.assign(window, { blinkcheckTimings: timings });
 main().catch((e) => {
   timings.error = String(e);
-  showStatus(`起動できませんでした: ${e}`);
+  const status = document.getElementById('status');
+  const list = document.getElementById('status-list');
+  if (status && list) {
+    const item = document.createElement('li');
+    item.textContent = `起動できませんでした: ${e}`;
+    list.append(item);
+    status.hidden = false;
+  }
 });

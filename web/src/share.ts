@@ -10,6 +10,9 @@ export const maxLinkTextBytes = 1 << 20;
 // The most a link may carry compressed: links longer than this get cut by mail programs
 // and chat services.
 export const maxLinkCompressedBytes = 64 << 10;
+// The longest fragment a link made here can have ("#p=", the base64url of the most it may
+// carry compressed, and the three numbers); a longer one is refused before any decoding.
+export const maxLinkFragment = 3 + Math.ceil((maxLinkCompressedBytes * 4) / 3) + 48;
 // Compressed input is fed in pieces this big: each expands to at most about 1032 times
 // as much, which bounds what one step of decompression makes before the limit is seen.
 const inflatePiece = 512;
@@ -20,11 +23,13 @@ export type LinkRead = { ok: true; link: Link } | { ok: false; word: string };
 
 // Reads the link in `hash` (location.hash); null when the fragment holds no text.
 export async function readLink(hash: string): Promise<LinkRead | null> {
+  if (hash.length > maxLinkFragment) return /[#&]p=/.test(hash.slice(0, 64)) ? { ok: false, word: 'linkTooLarge' } : null;
   const fields = new URLSearchParams(hash.replace(/^#/, ''));
   const packed = fields.get('p');
   if (packed === null) return null;
   const compressed = fromBase64Url(packed);
   if (!compressed) return { ok: false, word: 'linkBroken' };
+  if (compressed.length > maxLinkCompressedBytes) return { ok: false, word: 'linkTooLarge' };
   const bytes = await inflate(compressed, maxLinkTextBytes);
   if (bytes === 'tooLarge') return { ok: false, word: 'linkTooLarge' };
   if (bytes === 'broken') return { ok: false, word: 'linkBroken' };
@@ -46,8 +51,8 @@ export async function readLink(hash: string): Promise<LinkRead | null> {
   };
 }
 
-// The address `base` with `text` and the sliders in its fragment; `line` is the playing
-// pattern's 0-based title row. Refused, with the page's message, when the text is too large
+// The address `base` (without its query and fragment, which may hold anything) with `text`
+// and the sliders in its fragment; `line` is the playing pattern's 0-based title row. Refused, with the page's message, when the text is too large
 // for a link or holds bytes that are no character (a link carries characters only).
 export async function makeLink(base: string, text: string, speed: number, afterglow: number,
                                line: number | null): Promise<{ ok: true; url: string } | { ok: false; word: string }> {
@@ -56,54 +61,63 @@ export async function makeLink(base: string, text: string, speed: number, afterg
   if (utf8.length > maxLinkTextBytes) return { ok: false, word: 'shareTooLarge' };
   const compressed = await deflate(utf8, maxLinkCompressedBytes);
   if (!compressed) return { ok: false, word: 'shareTooLarge' };
-  let url = `${base.split('#')[0]}#p=${toBase64Url(compressed)}&s=${speed}&a=${afterglow}`;
+  let url = `${base.split(/[?#]/)[0]}#p=${toBase64Url(compressed)}&s=${speed}&a=${afterglow}`;
   if (line !== null && line >= 0) url += `&t=${line + 1}`;
   return { ok: true, url };
 }
 
 // The copy button: builds the link and puts it on the clipboard, and in the field beside
 // the button, where it can be selected by hand when the browser refuses the clipboard.
+// `current` gives what to share (null: nothing, it said why); `said` hears whether the link
+// was copied.
 export function shareButton(button: HTMLElement, field: HTMLInputElement,
-                            current: () => { text: string; speed: number; afterglow: number; line: number | null },
-                            say: (word: string) => void): void {
+                            current: () => Promise<{ text: string; speed: number; afterglow: number; line: number | null } | null>,
+                            refused: (word: string) => void, said: (copied: boolean) => void): void {
   button.addEventListener('click', async () => {
-    const c = current();
+    const c = await current();
+    if (!c) return;
     const r = await makeLink(location.href, c.text, c.speed, c.afterglow, c.line);
-    if (!r.ok) { field.hidden = true; say(r.word); return; }
+    if (!r.ok) { field.hidden = true; refused(r.word); return; }
     field.value = r.url;
     field.hidden = false;
     try {
       await navigator.clipboard.writeText(r.url);
-      say('linkCopied');
+      said(true);
     } catch {
       field.select();
-      say('linkNotCopied');
+      said(false);
     }
   });
 }
 
-// Whether the text of an opened link must wait for the user before it is remembered: it
-// must when it would replace a different remembered text. `keep` and `back` are the
-// bar's two answers.
-export class LinkHold {
-  private waiting: boolean;
+// Takes the share link out of the address (no new history entry): a reload then shows the
+// stored text, not the link's original.
+export function dropLinkFromAddress(): void {
+  if (location.hash) history.replaceState(null, '', location.href.split('#')[0]);
+}
 
-  constructor(opened: LinkRead | null, remembered: string | null, private readonly bar: HTMLElement,
-              keep: HTMLElement, back: HTMLElement, onKeep: () => void, onBack: () => void) {
-    this.waiting = !!opened?.ok && remembered !== null && remembered !== opened.link.text;
-    bar.hidden = !this.waiting;
-    keep.addEventListener('click', () => { this.release(); onKeep(); });
-    back.addEventListener('click', () => {
-      this.release();
-      // The address no longer names the link, so a reload shows the remembered text.
-      history.replaceState(null, '', location.href.split('#')[0]);
-      onBack();
-    });
+// A share link's text waiting beside a different remembered text, until the user keeps it
+// or goes back to the remembered one with the bar's two buttons. Its edits meanwhile are
+// stored beside the remembered text (see StoredText.hold), never over it.
+export class LinkHold {
+  private waiting = false;
+
+  constructor(private readonly bar: HTMLElement, keep: HTMLElement, back: HTMLElement,
+              onKeep: () => void, onBack: () => void) {
+    bar.hidden = true;
+    keep.addEventListener('click', () => { this.release(); dropLinkFromAddress(); onKeep(); });
+    back.addEventListener('click', () => { this.release(); dropLinkFromAddress(); onBack(); });
+  }
+
+  // The editor now shows a link's text that must wait.
+  hold(): void {
+    this.waiting = true;
+    this.bar.hidden = false;
   }
 
   holding(): boolean { return this.waiting; }
 
-  // The user chose what the editor holds (kept the link, loaded a file, saved).
+  // The user chose what the editor holds.
   release(): void {
     this.waiting = false;
     this.bar.hidden = true;

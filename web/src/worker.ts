@@ -1,10 +1,12 @@
-// The page's second core, in a Web Worker (see backroom.ts for how it is made and asked):
-// the long work, so the page keeps answering while it runs. Decoding a file, compiling a long
-// text, and every export. Each request {id, op, ...} gets {id, result}; a long one also
-// {id, progress: [done, total]} now and then. There is no cancel message: the page ends
-// the worker, which stops the work wherever it is.
+// The page's second core, in a Web Worker (see second-core.ts for how it is made and asked):
+// the long work, so the page keeps answering while it runs. Decoding a file, listing,
+// compiling and checking a long text, and every export. Each request {id, op, ...} gets
+// {id, result}; a long one also {id, progress: [done, total]} now and then; a request the
+// core could not carry out (it threw or aborted) gets {id, failure: reason}, and the page
+// then replaces this worker. There is no cancel message: the page ends the worker, which
+// stops the work wherever it is.
 
-import { zipSync, type Zippable } from 'fflate';
+import { Zip, ZipDeflate, ZipPassThrough } from 'fflate';
 import { createModule, setPageText, unitsToString, type Module, type PageBinding } from './core';
 
 interface Scope {
@@ -20,6 +22,7 @@ export type Request =
   | { op: 'decode'; bytes: Uint8Array; name: string }
   | { op: 'compile'; text: string; start: number }
   | { op: 'titles'; text: string }
+  | { op: 'check'; text: string }
   | { op: 'animation'; pattern: Uint8Array; lampCount: number; name: string; format: number; look: Look }
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: Look };
@@ -39,6 +42,9 @@ function usePattern(p: PageBinding, pattern: Uint8Array, lampCount: number, name
   p.adopt(lampCount, name);
 }
 
+// The archive's bytes are moved into a blob in pieces of this size.
+const zipPiece = 8 << 20;
+
 // Reports progress at most every 100 ms, and never cancels (the page ends the worker).
 function progressOf(id: number): (done: number, total: number) => boolean {
   let last = 0;
@@ -54,7 +60,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'decode': {
       p.fileBuffer(r.bytes.length).set(r.bytes);
       const d = p.decodeFile(r.name);
-      return [d.ok ? { ok: true, text: unitsToString(d.text), undecodableRow: d.undecodableRow } : d, []];
+      return [d.ok ? { ok: true, text: unitsToString(d.text), undecodableRow: d.undecodableRow, zeroByteRow: d.zeroByteRow } : d, []];
     }
     case 'compile': {
       useText(p, r.text);
@@ -65,6 +71,9 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'titles':
       useText(p, r.text);
       return [p.titles(), []];
+    case 'check':
+      useText(p, r.text);
+      return [p.check(progressOf(id)), []];
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
       const { speed, afterglow, background, wholeLamps } = r.look;
@@ -83,14 +92,30 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'all': {
       useText(p, r.text);
       const { speed, afterglow, background, wholeLamps } = r.look;
-      const files: Zippable = {};
+      // The archive is streamed into blobs a piece at a time, which the browser may keep on
+      // disk: no more than the core's cap on the files is ever held.
+      const parts: Blob[] = [];
+      let pending: Uint8Array[] = [];
+      let pendingBytes = 0;
+      const flush = () => { if (pending.length > 0) { parts.push(new Blob(pending as BlobPart[])); pending = []; pendingBytes = 0; } };
+      const zip = new Zip((error, chunk, final) => {
+        if (error) throw error;
+        pending.push(chunk);
+        pendingBytes += chunk.length;
+        if (pendingBytes >= zipPiece || final) flush();
+      });
+      let count = 0;
       // Pictures are compressed already; the charts' text is not.
-      const level = r.extension === 'svg' ? 6 : 0;
-      const e = p.exportAll(r.extension, speed, afterglow, background, wholeLamps,
-        (name, bytes) => { files[name] = [bytes.slice(), { level }]; }, progressOf(id));
+      const e = p.exportAll(r.extension, speed, afterglow, background, wholeLamps, (name, bytes) => {
+        const entry = r.extension === 'svg' ? new ZipDeflate(name, { level: 6 }) : new ZipPassThrough(name);
+        zip.add(entry);
+        entry.push(bytes.slice(), true);
+        ++count;
+      }, progressOf(id));
       if (!e.ok) return [e, []];
-      const zip = zipSync(files);
-      return [{ ok: true, bytes: zip, failures: e.failures, count: Object.keys(files).length }, [zip.buffer]];
+      zip.end();
+      flush();
+      return [{ ok: true, zip: new Blob(parts, { type: 'application/zip' }), failures: e.failures, count }, []];
     }
   }
 }
@@ -98,9 +123,9 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
 scope.onmessage = async (e: MessageEvent) => {
   if (e.data.wasm) { modulePromise = createModule(e.data.wasm as ArrayBuffer); return; }
   const { id, request } = e.data as { id: number; request: Request };
-  const module = await modulePromise!;
-  page ??= new module.Page();
   try {
+    const module = await modulePromise!;
+    page ??= new module.Page();
     const [result, transfer] = run(page, id, request);
     scope.postMessage({ id, result }, transfer);
   } catch (error) {

@@ -23,10 +23,12 @@ export async function launch() {
   });
 }
 
-// Opens the page (query: e.g. "?clock=virtual") and waits for its first lamps. Records
-// every request that is not the page itself or data held in the page.
-export async function openPage(browser, { query = '', withoutPickers = false, context = null } = {}) {
+// Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest) and
+// waits for its first lamps. Records every request that is not the page itself or data
+// held in the page.
+export async function openPage(browser, { query = '', withoutPickers = false, context = null, virtualClock = false } = {}) {
   const page = await (context ?? browser).newPage();
+  if (virtualClock) await page.evaluateOnNewDocument(() => { window.blinkcheckTestClock = 'virtual'; });
   await page.setViewport({ width: 900, height: 700 });
   const requests = [];
   page.on('request', (r) => {
@@ -47,16 +49,19 @@ export async function openPage(browser, { query = '', withoutPickers = false, co
   return { page, requests, errors };
 }
 
-// The editor's whole text (all rows; the editor keeps its text as the file's lines).
+// The editor's whole text (all rows; the editor keeps its text as the file's lines), as
+// CodeMirror holds it: its view shows control characters as marks.
 export async function editorText(page) {
-  return page.evaluate(() => Array.from(document.querySelectorAll('.cm-content .cm-line'), (l) => l.textContent).join('\n'));
+  return page.evaluate(() => document.querySelector('.cm-content').cmTile.view.state.doc.toString());
 }
 
 // The page's controls by their accessible names, as a user finds them.
 export const tab = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="tab"])`);
 export const button = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="button"])`);
-// The status message, "" when none shows.
-export const alertText = (page) => page.$eval('#status', (s) => (s.hidden ? '' : s.textContent));
+// The problems shown, "" when none shows.
+export const alertText = (page) => page.$eval('#status-list', (s) => (s.parentElement.hidden ? '' : s.textContent));
+// The success shown, "" when none shows.
+export const successText = (page) => page.$eval('#success', (s) => (s.hidden ? '' : s.textContent));
 
 // Replaces the editor's text by typing it on the 設定 page, as a user would.
 export async function typeText(page, text) {

@@ -25,7 +25,9 @@ function cliCheck(file) {
 
 // Runs the check and reads the panel: the same fields as cliCheck, and each error's message.
 async function panel(page) {
+  const before = await page.$eval('#check', (c) => c.dataset.checks ?? '0');
   await (await button(page, 'チェック')).click();
+  await page.waitForFunction((b) => (document.getElementById('check').dataset.checks ?? '0') !== b, { timeout: 30000 }, before);
   return page.$$eval('#check li button', (buttons) => buttons.map((b) => {
     const title = b.querySelector('.check-title').textContent;
     const detail = b.querySelector('.check-detail').textContent;
@@ -48,7 +50,7 @@ function assertJapaneseMessages(entries) {
 }
 
 test('the panel lists every pattern as blinkcheck-cli check does for the same bytes', async () => {
-  const { page } = await openPage(browser, { query: '?clock=virtual', withoutPickers: true });
+  const { page } = await openPage(browser, { virtualClock: true, withoutPickers: true });
   const dir = tempFolder();
   const defaultFile = join(dir, 'default.txt');
   writeFileSync(defaultFile, Buffer.from(await page.evaluate(() => blinkcheckTest.fileBytes())));
@@ -90,9 +92,10 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
   const { page } = await openPage(browser, { withoutPickers: true });
   await loadFile(page, join(fixtures, 'mixed.txt'));
   await panel(page);
+  // The row holding the cursor, as the editor holds it.
   const cursorLine = () => page.evaluate(() => {
-    const line = document.querySelector('.cm-activeLine');
-    return line ? line.textContent : null;
+    const { state } = document.querySelector('.cm-content').cmTile.view;
+    return state.doc.lineAt(state.selection.main.head).text;
   });
 
   // A failing pattern: the editor marks its failing line, as a compile would.

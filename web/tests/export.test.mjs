@@ -3,7 +3,7 @@
 // byte. A cancelled export downloads nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
@@ -14,9 +14,9 @@ before(async () => { browser = await launch(); });
 after(async () => { await browser?.close(); });
 
 // The page with its downloads going to a folder of their own.
-async function openWithDownloads() {
+async function openWithDownloads({ virtualClock = false } = {}) {
   const context = await browser.createBrowserContext();
-  const { page, errors } = await openPage(browser, { context, withoutPickers: true });
+  const { page, errors } = await openPage(browser, { context, withoutPickers: true, virtualClock });
   const downloads = tempFolder();
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
@@ -31,35 +31,9 @@ async function waitForFile(path) {
   return readFileSync(path);
 }
 
-// A GIF's frames as the browser decodes them: each frame's pixels (a digest) and delay.
-// The palette's order may differ between the wasm and the native quantiser; what shows may not.
-async function gifFrames(page, bytes) {
-  return page.evaluate(async (b64) => {
-    const data = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const decoder = new ImageDecoder({ data, type: 'image/gif' });
-    await decoder.tracks.ready;
-    const frames = [];
-    for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
-      const { image } = await decoder.decode({ frameIndex: i });
-      const c = new OffscreenCanvas(image.displayWidth, image.displayHeight);
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      const digest = await crypto.subtle.digest('SHA-256', g.getImageData(0, 0, c.width, c.height).data);
-      frames.push(`${c.width}x${c.height} ${image.duration} ${btoa(String.fromCharCode(...new Uint8Array(digest)))}`);
-      image.close();
-    }
-    decoder.close();
-    return frames;
-  }, bytes.toString('base64'));
-}
-
-// Equal bytes, or for a GIF the same frames with the same delays.
-async function assertSamePicture(page, got, want, what) {
-  if (got.equals(want)) return;
-  assert.ok(what.startsWith('gif'), `${what} equals the CLI's byte for byte`);
-  const [a, b] = [await gifFrames(page, got), await gifFrames(page, want)];
-  assert.ok(a.length > 1);
-  assert.deepEqual(a, b, `${what}: the frames and delays equal the CLI's`);
+// Byte for byte: the GIF palette's order is deterministic, so any difference is a fault.
+function assertSameBytes(got, want, what) {
+  assert.ok(got.equals(want), `${what} equals the CLI's byte for byte (${got.length} against ${want.length} bytes)`);
 }
 
 // Opens the export dialog (chart or animation), makes the choices and saves; returns the
@@ -75,16 +49,13 @@ async function exportWith(page, { chart = false, format, all = false, background
   return name;
 }
 
-test('the playing pattern and its chart equal blinkcheck-cli render and chart', async () => {
-  const { page, errors, downloads, close } = await openWithDownloads();
+test('right after opening, before any compile by the user, the playing pattern and its chart equal blinkcheck-cli render and chart', async () => {
+  const { page, errors, downloads, close } = await openWithDownloads({ virtualClock: true });
   const dir = tempFolder();
   const text = join(dir, 'default.txt');
   const bytes = await page.evaluate(() => ({ line: Number(document.getElementById('selector').value) + 1 }));
-  // The default text as the page saves it.
-  await (await tab(page, '設定')).click();
-  await (await button(page, '保存')).click();
-  writeFileSync(text, await waitForFile(join(downloads, 'pattern.txt')));
-  await (await tab(page, 'Disp')).click();
+  // The default text as the page would save it (no click: a tab switch compiles).
+  writeFileSync(text, Buffer.from(await page.evaluate(() => blinkcheckTest.fileBytes())));
 
   const cases = [
     { format: 'gif', args: [] },
@@ -99,7 +70,7 @@ test('the playing pattern and its chart equal blinkcheck-cli render and chart', 
     const got = await waitForFile(join(downloads, name));
     const want = join(dir, `want.${c.format}`);
     execFileSync(cliPath, ['render', text, '--start', String(bytes.line), '-o', want, ...c.args]);
-    await assertSamePicture(page, got, readFileSync(want), `${c.format} on ${c.background ?? 'blue'}`);
+    assertSameBytes(got, readFileSync(want), `${c.format} on ${c.background ?? 'blue'}`);
     execFileSync('rm', [join(downloads, name)]);
   }
 
@@ -133,15 +104,12 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
     const text = join(dir, 'all.txt');
     writeFileSync(text, source);
     const out = join(dir, `all-${format}`);
-    try {
-      execFileSync(cliPath, ['render', text, '--all', '-o', out, '--format', format], { stdio: 'pipe' });
-    } catch (e) {
-      assert.equal(e.status, 1, 'the CLI reported the failing pattern');
-    }
+    const cli = spawnSync(cliPath, ['render', text, '--all', '-o', out, '--format', format], { stdio: 'pipe' });
+    assert.equal(cli.status, 1, `the CLI reported the failing pattern: ${cli.stderr}`);
     const want = readdirSync(out).sort();
     assert.deepEqual(Object.keys(files).sort(), want);
     assert.deepEqual(want, [`001-one_two.${format}`, `003-three.${format}`]);
-    for (const f of want) await assertSamePicture(page, Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
+    for (const f of want) assertSameBytes(Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
     // The patterns left out are named with their reason.
     const status = await alertText(page);
     assert.match(status, /4 行目/);
@@ -159,12 +127,12 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   assert.match(await page.$eval('canvas', (c) => c.getAttribute('aria-label')), /回路数 8、2400 ステップ/);
   await page.evaluate(() => { document.getElementById('speed').value = '0'; });
   await exportWith(page, { format: 'webp' });
-  const cancel = await page.waitForSelector('#busy:not([hidden]) #busy-cancel:not([hidden])', { timeout: 5000 });
+  const cancel = await page.waitForSelector('#busy:not([hidden]) .job button', { timeout: 5000 });
   assert.equal(await cancel.evaluate((b) => b.textContent), 'キャンセル');
-  const progress = await page.$eval('#busy-bar', (b) => b.getAttribute('aria-labelledby'));
-  assert.equal(progress, 'busy-text');
+  const progress = await page.$eval('#busy .job progress', (b) => document.getElementById(b.getAttribute('aria-labelledby')).textContent);
+  assert.match(progress, /保存/);
   // The cancel button takes the focus, and Esc presses it, as in the window's dialog.
-  await page.waitForFunction(() => document.activeElement?.id === 'busy-cancel');
+  await page.waitForFunction(() => document.activeElement?.matches('#busy .job button'));
   await page.keyboard.press('Escape');
   await page.waitForSelector('#busy', { hidden: true });
   await new Promise((r) => setTimeout(r, 1500));

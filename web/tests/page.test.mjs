@@ -31,7 +31,7 @@ test('loads from file:// without a single network request and shows lamps', asyn
 });
 
 test('the lamp row equals the exporter frame at the same virtual time', async () => {
-  const { page } = await openPage(browser, { query: '?clock=virtual' });
+  const { page } = await openPage(browser, { virtualClock: true });
   const dir = tempFolder();
   const file = join(dir, 'default.txt');
   writeFileSync(file, Buffer.from(await page.evaluate(() => blinkcheckTest.fileBytes())));
@@ -245,7 +245,7 @@ test('a 16 MiB file loads in the second core with progress while the page answer
   const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
   await chooser.accept([file]);
   await page.waitForSelector('#busy:not([hidden]) progress', { timeout: 5000 });
-  assert.match(await page.$eval('#busy-text', (t) => t.textContent), /読み込み中/);
+  assert.match(await page.$eval('#busy .job-label', (t) => t.textContent), /読み込み中/);
   // The page answers while the second core decodes: the tab switch and the slider.
   const started = Date.now();
   await (await tab(page, 'Disp')).click();

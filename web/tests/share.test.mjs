@@ -7,7 +7,7 @@ import { writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
-  launch, openPage, editorText, tempFolder, tab, button, alertText, loadFile, typeText,
+  launch, openPage, editorText, tempFolder, tab, button, alertText, successText, loadFile, typeText,
 } from './browser.mjs';
 
 let browser;
@@ -24,7 +24,7 @@ const shown = (page) => page.evaluate(() => ({
   afterglow: document.getElementById('afterglow').value,
 }));
 
-const remembered = (page) => page.evaluate(() => localStorage.getItem('blinkcheck.text'));
+const remembered = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('blinkcheck.record'))?.text ?? null);
 
 
 // Copies the page's link; the link as the clipboard got it (or the field beside the button
@@ -32,7 +32,7 @@ const remembered = (page) => page.evaluate(() => localStorage.getItem('blinkchec
 async function copyLink(page) {
   await (await tab(page, 'Disp')).click();
   await (await button(page, 'リンクをコピー')).click();
-  await page.waitForFunction(() => !document.getElementById('status').hidden);
+  await page.waitForFunction(() => !document.getElementById('status').hidden || !document.getElementById('success').hidden);
   return page.$eval('#share-link', (f) => f.value);
 }
 
@@ -50,7 +50,7 @@ test('a link made by the page reopens to the same text, title and sliders, sendi
   await page.$eval('#speed', (s) => { s.value = '240'; });
   await page.$eval('#afterglow', (s) => { s.value = '7'; });
   const link = await copyLink(page);
-  assert.match(await alertText(page), /コピーしました/);
+  assert.match(await successText(page), /コピーしました/);
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
   assert.match(link, /^file:\/\/[^#]*#p=[A-Za-z0-9_-]+&s=240&a=7&t=4$/);
   await context.close();
@@ -143,6 +143,7 @@ test('a link that cannot be read gets its message and the page keeps its own tex
       await (await tab(page, '設定')).click();
       assert.equal(await editorText(page), markup);
       await (await button(page, 'チェック')).click();
+      await page.waitForSelector('#check .check-title');
       assert.equal(await page.$eval('#check .check-title', (t) => t.textContent), '4 <img src=x onerror="window.owned=1">');
       assert.equal(await page.$$eval('img', (i) => i.length), 0);
       assert.equal(await page.evaluate(() => window.owned), undefined);

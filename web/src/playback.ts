@@ -1,0 +1,139 @@
+// The Disp page's playing pattern, as the window's: the selector lists the titles when it is
+// opened, and picking a title, switching tabs and the start compile the selected pattern
+// (never an edit). A long text is listed and compiled by the second core, and the steps
+// are handed to the playing core, which then plays them as if it had compiled them itself.
+
+import type { Core, CoreError, Title } from './core';
+import { longText, type SecondCore } from './second-core';
+import type { JobProgress } from './progress';
+
+export interface PlaybackContext {
+  core: Core;
+  secondCore: SecondCore;
+  progress: JobProgress;
+  // The editor's text, and handing it to the playing core when it changed.
+  text: () => string;
+  sync: () => void;
+  // A compile's outcome: the failing pattern's error, or null when it compiled.
+  compiled: (error: CoreError | null) => void;
+  // The second core could not do the work (its reason).
+  failed: (reason: string) => void;
+}
+
+export class Playback {
+  private listedText: string | null = null;
+  private listing: AbortController | null = null;
+  private compiling: AbortController | null = null;
+  // The title row the playing pattern was compiled from, and that row's text.
+  private playingLine = -1;
+  private playingTitle: string | null = null;
+
+  constructor(private readonly c: PlaybackContext, private readonly selector: HTMLSelectElement,
+              private readonly row: HTMLCanvasElement) {
+    selector.addEventListener('focus', () => this.listTitles());
+    selector.addEventListener('mousedown', () => this.listTitles());
+    selector.addEventListener('change', () => this.compileSelected());
+  }
+
+  // The title row of the playing pattern and that row's text, as compiled.
+  playing(): { line: number; title: string | null } { return { line: this.playingLine, title: this.playingTitle }; }
+
+  // Lists the titles of the editor's text in the selector, keeping the selected entry.
+  listTitles(): void {
+    const now = this.c.text();
+    if (now === this.listedText) return;
+    if (now.length > longText) {
+      this.listing?.abort();
+      const controller = (this.listing = new AbortController());
+      this.c.secondCore.titles(now, controller.signal).then((titles) => {
+        if (!Array.isArray(titles) || this.c.text() !== now) return;
+        this.listedText = now;
+        this.show(titles);
+      }, (e: Error) => this.c.failed(e.message));
+      return;
+    }
+    this.c.sync();
+    this.listedText = now;
+    this.show(this.c.core.page.titles());
+  }
+
+  // Lists the titles and selects the one on row `line` (0-based), else the first.
+  selectLine(line: number | null): void {
+    this.listTitles();
+    const options = Array.from(this.selector.options);
+    const at = line === null ? -1 : options.findIndex((o) => Number(o.value) === line);
+    this.selector.selectedIndex = options.length > 0 ? Math.max(at, 0) : -1;
+  }
+
+  compileSelected(): void {
+    if (this.selector.selectedIndex >= 0) this.compileFrom(Number(this.selector.value));
+  }
+
+  // Compiles the first pattern whose title is at or after row `line` into the playing core.
+  compileFrom(line: number): void {
+    this.compiling?.abort();
+    this.compiling = null;
+    const text = this.c.text();
+    if (text.length > longText) { void this.compileLong(text, line); return; }
+    this.c.sync();
+    const r = this.c.core.page.compile(line);
+    this.note(text, r.ok ? r.line : -2);
+    this.c.compiled(r.ok ? null : r.error);
+    this.describe();
+  }
+
+  private async compileLong(text: string, line: number): Promise<void> {
+    const controller = (this.compiling = new AbortController());
+    try {
+      const r = await this.c.progress.run(this.c.core.words('compiling'), (_report, signal) => {
+        signal.addEventListener('abort', () => controller.abort());
+        return this.c.secondCore.compile(text, line, controller.signal);
+      });
+      if (!r.ok && 'cancelled' in r) return;
+      if (r.changed) {
+        this.c.core.page.patternBuffer(r.pattern!.length).set(r.pattern!);
+        this.c.core.page.adopt(r.lampCount!, r.name!);
+      }
+      this.note(text, r.ok ? r.line : -2);
+      this.c.compiled(r.ok ? null : r.error);
+    } catch (e) {
+      this.c.failed((e as Error).message);
+    } finally {
+      if (this.compiling === controller) this.compiling = null;
+      this.describe();
+    }
+  }
+
+  // Describes the row to a screen reader: circuits, steps, playing or not.
+  describe(): void {
+    const steps = this.c.core.page.steps();
+    this.row.setAttribute('aria-label',
+      `電球の列: 回路数 ${this.c.core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`);
+  }
+
+  // Remembers where the playing pattern came from: `line` its title row (-1 nothing
+  // changed, -2 failed).
+  private note(text: string, line: number): void {
+    if (line === -1) return;
+    this.playingLine = line;
+    this.playingTitle = line >= 0 ? rowOf(text, line) : null;
+  }
+
+  private show(titles: Title[]): void {
+    const keep = this.selector.selectedIndex;
+    this.selector.replaceChildren(...titles.map((t) => new Option(t.title, String(t.line))));
+    this.selector.selectedIndex = keep < this.selector.options.length ? keep : -1;
+  }
+}
+
+// Row `line` (0-based) of `text`, null past its end.
+export function rowOf(text: string, line: number): string | null {
+  let start = 0;
+  for (let i = 0; i < line; ++i) {
+    const next = text.indexOf('\n', start);
+    if (next < 0) return null;
+    start = next + 1;
+  }
+  const end = text.indexOf('\n', start);
+  return text.slice(start, end < 0 ? text.length : end);
+}
