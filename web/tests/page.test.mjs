@@ -207,7 +207,6 @@ test('a hostile file is refused with a message and the page answers within a sec
     const started = Date.now();
     await chooser.accept([file]);
     await page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 1000 });
-    assert.equal(await page.evaluate(() => 1 + 1), 2);
     assert.ok(Date.now() - started < 1000, `${name} answered in ${Date.now() - started} ms`);
     assert.match(await alertText(page), expected);
     assert.equal(await editorText(page), before, `${name} left the editor alone`);
@@ -261,5 +260,170 @@ test('a 16 MiB file loads in the second core with progress while the page answer
   await page.waitForFunction(() => document.querySelector('#selector option')?.textContent === '8 big', { timeout: 60000 });
   await page.select('#selector', '0');
   await page.waitForFunction(() => /回路数 8、1525200 ステップ/.test(document.querySelector('canvas').getAttribute('aria-label')), { timeout: 60000 });
+  await page.close();
+});
+
+// The brightness picture of each whole lamp of the row now: the pixel at each lamp's centre.
+const lampWidth = 68;
+const lampCentres = (page) => page.$eval('canvas', (c, w) => {
+  const g = c.getContext('2d');
+  const lamps = [];
+  for (let x = w / 2; x + w / 2 <= c.width; x += w) lamps.push(Array.from(g.getImageData(x, 40, 1, 1).data.slice(0, 3)).join(','));
+  return lamps;
+}, lampWidth);
+
+test('from the first frame the row plays the title\'s circuits, for the built-in text and a link', async () => {
+  const text = '*3 three\n001B\n010B\n100B\n';
+  const link = `#p=${(await import('node:zlib')).deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+  for (const [query, circuits] of [['', 4], [link, 3]]) {
+    // A context of its own: nothing remembered, the built-in text.
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(browser, { query, context });
+    // Sampled over the first second of real playing: lamp k and lamp k + circuits always
+    // match, and lamps of neighbouring circuits differ at some moment (with 2 circuits,
+    // lamps 0 and 2 would always match).
+    const samples = [];
+    for (let i = 0; i < 12; ++i) {
+      samples.push(await lampCentres(page));
+      await new Promise((r) => setTimeout(r, 80));
+    }
+    for (const lamps of samples) {
+      for (let k = 0; k + circuits < lamps.length; ++k) assert.equal(lamps[k], lamps[k + circuits], `${circuits} circuits: lamp ${k}`);
+    }
+    assert.ok(samples.some((lamps) => lamps[0] !== lamps[2] || lamps[1] !== lamps[3]), `${circuits} circuits: lamps 0 and 2 differ at some moment`);
+    await context.close();
+  }
+});
+
+test('a problem never covers a control, Esc and × close it, and a success goes by itself', async () => {
+  const { page } = await openPage(browser);
+  await typeText(page, '*x bad\n1B\n*2 two\n1B\n');
+  await (await tab(page, 'Disp')).click();
+  await page.focus('#selector');
+  await page.select('#selector', '0');
+  assert.match(await alertText(page), /1 行目/);
+  assert.equal(await page.$eval('#status', (s) => s.getAttribute('role')), 'alert');
+  await (await tab(page, '設定')).click();
+  // Every control's centre is the control itself, not the message over it.
+  const covered = await page.$$eval('button, select, input[type=range]', (controls) => controls
+    .filter((c) => c.offsetParent !== null)
+    .filter((c) => {
+      const r = c.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return hit !== null && !c.contains(hit) && !hit.contains(c);
+    })
+    .map((c) => c.textContent || c.id));
+  assert.deepEqual(covered, []);
+  await page.keyboard.press('Escape');
+  assert.equal(await alertText(page), '');
+
+  // A long list of problems scrolls inside the box; its close button stays in reach.
+  await page.evaluate(() => {
+    const list = document.getElementById('status-list');
+    const item = document.createElement('li');
+    item.textContent = Array.from({ length: 81 }, (_, i) => `${i + 1} 行目`).join('\n');
+    list.append(item);
+    document.getElementById('status').hidden = false;
+  });
+  const box = await page.$eval('#status', (s) => ({ height: s.getBoundingClientRect().height, bottom: s.getBoundingClientRect().bottom, scrolls: s.scrollHeight > s.clientHeight }));
+  assert.ok(box.scrolls && box.bottom <= 700, `the box scrolls within the window (${JSON.stringify(box)})`);
+  await page.click('#status-close');
+  assert.equal(await alertText(page), '');
+  await page.close();
+});
+
+test('Ctrl+S is 保存, but not while an IME composes', async () => {
+  const context = await browser.createBrowserContext();
+  const { page } = await openPage(browser, { withoutPickers: true, context });
+  const downloads = tempFolder();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await typeText(page, '*1 one\n1\n');
+  // Composing: nothing is saved.
+  await page.evaluate(() => document.querySelector('.cm-content').dispatchEvent(new KeyboardEvent('keydown', { key: 's', ctrlKey: true, isComposing: true, bubbles: true })));
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(existsSync(join(downloads, 'pattern.txt')), false);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  for (let i = 0; i < 100 && !existsSync(join(downloads, 'pattern.txt')); ++i) await new Promise((r) => setTimeout(r, 50));
+  assert.deepEqual(readFileSync(join(downloads, 'pattern.txt')), Buffer.from('*1 one\r\n1\r\n'));
+  await context.close();
+});
+
+test('a Shift-JIS file dropped on the editor loads as 読込 does', async () => {
+  const { page } = await openPage(browser, { withoutPickers: true });
+  await typeText(page, '*1 before\n1\n');
+  await page.click('.cm-content');
+  const bytes = [...Buffer.from('*4'), 0x83, 0x65, 0x83, 0x58, 0x83, 0x67, 0x0D, 0x0A, ...Buffer.from('1110B\r\n')];
+  await page.$eval('.cm-content', (target, b) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(b)], 'dropped.txt', { type: 'text/plain' }));
+    const r = target.getBoundingClientRect();
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true, clientX: r.left + 5, clientY: r.top + 5 }));
+    }
+  }, bytes);
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'dropped.txt');
+  assert.equal(await editorText(page), '*4テスト\n1110B\n');
+  await page.close();
+});
+
+test('with the File System Access API, a refused load leaves 保存 aimed at the file loaded before', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const disks = { 'good.txt': new TextEncoder().encode('*1 good\r\n1\r\n'), 'bad.txt': new Uint8Array([0, 0, 0, 0, 1, 2]) };
+    const writes = (window.fakeWrites = []);
+    const handle = (name) => ({
+      name,
+      getFile: async () => new File([disks[name]], name),
+      requestPermission: async () => 'granted',
+      createWritable: async () => ({ write: async () => {}, close: async () => { writes.push(name); }, abort: async () => {} }),
+    });
+    const picks = ['good.txt', 'bad.txt'];
+    window.showOpenFilePicker = async () => [handle(picks.shift())];
+    window.showSaveFilePicker = async () => handle('asked.txt');
+  });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
+  await (await tab(page, '設定')).click();
+  await (await button(page, '読込')).click();
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'good.txt');
+  await (await button(page, '読込')).click();
+  await page.waitForFunction(() => !document.getElementById('status').hidden);
+  assert.match(await alertText(page), /テキスト/);
+  await (await button(page, '保存')).click();
+  await page.waitForFunction(() => window.fakeWrites.length === 1);
+  assert.deepEqual(await page.evaluate(() => window.fakeWrites), ['good.txt']);
+  await page.close();
+});
+
+test('the editor is read-only while a file loads, and shows direction controls as marks', async () => {
+  const { page } = await openPage(browser, { withoutPickers: true });
+  const dir = tempFolder();
+  const line = Buffer.from('10101010B\r\n');
+  const body = Buffer.alloc(8 * 1024 * 1024);
+  for (let i = 0; i + line.length <= body.length; i += line.length) line.copy(body, i);
+  body.fill(0x20, body.length - (body.length % line.length));
+  const file = join(dir, 'slow.txt');
+  writeFileSync(file, Buffer.concat([Buffer.from('*8 slow\r\n'), body]));
+  await (await tab(page, '設定')).click();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  await chooser.accept([file]);
+  await page.waitForSelector('.cm-content[contenteditable="false"]', { timeout: 5000 });
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'slow.txt', { timeout: 60000 });
+  assert.equal(await page.$eval('.cm-content', (c) => c.getAttribute('contenteditable')), 'true');
+  assert.match(await editorText(page), /^\*8 slow\n10101010B\n/);
+
+  await typeText(page, '*1 \u202Eabc\n1\n');
+  assert.match(await page.$eval('.cm-line .cm-specialChar', (s) => s.title), /^制御文字 /);
+  await page.close();
+});
+
+test('the page allows itself nothing it does not use, and no link switches a test hook on', async () => {
+  const { page } = await openPage(browser, { query: '?clock=virtual' });
+  const csp = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  assert.doesNotMatch(csp, /data:/);
+  assert.equal(await page.evaluate(() => typeof window.blinkcheckTest), 'undefined');
   await page.close();
 });
