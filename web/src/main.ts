@@ -11,7 +11,7 @@ import { Tabs } from './tabs';
 import { Files, type OpenedFile } from './files';
 import { StoredText, type TextRecord } from './storage';
 import { CheckPanel } from './check';
-import { readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
+import { dropLinkFromAddress, readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
 import { SecondCore } from './second-core';
 import { JobProgress } from './progress';
 import { ExportDialog } from './export';
@@ -38,8 +38,11 @@ async function main(): Promise<void> {
   // the last visit, else the remembered text, else the built-in one. A link's text that
   // would replace a different remembered text waits beside it (the bar asks).
   let keeper: TextKeeper | null = null;
-  const store = new StoredText((record) => keeper?.otherTabWrote(record));
   const opened = await readLink(location.hash);
+  // An address too long for any link of the page's is refused unread and taken out of the
+  // address at once: the browser is slow with storage while such an address stands.
+  if (opened?.ok === false && opened.word === 'linkTooLong') dropLinkFromAddress();
+  const store = new StoredText((record) => keeper?.otherTabWrote(record));
   const link = opened?.ok ? opened.link : null;
   window.addEventListener('hashchange', () => location.reload());
   const remembered = store.remembered();

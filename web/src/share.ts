@@ -23,7 +23,7 @@ export type LinkRead = { ok: true; link: Link } | { ok: false; word: string };
 
 // Reads the link in `hash` (location.hash); null when the fragment holds no text.
 export async function readLink(hash: string): Promise<LinkRead | null> {
-  if (hash.length > maxLinkFragment) return /[#&]p=/.test(hash.slice(0, 64)) ? { ok: false, word: 'linkTooLarge' } : null;
+  if (hash.length > maxLinkFragment) return /[#&]p=/.test(hash.slice(0, 64)) ? { ok: false, word: 'linkTooLong' } : null;
   const fields = new URLSearchParams(hash.replace(/^#/, ''));
   const packed = fields.get('p');
   if (packed === null) return null;

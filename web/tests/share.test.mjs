@@ -180,3 +180,45 @@ test('a text a link cannot carry is refused before anything is copied', async ()
   }
   await page.close();
 });
+
+test('a copied link plays what plays here, carries no query, and an overlong one is refused unread', async () => {
+  const context = await browser.createBrowserContext();
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'], browserContextId: context.id });
+  const { page } = await openPage(browser, { context, query: '?private=folder' });
+  // 6-4灯2滅 plays; then a line goes in at the top: the link names its new line.
+  await page.focus('select');
+  await page.select('select', '31');
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Home');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('; shared\n');
+  const link = await copyLink(page);
+  assert.doesNotMatch(link, /private|\?/);
+  assert.match(link, /&t=33$/);
+  assert.match(await successText(page), /「4灯2滅」/);
+  const { page: opened } = await openPage(browser, { context: await browser.createBrowserContext(), query: link.slice(link.indexOf('#')) });
+  assert.equal((await shown(opened)).title, '6-4灯2滅');
+
+  // The playing title gone from the text: the link promises no pattern.
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('*1 other\n1\n');
+  const bare = await copyLink(page);
+  assert.doesNotMatch(bare, /&t=/);
+  assert.match(await successText(page), /再生中のパターンはいまのテキストにない/);
+
+  // Longer than any link the page makes: refused before it is decoded.
+  const started = Date.now();
+  const { page: long } = await openPage(browser, { context: await browser.createBrowserContext(), query: `#p=${'A'.repeat(1900000)}` });
+  assert.match(await alertText(long), /長すぎる/);
+  assert.equal(await long.evaluate(() => location.hash), '');
+  assert.match((await shown(long)).row, /再生中/);
+  assert.ok(Date.now() - started < 15000);
+  await context.close();
+});
