@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join } from 'node:path';
-import { launch, openPage, tempFolder, cliPath, pageUrl, tab, button, loadFile } from './browser.mjs';
+import { launch, openPage, tempFolder, cliPath, pageUrl, tab, button, loadFile, typeText, alertText } from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -121,5 +121,22 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
   assert.equal(await page.$eval('.check-stale', (e) => e.hidden), true);
   await page.keyboard.type('x');
   await page.waitForFunction(() => !document.querySelector('.check-stale').hidden);
+  await page.close();
+});
+
+test('a failing line\'s mark and message go once the check finds the line fixed', async () => {
+  const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
+  // On the row of the selected title (row 2), so the tab switch compiles it.
+  await typeText(page, '\n*2 two\n1FFFFFFFFFH\n');
+  await (await tab(page, 'Disp')).click();
+  await (await tab(page, '設定')).click();
+  assert.deepEqual(await page.$$eval('.cm-error-line', (l) => l.map((x) => x.textContent)), ['1FFFFFFFFFH']);
+  assert.match(await alertText(page), /3 行目/);
+  await page.click('.cm-error-line');
+  await page.keyboard.press('End');
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('Backspace');
+  await panel(page);
+  assert.deepEqual(await page.$$eval('.cm-error-line', (l) => l.length), 0);
+  assert.equal(await alertText(page), '');
   await page.close();
 });
