@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launch, openPage, editorText, tempFolder, cliPath, pageUrl, tab, button, alertText, typeText,
+  launch, openPage, editorText, tempFolder, cliPath, pageUrl, tab, button, alertText, typeText, loadFile,
 } from './browser.mjs';
 
 let browser;
@@ -425,5 +425,18 @@ test('the page allows itself nothing it does not use, and no link switches a tes
   const csp = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
   assert.doesNotMatch(csp, /data:/);
   assert.equal(await page.evaluate(() => typeof window.blinkcheckTest), 'undefined');
+  await page.close();
+});
+
+test('a file whose lines do not end in CR LF is told that 保存 writes CR LF, as the window does', async () => {
+  const { page } = await openPage(browser, { withoutPickers: true, context: await browser.createBrowserContext() });
+  const dir = tempFolder();
+  for (const [name, bytes, told] of [['lf.txt', '*1 a\n1\n', true], ['cr.txt', '*1 a\r1\r', true], ['crlf.txt', '*1 a\r\n1\r\n', false]]) {
+    const file = join(dir, name);
+    writeFileSync(file, bytes);
+    await loadFile(page, file);
+    assert.equal(/CR LF/.test(await alertText(page)), told, name);
+    if (told) await page.click('#status-close');
+  }
   await page.close();
 });
