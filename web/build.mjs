@@ -13,27 +13,40 @@ import * as esbuild from 'esbuild';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = Object.fromEntries(
-  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+  process.argv
+    .slice(2)
+    .reduce(
+      (pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs),
+      [],
+    ),
+);
 if (!args.core || !args.out) {
   console.error('usage: node build.mjs --core CORE.js --out PAGE.html');
   process.exit(2);
 }
 
 // esbuild drops the types unchecked; the compiler checks them first.
-const tsc = spawnSync(process.execPath, [join(here, 'node_modules/typescript/bin/tsc'), '-p', here], { stdio: 'inherit' });
+const tsc = spawnSync(
+  process.execPath,
+  [join(here, 'node_modules/typescript/bin/tsc'), '-p', here],
+  { stdio: 'inherit' },
+);
 if (tsc.status !== 0) process.exit(1);
 
 // The page's own script, then the editor's (CodeMirror, most of the code) on its own, so
 // the first lamps show before the editor is compiled.
-const bundle = async (entry) => (await esbuild.build({
-  entryPoints: [join(here, entry)],
-  bundle: true,
-  minify: true,
-  format: 'iife',
-  target: ['chrome100', 'firefox100', 'safari16'],
-  write: false,
-  legalComments: 'none',
-})).outputFiles[0].text;
+const bundle = async (entry) =>
+  (
+    await esbuild.build({
+      entryPoints: [join(here, entry)],
+      bundle: true,
+      minify: true,
+      format: 'iife',
+      target: ['chrome100', 'firefox100', 'safari16'],
+      write: false,
+      legalComments: 'none',
+    })
+  ).outputFiles[0].text;
 const pageScript = await bundle('src/main.ts');
 const editorScript = await bundle('src/editor-entry.ts');
 // The second core's script (src/worker.ts), run in a worker made from the core's script
@@ -69,7 +82,9 @@ const csp = [
 ].join('; ');
 
 let html = readFileSync(join(here, 'src/index.html'), 'utf8');
-const put = (key, value) => { html = html.split(`@${key}@`).join(value); };
+const put = (key, value) => {
+  html = html.split(`@${key}@`).join(value);
+};
 put('CSP', csp.replace(/"/g, '&quot;'));
 put('STYLE', style);
 put('CORE', scripts[0]);

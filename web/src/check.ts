@@ -24,12 +24,17 @@ export class CheckPanel {
 
   // `text` is the editor's text; `goTo` moves the editor to a 0-based row, marking it
   // failing with the message when one is given; `checked` hears the rows that fail.
-  constructor(private readonly core: Core, private readonly secondCore: SecondCore,
-              private readonly progress: JobProgress, private readonly root: HTMLElement, run: HTMLElement,
-              private readonly text: () => string,
-              private readonly goTo: (line: number, error?: string) => void,
-              private readonly checked: (failingRows: Set<number>) => void,
-              private readonly report: (message: string) => void) {
+  constructor(
+    private readonly core: Core,
+    private readonly secondCore: SecondCore,
+    private readonly progress: JobProgress,
+    private readonly root: HTMLElement,
+    run: HTMLElement,
+    private readonly text: () => string,
+    private readonly goTo: (line: number, error?: string) => void,
+    private readonly checked: (failingRows: Set<number>) => void,
+    private readonly report: (message: string) => void,
+  ) {
     const part = <T extends HTMLElement>(selector: string) => root.querySelector(selector) as T;
     this.list = part('ol');
     this.summary = part('.check-summary');
@@ -50,12 +55,18 @@ export class CheckPanel {
     let r;
     try {
       r = await this.progress.run(this.core.words('checking'), (report, signal) =>
-        this.secondCore.check(text, report, signal));
+        this.secondCore.check(text, report, signal),
+      );
     } catch (e) {
-      this.report(`${this.core.words('checkFailed')} ${this.core.words('reason').replace('%1', (e as Error).message)}`);
+      this.report(
+        `${this.core.words('checkFailed')} ${this.core.words('reason').replace('%1', (e as Error).message)}`,
+      );
       return;
     }
-    if (!r.ok) { if (!('cancelled' in r)) this.report(r.error.message); return; }
+    if (!r.ok) {
+      if (!('cancelled' in r)) this.report(r.error.message);
+      return;
+    }
     const failing = new Set<number>();
     for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
     this.checked(failing);
@@ -107,7 +118,7 @@ export class CheckPanel {
     } else {
       button.dataset.lamps = String(entry.lamps);
       button.dataset.steps = String(entry.steps);
-      detail.textContent = entry.note ? `${entry.counts}　${entry.note}` : entry.counts!;
+      detail.textContent = entry.note ? `${entry.counts}\u3000${entry.note}` : entry.counts!;
     }
     button.append(place, title, detail);
     const error = entry.error;
@@ -125,16 +136,24 @@ export class CheckPanel {
   }
 
   private roving(to: HTMLButtonElement): void {
-    for (const b of this.list.querySelectorAll<HTMLButtonElement>('button')) b.tabIndex = b === to ? 0 : -1;
+    for (const b of this.list.querySelectorAll<HTMLButtonElement>('button'))
+      b.tabIndex = b === to ? 0 : -1;
   }
 
   private move(e: KeyboardEvent): void {
     const buttons = Array.from(this.list.querySelectorAll<HTMLButtonElement>('button'));
     const at = buttons.indexOf(document.activeElement as HTMLButtonElement);
     if (at < 0) return;
-    const to = e.key === 'ArrowDown' ? Math.min(at + 1, buttons.length - 1)
-      : e.key === 'ArrowUp' ? Math.max(at - 1, 0)
-      : e.key === 'Home' ? 0 : e.key === 'End' ? buttons.length - 1 : -1;
+    const to =
+      e.key === 'ArrowDown'
+        ? Math.min(at + 1, buttons.length - 1)
+        : e.key === 'ArrowUp'
+          ? Math.max(at - 1, 0)
+          : e.key === 'Home'
+            ? 0
+            : e.key === 'End'
+              ? buttons.length - 1
+              : -1;
     if (to < 0) return;
     e.preventDefault();
     this.roving(buttons[to]);

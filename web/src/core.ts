@@ -4,31 +4,61 @@
 
 import { inflateSync } from 'fflate';
 
-export interface CoreError { kind: number; line: number; message: string; }
+export interface CoreError {
+  kind: number;
+  line: number;
+  message: string;
+}
 export type Result<T> = ({ ok: true } & T) | { ok: false; error: CoreError };
-export interface Title { line: number; title: string; }
+export interface Title {
+  line: number;
+  title: string;
+}
 // One pattern as a check of every pattern reports it (see Binding.cpp's check()).
 export interface CheckEntry {
-  line: number; title: string; place: string;
-  lamps?: number; steps?: number; counts?: string; note?: string; error?: CoreError;
+  line: number;
+  title: string;
+  place: string;
+  lamps?: number;
+  steps?: number;
+  counts?: string;
+  note?: string;
+  error?: CoreError;
 }
 export interface Sliders {
-  speedMin: number; speedMax: number; speedDefault: number;
-  afterglowMin: number; afterglowMax: number; afterglowDefault: number; frameMs: number;
+  speedMin: number;
+  speedMax: number;
+  speedDefault: number;
+  afterglowMin: number;
+  afterglowMax: number;
+  afterglowDefault: number;
+  frameMs: number;
 }
 
 // What the second core hands back from a compile (see Binding.cpp's compileDetached()).
-export interface Detached { changed: boolean; lampCount: number; pattern: Uint8Array; name: string; }
-export type ExportResult = { ok: true; bytes: Uint8Array } | { ok: false; cancelled: true } | { ok: false; error: CoreError; cancelled?: undefined };
+export interface Detached {
+  changed: boolean;
+  lampCount: number;
+  pattern: Uint8Array;
+  name: string;
+}
+export type ExportResult =
+  | { ok: true; bytes: Uint8Array }
+  | { ok: false; cancelled: true }
+  | { ok: false; error: CoreError; cancelled?: undefined };
 
 export interface PageBinding {
   textBuffer(units: number): Uint16Array;
   setText(): void;
   titles(): Title[];
   compile(start: number): Result<{ line: number; ms: number }>;
-  check(progress?: (done: number, total: number) => boolean): Result<{ summary: string; patterns: CheckEntry[] }> | { ok: false; cancelled: true };
+  check(
+    progress?: (done: number, total: number) => boolean,
+  ): Result<{ summary: string; patterns: CheckEntry[] }> | { ok: false; cancelled: true };
   fileBuffer(bytes: number): Uint8Array;
-  decodeFile(name: string): Result<{ text: Uint16Array; undecodableRow?: number; zeroByteRow?: number }>;
+  decodeFile(
+    name: string,
+  ): Result<{ text: Uint16Array; undecodableRow?: number; zeroByteRow?: number }>;
   encodeFile(name: string): Result<{ bytes: Uint8Array }>;
   tick(speed: number, afterglow: number, now: number, showing: boolean): boolean;
   draw(width: number): number;
@@ -46,17 +76,35 @@ export interface PageBinding {
   adopt(lampCount: number, name: string): void;
   pattern(): Uint8Array;
   playingName(): string;
-  exportAnimation(format: number, speed: number, afterglow: number, background: number, wholeLamps: boolean,
-                  progress?: (done: number, total: number) => boolean): ExportResult;
+  exportAnimation(
+    format: number,
+    speed: number,
+    afterglow: number,
+    background: number,
+    wholeLamps: boolean,
+    progress?: (done: number, total: number) => boolean,
+  ): ExportResult;
   chartSvg(): ExportResult;
-  exportAll(extension: string, speed: number, afterglow: number, background: number, wholeLamps: boolean,
-            onFile: (name: string, bytes: Uint8Array) => void,
-            progress: (done: number, total: number) => boolean):
-    { ok: true; failures: { line: number; message: string }[] } | { ok: false; cancelled: true } | { ok: false; error: CoreError; cancelled?: undefined };
+  exportAll(
+    extension: string,
+    speed: number,
+    afterglow: number,
+    background: number,
+    wholeLamps: boolean,
+    onFile: (name: string, bytes: Uint8Array) => void,
+    progress: (done: number, total: number) => boolean,
+  ):
+    | { ok: true; failures: { line: number; message: string }[] }
+    | { ok: false; cancelled: true }
+    | { ok: false; error: CoreError; cancelled?: undefined };
 }
 
 export interface Module {
-  Page: { new(): PageBinding; maxFileSize(): number; checkFileSize(name: string, size: number): Result<object> };
+  Page: {
+    new (): PageBinding;
+    maxFileSize(): number;
+    checkFileSize(name: string, size: number): Result<object>;
+  };
   bench(): Record<string, number>;
   sliders(): Sliders;
   words(key: string): string;
@@ -75,10 +123,10 @@ declare function createBlinkcheckCore(options?: object): Module | Promise<Module
 let wasm: ArrayBuffer | null = null;
 export function wasmBinary(): ArrayBuffer {
   if (!wasm) {
-    const text = atob(document.getElementById('core-wasm')!.textContent!.trim());
+    const text = atob(document.getElementById('core-wasm')!.textContent.trim());
     const packed = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    wasm = inflateSync(packed).buffer as ArrayBuffer;
+    wasm = inflateSync(packed).buffer;
   }
   return wasm;
 }
@@ -117,13 +165,23 @@ export class Core {
     return new Core(await createModule(wasmBinary()));
   }
 
-  words(key: string): string { return this.module.words(key); }
-  bench(): Record<string, number> { return this.module.bench(); }
-  checkFileSize(name: string, size: number): Result<object> { return this.module.Page.checkFileSize(name, size); }
-  defaultText(): string { return unitsToString(this.module.defaultText()); }
+  words(key: string): string {
+    return this.module.words(key);
+  }
+  bench(): Record<string, number> {
+    return this.module.bench();
+  }
+  checkFileSize(name: string, size: number): Result<object> {
+    return this.module.Page.checkFileSize(name, size);
+  }
+  defaultText(): string {
+    return unitsToString(this.module.defaultText());
+  }
 
   // The editor's text (rows separated by "\n") becomes what the core lists and compiles.
-  setText(text: string): void { setPageText(this.page, text); }
+  setText(text: string): void {
+    setPageText(this.page, text);
+  }
 
   // The text given by setText as the file's bytes (a copy), or the core's error.
   encode(name: string): Result<{ bytes: Uint8Array<ArrayBuffer> }> {

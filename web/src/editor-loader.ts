@@ -5,7 +5,10 @@ import type { PatternEditor } from './editor';
 
 type EditorClass = typeof PatternEditor;
 
-interface Handover { blinkcheckEditor?: EditorClass; blinkcheckEditorWaiting?: (() => void)[] }
+interface Handover {
+  blinkcheckEditor?: EditorClass;
+  blinkcheckEditorWaiting?: (() => void)[];
+}
 const handover = window as unknown as Handover;
 
 // The editor class; only once the editor's script has run.

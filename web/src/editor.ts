@@ -4,10 +4,23 @@
 // the direction of text (U+202E and its kin) show as visible marks, so a line reads as it
 // is stored. A file dropped on it is no text to insert: the page loads it as 読込 does.
 
-import { Compartment, EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
 import {
-  EditorView, Decoration, type DecorationSet, keymap, lineNumbers, highlightActiveLine,
-  highlightActiveLineGutter, drawSelection, highlightSpecialChars,
+  Compartment,
+  EditorState,
+  StateEffect,
+  StateField,
+  type Extension,
+} from '@codemirror/state';
+import {
+  EditorView,
+  Decoration,
+  type DecorationSet,
+  keymap,
+  lineNumbers,
+  highlightActiveLine,
+  highlightActiveLineGutter,
+  drawSelection,
+  highlightSpecialChars,
 } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
@@ -22,12 +35,19 @@ const patternLanguage = StreamLanguage.define<{ titleLine: boolean }>({
   token(stream, state) {
     if (stream.sol()) {
       state.titleLine = stream.peek() === '*';
-      if (state.titleLine) { stream.skipToEnd(); return 'heading'; }
+      if (state.titleLine) {
+        stream.skipToEnd();
+        return 'heading';
+      }
     }
     if (stream.eatSpace()) return null;
-    if (stream.peek() === ';') { stream.skipToEnd(); return 'comment'; }
+    if (stream.peek() === ';') {
+      stream.skipToEnd();
+      return 'comment';
+    }
     if (stream.match(/^(LOOP|END)\b/i)) return 'keyword';
-    if (stream.match(/^(\$[0-9a-f]+|0x[0-9a-f]+|[0-9][0-9a-f]*h|[01]+b|[0-9]+)(?![0-9a-z])/i)) return 'number';
+    if (stream.match(/^(\$[0-9a-f]+|0x[0-9a-f]+|[0-9][0-9a-f]*h|[01]+b|[0-9]+)(?![0-9a-z])/i))
+      return 'number';
     stream.next();
     return null;
   },
@@ -51,7 +71,11 @@ const errorLine = StateField.define<DecorationSet>({
         marks = Decoration.none;
       } else {
         const line = tr.state.doc.line(e.value + 1);
-        marks = Decoration.set([Decoration.line({ class: 'cm-error-line', attributes: { 'aria-invalid': 'true' } }).range(line.from)]);
+        marks = Decoration.set([
+          Decoration.line({ class: 'cm-error-line', attributes: { 'aria-invalid': 'true' } }).range(
+            line.from,
+          ),
+        ]);
       }
     }
     return marks;
@@ -72,7 +96,7 @@ export class PatternEditor {
 
   constructor(parent: HTMLElement, text: string, onChange: () => void) {
     this.onChange = onChange;
-    const extensions: Extension[] = this.extensions = [
+    const extensions: Extension[] = (this.extensions = [
       highlightSpecialChars({ addSpecialChars: directionControls }),
       EditorState.phrases.of({ 'Control character': '制御文字' }),
       this.editable.of([]),
@@ -89,15 +113,24 @@ export class PatternEditor {
       patternLanguage,
       syntaxHighlighting(patternHighlight),
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
-      EditorView.contentAttributes.of({ 'aria-label': 'パターンの編集', 'aria-describedby': 'editor-hint', lang: 'ja' }),
-      EditorView.updateListener.of((u) => {
-        if (u.docChanged) { this.changed = true; this.onChange(); }
+      EditorView.contentAttributes.of({
+        'aria-label': 'パターンの編集',
+        'aria-describedby': 'editor-hint',
+        lang: 'ja',
       }),
-    ];
+      EditorView.updateListener.of((u) => {
+        if (u.docChanged) {
+          this.changed = true;
+          this.onChange();
+        }
+      }),
+    ]);
     this.view = new EditorView({ state: EditorState.create({ doc: text, extensions }), parent });
   }
 
-  text(): string { return this.view.state.doc.toString(); }
+  text(): string {
+    return this.view.state.doc.toString();
+  }
 
   // Replaces the whole text (a loaded file); the undo history starts over.
   setText(text: string): void {
@@ -112,7 +145,11 @@ export class PatternEditor {
 
   // While a file loads the text cannot be changed, as in the window.
   setReadOnly(readOnly: boolean): void {
-    this.view.dispatch({ effects: this.editable.reconfigure(readOnly ? [EditorState.readOnly.of(true), EditorView.editable.of(false)] : []) });
+    this.view.dispatch({
+      effects: this.editable.reconfigure(
+        readOnly ? [EditorState.readOnly.of(true), EditorView.editable.of(false)] : [],
+      ),
+    });
   }
 
   // Whether the text changed since the last call.
@@ -138,7 +175,10 @@ export class PatternEditor {
   markedLine(): number | null {
     const marks = this.view.state.field(errorLine);
     let line: number | null = null;
-    marks.between(0, this.view.state.doc.length, (from) => { line = this.view.state.doc.lineAt(from).number - 1; return false; });
+    marks.between(0, this.view.state.doc.length, (from) => {
+      line = this.view.state.doc.lineAt(from).number - 1;
+      return false;
+    });
     return line;
   }
 

@@ -10,8 +10,8 @@ import type { JobProgress } from './progress';
 import type { Look } from './worker';
 import { download } from './files';
 
-const animationFormats = ['gif', 'webp', 'png'] as const;  // the core's ImageFormat order
-const backgrounds = ['blue', 'black', 'white', 'transparent'] as const;  // ExportBackground's
+const animationFormats = ['gif', 'webp', 'png'] as const; // the core's ImageFormat order
+const backgrounds = ['blue', 'black', 'white', 'transparent'] as const; // ExportBackground's
 
 // The browser draws the core's SVG at its own size into a PNG (its fonts, not the
 // desktop's: only the SVG equals blinkcheck-cli's byte for byte).
@@ -40,8 +40,8 @@ export interface ExportContext {
   core: Core;
   secondCore: SecondCore;
   progress: JobProgress;
-  text: () => string;              // the editor's text
-  fileName: () => string;          // the text's file name
+  text: () => string; // the editor's text
+  fileName: () => string; // the text's file name
   speed: () => number;
   afterglow: () => number;
   // A problem to show: a line and the lines under it.
@@ -53,7 +53,10 @@ export class ExportDialog {
   private readonly words: Record<string, string>;
   private chart = false;
 
-  constructor(private readonly c: ExportContext, host: HTMLElement) {
+  constructor(
+    private readonly c: ExportContext,
+    host: HTMLElement,
+  ) {
     const w = (this.words = { ...c.core.module.exportWords() });
     const page = (key: string) => c.core.words(key);
     const dialog = (this.dialog = document.createElement('dialog'));
@@ -109,13 +112,26 @@ export class ExportDialog {
     cancel.type = 'button';
     cancel.textContent = w.cancel;
     buttons.append(save, cancel);
-    dialog.append(title, note, formatLine, backgroundLine, wholeLine, allLine, nameLine, pngNote, buttons);
+    dialog.append(
+      title,
+      note,
+      formatLine,
+      backgroundLine,
+      wholeLine,
+      allLine,
+      nameLine,
+      pngNote,
+      buttons,
+    );
     host.append(dialog);
 
     const update = () => {
       // Charts go into the archive as SVG, which the core writes: PNG needs the page's fonts.
       const png = Array.from(format.options).find((o) => this.chart && o.value === 'png');
-      if (png) { png.disabled = all.checked; if (all.checked) format.value = 'svg'; }
+      if (png) {
+        png.disabled = all.checked;
+        if (all.checked) format.value = 'svg';
+      }
       pngNote.hidden = !(this.chart && format.value === 'png');
       name.value = this.fileNameFor(format.value, all.checked);
     };
@@ -125,8 +141,10 @@ export class ExportDialog {
     save.addEventListener('click', () => {
       dialog.close();
       const look: Look = {
-        speed: c.speed(), afterglow: c.afterglow(),
-        background: backgrounds.indexOf(background.value as typeof backgrounds[number]), wholeLamps: whole.checked,
+        speed: c.speed(),
+        afterglow: c.afterglow(),
+        background: backgrounds.indexOf(background.value as (typeof backgrounds)[number]),
+        wholeLamps: whole.checked,
       };
       void this.run(format.value, all.checked, look);
     });
@@ -134,7 +152,9 @@ export class ExportDialog {
       this.chart = chart;
       title.textContent = chart ? w.saveChartTitle : w.saveAnimationTitle;
       note.textContent = c.core.module.playingNote(c.core.page.playingName());
-      format.replaceChildren(...(chart ? ['svg', 'png'] : animationFormats).map((f) => option(f, w[f])));
+      format.replaceChildren(
+        ...(chart ? ['svg', 'png'] : animationFormats).map((f) => option(f, w[f])),
+      );
       backgroundLine.hidden = chart;
       wholeLine.hidden = chart;
       update();
@@ -154,15 +174,26 @@ export class ExportDialog {
   private async run(extension: string, all: boolean, look: Look): Promise<void> {
     const { core, secondCore, progress } = this.c;
     const name = this.fileNameFor(extension, all);
-    const label = all ? core.words('savingAll') : this.chart ? core.words('savingChart') : this.words.savingAnimation;
+    const label = all
+      ? core.words('savingAll')
+      : this.chart
+        ? core.words('savingChart')
+        : this.words.savingAnimation;
     try {
       if (all) {
         const r: ExportedAll = await progress.run(label, (report, signal) =>
-          secondCore.all(this.c.text(), this.chart ? 'svg' : extension, look, report, signal));
-        if (!r.ok) { if (!r.cancelled) this.c.problem(r.error.message); return; }
+          secondCore.all(this.c.text(), this.chart ? 'svg' : extension, look, report, signal),
+        );
+        if (!r.ok) {
+          if (!r.cancelled) this.c.problem(r.error.message);
+          return;
+        }
         if (r.count > 0) download(name, r.zip, 'application/zip');
         if (r.failures.length > 0) {
-          this.c.problem(core.words(r.count > 0 ? 'someNotSaved' : 'noneSaved'), r.failures.map((f) => f.message));
+          this.c.problem(
+            core.words(r.count > 0 ? 'someNotSaved' : 'noneSaved'),
+            r.failures.map((f) => f.message),
+          );
         }
         return;
       }
@@ -171,17 +202,33 @@ export class ExportDialog {
       const playing = core.page.playingName();
       let r: Exported;
       if (this.chart) {
-        r = await progress.run(label, (_report, signal) => secondCore.chart(pattern, lampCount, playing, signal));
+        r = await progress.run(label, (_report, signal) =>
+          secondCore.chart(pattern, lampCount, playing, signal),
+        );
         if (r.ok && extension === 'png') r = { ok: true, bytes: await svgToPng(r.bytes) };
       } else {
         r = await progress.run(label, (report, signal) =>
-          secondCore.animation(pattern, lampCount, playing, animationFormats.indexOf(extension as typeof animationFormats[number]), look, report, signal));
+          secondCore.animation(
+            pattern,
+            lampCount,
+            playing,
+            animationFormats.indexOf(extension as (typeof animationFormats)[number]),
+            look,
+            report,
+            signal,
+          ),
+        );
       }
-      if (!r.ok) { if (!r.cancelled) this.c.problem(r.error.message); return; }
+      if (!r.ok) {
+        if (!r.cancelled) this.c.problem(r.error.message);
+        return;
+      }
       download(name, r.bytes, `image/${extension === 'svg' ? 'svg+xml' : extension}`);
     } catch (e) {
       // The second core gave up (out of memory, say): say so, and why.
-      this.c.problem(`${core.words('exportFailed')} ${core.words('reason').replace('%1', (e as Error).message)}`);
+      this.c.problem(
+        `${core.words('exportFailed')} ${core.words('reason').replace('%1', (e as Error).message)}`,
+      );
     }
   }
 }

@@ -5,7 +5,11 @@
 interface FileHandle {
   name: string;
   getFile(): Promise<File>;
-  createWritable(): Promise<{ write(data: BufferSource): Promise<void>; close(): Promise<void>; abort(): Promise<void> }>;
+  createWritable(): Promise<{
+    write(data: BufferSource): Promise<void>;
+    close(): Promise<void>;
+    abort(): Promise<void>;
+  }>;
   queryPermission?(options: { mode: string }): Promise<string>;
   requestPermission?(options: { mode: string }): Promise<string>;
 }
@@ -19,13 +23,20 @@ const pickerTypes = [{ description: 'パターンファイル', accept: { 'text/
 
 // A file the user picked or dropped. It becomes the target of 保存 only through
 // Files.accept(), once its load succeeded: a refused or failed load leaves the target alone.
-export interface OpenedFile { name: string; size: number; bytes: () => Promise<Uint8Array>; handle: FileHandle | null; }
+export interface OpenedFile {
+  name: string;
+  size: number;
+  bytes: () => Promise<Uint8Array>;
+  handle: FileHandle | null;
+}
 
 export class Files {
   private handle: FileHandle | null = null;
   private readonly input: HTMLInputElement;
 
-  constructor(input: HTMLInputElement) { this.input = input; }
+  constructor(input: HTMLInputElement) {
+    this.input = input;
+  }
 
   // Lets the user pick a file; null when they cancel. The size is known before the bytes
   // are read, so an oversized file is refused without reading it.
@@ -55,7 +66,9 @@ export class Files {
   async dropped(data: DataTransfer): Promise<OpenedFile | null> {
     const item = Array.from(data.items).find((i) => i.kind === 'file');
     if (!item) return null;
-    const withHandle = item as DataTransferItem & { getAsFileSystemHandle?: () => Promise<(FileHandle & { kind: string }) | null> };
+    const withHandle = item as DataTransferItem & {
+      getAsFileSystemHandle?: () => Promise<(FileHandle & { kind: string }) | null>;
+    };
     // Asked for before any await: the drop's items are readable only while it is handled.
     const handle = withHandle.getAsFileSystemHandle?.().catch(() => null) ?? Promise.resolve(null);
     const file = item.getAsFile();
@@ -65,10 +78,17 @@ export class Files {
   }
 
   // The loaded file becomes what 保存 writes back to.
-  accept(file: OpenedFile): void { this.handle = file.handle; }
+  accept(file: OpenedFile): void {
+    this.handle = file.handle;
+  }
 
   private wrap(file: File, handle: FileHandle | null): OpenedFile {
-    return { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()), handle };
+    return {
+      name: file.name,
+      size: file.size,
+      bytes: async () => new Uint8Array(await file.arrayBuffer()),
+      handle,
+    };
   }
 
   // Writes `bytes` back to the opened file where allowed, else asks where (File System
@@ -78,8 +98,12 @@ export class Files {
   async save(name: string, bytes: Uint8Array<ArrayBuffer>): Promise<string | null> {
     const w = window as PickerWindow;
     let handle = this.handle;
-    if (handle && handle.requestPermission &&
-        (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted') handle = null;
+    if (
+      handle &&
+      handle.requestPermission &&
+      (await handle.requestPermission({ mode: 'readwrite' })) !== 'granted'
+    )
+      handle = null;
     if (!handle && w.showSaveFilePicker) {
       try {
         handle = await w.showSaveFilePicker({ types: pickerTypes, suggestedName: name });

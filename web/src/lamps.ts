@@ -11,10 +11,13 @@ export class LampView {
   private image: ImageData | null = null;
   private timer = 0;
 
-  constructor(core: Core, canvas: HTMLCanvasElement,
-              private readonly speed: () => number,
-              private readonly afterglow: () => number,
-              private readonly showing: () => boolean) {
+  constructor(
+    core: Core,
+    canvas: HTMLCanvasElement,
+    private readonly speed: () => number,
+    private readonly afterglow: () => number,
+    private readonly showing: () => boolean,
+  ) {
     this.core = core;
     this.canvas = canvas;
     // Desynchronized: a frame goes to the screen without a commit of the whole page, which
@@ -45,8 +48,10 @@ export class LampView {
     if (!this.image || this.image.width !== width || this.image.data.byteLength === 0) {
       const pixels = page.pixels();
       this.image = new ImageData(
-        new Uint8ClampedArray(pixels.buffer as ArrayBuffer, pixels.byteOffset, pixels.length), width,
-        this.canvas.height);
+        new Uint8ClampedArray(pixels.buffer as ArrayBuffer, pixels.byteOffset, pixels.length),
+        width,
+        this.canvas.height,
+      );
       whole = true;
     }
     if (whole) {

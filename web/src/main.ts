@@ -55,8 +55,16 @@ async function main(): Promise<void> {
   const speed = el<HTMLInputElement>('speed');
   const afterglow = el<HTMLInputElement>('afterglow');
   const s = core.sliders;
-  Object.assign(speed, { min: String(s.speedMin), max: String(s.speedMax), value: String(s.speedDefault) });
-  Object.assign(afterglow, { min: String(s.afterglowMin), max: String(s.afterglowMax), value: String(s.afterglowDefault) });
+  Object.assign(speed, {
+    min: String(s.speedMin),
+    max: String(s.speedMax),
+    value: String(s.speedDefault),
+  });
+  Object.assign(afterglow, {
+    min: String(s.afterglowMin),
+    max: String(s.afterglowMax),
+    value: String(s.afterglowDefault),
+  });
   if (link?.speed != null) speed.value = String(link.speed);
   if (link?.afterglow != null) afterglow.value = String(link.afterglow);
 
@@ -80,9 +88,14 @@ async function main(): Promise<void> {
   let synced = false;
   const sync = () => {
     const changed = editor ? editor.takeChanged() : false;
-    if (changed || !synced) { core.setText(text()); synced = true; }
+    if (changed || !synced) {
+      core.setText(text());
+      synced = true;
+    }
   };
-  const showFileName = () => { el('file-name').textContent = fileName; };
+  const showFileName = () => {
+    el('file-name').textContent = fileName;
+  };
   showFileName();
 
   const progress = new JobProgress(el('busy'), core.module.exportWords().cancel);
@@ -95,30 +108,47 @@ async function main(): Promise<void> {
   });
   const onDisp = () => tabs.current() === 0;
   const canvas = el<HTMLCanvasElement>('lamps');
-  const lamps = new LampView(core, canvas, () => speed.valueAsNumber, () => afterglow.valueAsNumber, onDisp);
+  const lamps = new LampView(
+    core,
+    canvas,
+    () => speed.valueAsNumber,
+    () => afterglow.valueAsNumber,
+    onDisp,
+  );
 
-  const playback = new Playback({
-    core, secondCore, progress, text, sync,
-    compiled: (error) => {
-      if (!error) {
-        editor?.markError(null);
-        pendingMark = null;
-        messages.withdraw('compile');
-        return;
-      }
-      if (editor) editor.markError(error.line >= 0 ? error.line : null, error.message);
-      else pendingMark = error;
-      messages.error(error.message, [], 'compile');
+  const playback = new Playback(
+    {
+      core,
+      secondCore,
+      progress,
+      text,
+      sync,
+      compiled: (error) => {
+        if (!error) {
+          editor?.markError(null);
+          pendingMark = null;
+          messages.withdraw('compile');
+          return;
+        }
+        if (editor) editor.markError(error.line >= 0 ? error.line : null, error.message);
+        else pendingMark = error;
+        messages.error(error.message, [], 'compile');
+      },
+      failed: (why) => messages.error(`${words('compileFailed')} ${words('reason', why)}`),
     },
-    failed: (why) => messages.error(`${words('compileFailed')} ${words('reason', why)}`),
-  }, el<HTMLSelectElement>('selector'), canvas);
+    el<HTMLSelectElement>('selector'),
+    canvas,
+  );
 
   // 読込 (and a file dropped anywhere) and 保存.
   const files = new Files(el<HTMLInputElement>('file-input'));
   let loading = false;
   const load = async (file: OpenedFile) => {
     const check = core.checkFileSize(file.name, file.size);
-    if (!check.ok) { messages.error(check.error.message); return; }
+    if (!check.ok) {
+      messages.error(check.error.message);
+      return;
+    }
     if (loading) return;
     loading = true;
     const e = ensureEditor();
@@ -126,8 +156,13 @@ async function main(): Promise<void> {
     try {
       const bytes = await file.bytes();
       const crlfOnly = lineEndsAreCrLf(bytes);
-      const r = await progress.run(words('loading'), (_report, signal) => secondCore.decode(bytes, file.name, signal));
-      if (!r.ok) { if ('error' in r) messages.error(r.error.message); return; }
+      const r = await progress.run(words('loading'), (_report, signal) =>
+        secondCore.decode(bytes, file.name, signal),
+      );
+      if (!r.ok) {
+        if ('error' in r) messages.error(r.error.message);
+        return;
+      }
       e.setText(r.text);
       files.accept(file);
       fileName = file.name;
@@ -138,7 +173,10 @@ async function main(): Promise<void> {
       if (r.zeroByteRow) messages.error(words('zeroByte', r.zeroByteRow));
       if (!crlfOnly) messages.error(words('lineEnds'));
       // Loading a file answers a waiting link: the file's text is the one kept now.
-      if (hold.holding()) { hold.release(); keeper!.dropLink(); }
+      if (hold.holding()) {
+        hold.release();
+        keeper!.dropLink();
+      }
       keeper!.writeNow();
     } catch (error) {
       messages.error(`${words('readFailed')} ${reason(error)}`);
@@ -165,16 +203,23 @@ async function main(): Promise<void> {
   document.addEventListener('drop', (e) => {
     if (!e.dataTransfer?.types.includes('Files')) return;
     e.preventDefault();
-    void files.dropped(e.dataTransfer).then((file) => (file ? load(file) : undefined),
-      (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+    void files.dropped(e.dataTransfer).then(
+      (file) => (file ? load(file) : undefined),
+      (error) => messages.error(`${words('readFailed')} ${reason(error)}`),
+    );
   });
 
   const save = async () => {
     if (loading) return;
     sync();
     const r = core.encode(fileName);
-    if (!r.ok) { messages.error(r.error.message); return; }
-    const zeroRow = text().split('\n').findIndex((row) => row.includes('\0'));
+    if (!r.ok) {
+      messages.error(r.error.message);
+      return;
+    }
+    const zeroRow = text()
+      .split('\n')
+      .findIndex((row) => row.includes('\0'));
     try {
       const written = await files.save(fileName, r.bytes);
       if (written === null) return;
@@ -197,27 +242,45 @@ async function main(): Promise<void> {
   });
 
   // チェック: every pattern at once; an entry moves the editor to its line.
-  const checkPanel = new CheckPanel(core, secondCore, progress, el('check'), el('check-run'), text, (line, error) => {
-    const e = ensureEditor();
-    if (error !== undefined) e.markError(line, error);
-    e.moveToLine(line);
-  }, (failing) => {
-    // A line marked failing that the check finds fixed loses its mark.
-    const marked = editor?.markedLine() ?? null;
-    if (marked !== null && !failing.has(marked)) {
-      editor!.markError(null);
-      messages.withdraw('compile');
-    }
-  }, (message) => messages.error(message));
+  const checkPanel = new CheckPanel(
+    core,
+    secondCore,
+    progress,
+    el('check'),
+    el('check-run'),
+    text,
+    (line, error) => {
+      const e = ensureEditor();
+      if (error !== undefined) e.markError(line, error);
+      e.moveToLine(line);
+    },
+    (failing) => {
+      // A line marked failing that the check finds fixed loses its mark.
+      const marked = editor?.markedLine() ?? null;
+      if (marked !== null && !failing.has(marked)) {
+        editor!.markError(null);
+        messages.withdraw('compile');
+      }
+    },
+    (message) => messages.error(message),
+  );
 
   // アニメーションを保存… and タイミングチャートを保存…
   let exporter: ExportDialog | null = null;
   const openExport = (chart: boolean) => {
-    exporter ??= new ExportDialog({
-      core, secondCore, progress, text, fileName: () => fileName,
-      problem: (message, details) => messages.error(message, details),
-      speed: () => speed.valueAsNumber, afterglow: () => afterglow.valueAsNumber,
-    }, el('app'));
+    exporter ??= new ExportDialog(
+      {
+        core,
+        secondCore,
+        progress,
+        text,
+        fileName: () => fileName,
+        problem: (message, details) => messages.error(message, details),
+        speed: () => speed.valueAsNumber,
+        afterglow: () => afterglow.valueAsNumber,
+      },
+      el('app'),
+    );
     exporter.open(chart);
   };
   el('save-animation').textContent = core.module.exportWords().saveAnimationCommand;
@@ -229,27 +292,41 @@ async function main(): Promise<void> {
   // in the text being shared (nearest to where it was) and compiled from there, so the
   // link's line and this row agree; a title no longer in the text is not promised.
   let sharedName = '';
-  shareButton(el('share'), el<HTMLInputElement>('share-link'), async () => {
-    const now = text();
-    const { line, title } = playback.playing();
-    let at: number | null = null;
-    if (title !== null) {
-      const rows = now.split('\n');
-      rows.forEach((row, i) => {
-        if (row === title && (at === null || Math.abs(i - line) < Math.abs(at - line))) at = i;
+  shareButton(
+    el('share'),
+    el<HTMLInputElement>('share-link'),
+    () => {
+      const now = text();
+      const { line, title } = playback.playing();
+      let at: number | null = null;
+      if (title !== null) {
+        const rows = now.split('\n');
+        rows.forEach((row, i) => {
+          if (row === title && (at === null || Math.abs(i - line) < Math.abs(at - line))) at = i;
+        });
+      }
+      if (at !== null) {
+        playback.selectLine(at);
+        playback.compileFrom(at);
+        sharedName = core.page.playingName();
+      }
+      return Promise.resolve({
+        text: now,
+        speed: speed.valueAsNumber,
+        afterglow: afterglow.valueAsNumber,
+        line: at,
       });
-    }
-    if (at !== null) {
-      playback.selectLine(at);
-      playback.compileFrom(at);
-      sharedName = core.page.playingName();
-    }
-    return { text: now, speed: speed.valueAsNumber, afterglow: afterglow.valueAsNumber, line: at };
-  }, (word) => messages.error(words(word)), (copied) => {
-    if (!copied) { messages.error(words('linkNotCopied')); return; }
-    messages.success(sharedName ? words('linkCopied', sharedName) : words('linkCopiedNoPattern'));
-    sharedName = '';
-  });
+    },
+    (word) => messages.error(words(word)),
+    (copied) => {
+      if (!copied) {
+        messages.error(words('linkNotCopied'));
+        return;
+      }
+      messages.success(sharedName ? words('linkCopied', sharedName) : words('linkCopiedNoPattern'));
+      sharedName = '';
+    },
+  );
 
   // The bar of a link's text that waits, and the bar of another tab's change.
   const showText = (record: TextRecord) => {
@@ -260,10 +337,16 @@ async function main(): Promise<void> {
     playback.selectLine(0);
     playback.compileFrom(0);
   };
-  const hold = new LinkHold(el('link-bar'), el('link-keep'), el('link-back'), () => keeper!.keepLink(), () => {
-    keeper!.dropLink();
-    showText(store.remembered() ?? { text: core.defaultText(), fileName: defaultFileName });
-  });
+  const hold = new LinkHold(
+    el('link-bar'),
+    el('link-keep'),
+    el('link-back'),
+    () => keeper!.keepLink(),
+    () => {
+      keeper!.dropLink();
+      showText(store.remembered() ?? { text: core.defaultText(), fileName: defaultFileName });
+    },
+  );
   if (holding) hold.hold();
   let otherRecord: TextRecord | null = null;
   const otherBar = el('other-tab-bar');
@@ -277,7 +360,8 @@ async function main(): Promise<void> {
     keeper!.resolved();
   });
   keeper = new TextKeeper(store, hold, {
-    text, fileName: () => fileName,
+    text,
+    fileName: () => fileName,
     storageState: (state) => {
       if (state === 'ok') messages.withdraw('storage');
       else messages.error(words(state === 'full' ? 'storageFull' : 'storageOff'), [], 'storage');
@@ -309,25 +393,34 @@ async function main(): Promise<void> {
           for (let i = 0; i < frames; ++i) lamps.frame(++frame * s.frameMs);
         },
         timing: () => core.page.timing(speed.valueAsNumber),
-        fileBytes: () => { sync(); const r = core.encode(fileName); return r.ok ? Array.from(r.bytes) : null; },
+        fileBytes: () => {
+          sync();
+          const r = core.encode(fileName);
+          return r.ok ? Array.from(r.bytes) : null;
+        },
       },
     });
   } else {
     lamps.start();
   }
-  Object.assign(window, { blinkcheckBench: () => core.bench(), blinkcheckLinkBench: linkRoundTripMs });
+  Object.assign(window, {
+    blinkcheckBench: () => core.bench(),
+    blinkcheckLinkBench: linkRoundTripMs,
+  });
 }
 
 // Whether every line of `bytes` ends with CR LF (the window's line end, which 保存 writes).
 function lineEndsAreCrLf(bytes: Uint8Array): boolean {
   for (let i = 0; i < bytes.length; ++i) {
-    if (bytes[i] === 0x0A && (i === 0 || bytes[i - 1] !== 0x0D)) return false;
-    if (bytes[i] === 0x0D && bytes[i + 1] !== 0x0A) return false;
+    if (bytes[i] === 0x0a && (i === 0 || bytes[i - 1] !== 0x0d)) return false;
+    if (bytes[i] === 0x0d && bytes[i + 1] !== 0x0a) return false;
   }
   return true;
 }
 
-const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = { scriptStart: performance.now() };
+const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = {
+  scriptStart: performance.now(),
+};
 Object.assign(window, { blinkcheckTimings: timings });
 main().catch((e) => {
   timings.error = String(e);

@@ -10,8 +10,12 @@ export class Messages {
   private readonly keys = new Set<string>();
   private successTimer = 0;
 
-  constructor(private readonly box: HTMLElement, private readonly list: HTMLElement,
-              close: HTMLElement, private readonly status: HTMLElement) {
+  constructor(
+    private readonly box: HTMLElement,
+    private readonly list: HTMLElement,
+    close: HTMLElement,
+    private readonly status: HTMLElement,
+  ) {
     close.addEventListener('click', () => this.clear());
     document.addEventListener('keydown', (e) => {
       if (e.key !== 'Escape' || e.defaultPrevented || this.box.hidden) return;
@@ -34,11 +38,13 @@ export class Messages {
     entry.append(head);
     if (details.length > 0) {
       const more = document.createElement('ul');
-      more.append(...details.map((d) => {
-        const li = document.createElement('li');
-        li.textContent = d;
-        return li;
-      }));
+      more.append(
+        ...details.map((d) => {
+          const li = document.createElement('li');
+          li.textContent = d;
+          return li;
+        }),
+      );
       entry.append(more);
     }
     if (key !== undefined) entry.dataset.key = key;
@@ -58,7 +64,10 @@ export class Messages {
     this.status.textContent = text;
     this.status.hidden = false;
     window.clearTimeout(this.successTimer);
-    this.successTimer = window.setTimeout(() => { this.status.hidden = true; this.status.textContent = ''; }, successMs);
+    this.successTimer = window.setTimeout(() => {
+      this.status.hidden = true;
+      this.status.textContent = '';
+    }, successMs);
   }
 
   // Closes every problem shown.
@@ -67,5 +76,4 @@ export class Messages {
     this.list.replaceChildren();
     this.box.hidden = true;
   }
-
 }

@@ -28,15 +28,20 @@ export class Playback {
   private playingLine = -1;
   private playingTitle: string | null = null;
 
-  constructor(private readonly c: PlaybackContext, private readonly selector: HTMLSelectElement,
-              private readonly row: HTMLCanvasElement) {
+  constructor(
+    private readonly c: PlaybackContext,
+    private readonly selector: HTMLSelectElement,
+    private readonly row: HTMLCanvasElement,
+  ) {
     selector.addEventListener('focus', () => this.listTitles());
     selector.addEventListener('mousedown', () => this.listTitles());
     selector.addEventListener('change', () => this.compileSelected());
   }
 
   // The title row of the playing pattern and that row's text, as compiled.
-  playing(): { line: number; title: string | null } { return { line: this.playingLine, title: this.playingTitle }; }
+  playing(): { line: number; title: string | null } {
+    return { line: this.playingLine, title: this.playingTitle };
+  }
 
   // Lists the titles of the editor's text in the selector, keeping the selected entry.
   listTitles(): void {
@@ -45,11 +50,14 @@ export class Playback {
     if (now.length > longText) {
       this.listing?.abort();
       const controller = (this.listing = new AbortController());
-      this.c.secondCore.titles(now, controller.signal).then((titles) => {
-        if (!Array.isArray(titles) || this.c.text() !== now) return;
-        this.listedText = now;
-        this.show(titles);
-      }, (e: Error) => this.c.failed(e.message));
+      this.c.secondCore.titles(now, controller.signal).then(
+        (titles) => {
+          if (!Array.isArray(titles) || this.c.text() !== now) return;
+          this.listedText = now;
+          this.show(titles);
+        },
+        (e: Error) => this.c.failed(e.message),
+      );
       return;
     }
     this.c.sync();
@@ -74,7 +82,10 @@ export class Playback {
     this.compiling?.abort();
     this.compiling = null;
     const text = this.c.text();
-    if (text.length > longText) { void this.compileLong(text, line); return; }
+    if (text.length > longText) {
+      void this.compileLong(text, line);
+      return;
+    }
     this.c.sync();
     const r = this.c.core.page.compile(line);
     this.note(text, r.ok ? r.line : -2);
@@ -107,8 +118,10 @@ export class Playback {
   // Describes the row to a screen reader: circuits, steps, playing or not.
   describe(): void {
     const steps = this.c.core.page.steps();
-    this.row.setAttribute('aria-label',
-      `電球の列: 回路数 ${this.c.core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`);
+    this.row.setAttribute(
+      'aria-label',
+      `電球の列: 回路数 ${this.c.core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`,
+    );
   }
 
   // Remembers where the playing pattern came from: `line` its title row (-1 nothing

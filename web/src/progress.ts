@@ -6,12 +6,18 @@
 const showAfterMs = 200;
 
 export class JobProgress {
-  constructor(private readonly box: HTMLElement, private readonly cancelWord: string) {}
+  constructor(
+    private readonly box: HTMLElement,
+    private readonly cancelWord: string,
+  ) {}
 
   // Runs `work` with a progress report and an AbortSignal that the job's cancel button (shown
   // when `cancellable`) aborts.
-  async run<T>(label: string, work: (report: (done: number, total: number) => void, signal: AbortSignal) => Promise<T>,
-               cancellable = true): Promise<T> {
+  async run<T>(
+    label: string,
+    work: (report: (done: number, total: number) => void, signal: AbortSignal) => Promise<T>,
+    cancellable = true,
+  ): Promise<T> {
     const controller = new AbortController();
     const line = document.createElement('div');
     line.className = 'job';
@@ -32,7 +38,10 @@ export class JobProgress {
       cancel.addEventListener('click', () => controller.abort());
       line.append(cancel);
       line.addEventListener('keydown', (e) => {
-        if (e.key === 'Escape') { e.preventDefault(); controller.abort(); }
+        if (e.key === 'Escape') {
+          e.preventDefault();
+          controller.abort();
+        }
       });
     }
     const before = document.activeElement as HTMLElement | null;
@@ -40,11 +49,15 @@ export class JobProgress {
       this.box.append(line);
       this.box.hidden = false;
       // Not while the user types or picks elsewhere: that goes on undisturbed.
-      if (cancel && !document.activeElement?.closest('.cm-editor, input, select, textarea')) cancel.focus();
+      if (cancel && !document.activeElement?.closest('.cm-editor, input, select, textarea'))
+        cancel.focus();
     }, showAfterMs);
     try {
       return await work((done, total) => {
-        if (total > 0) { bar.max = total; bar.value = done; }
+        if (total > 0) {
+          bar.max = total;
+          bar.value = done;
+        }
       }, controller.signal);
     } finally {
       window.clearTimeout(show);

@@ -9,7 +9,14 @@
 // that fails to start, or whose core aborts, is replaced, and only the request that met it
 // fails (with the reason); the others run on the next worker.
 
-import { wasmBinary, type CheckEntry, type CoreError, type Detached, type Result, type Title } from './core';
+import {
+  wasmBinary,
+  type CheckEntry,
+  type CoreError,
+  type Detached,
+  type Result,
+  type Title,
+} from './core';
 import type { Look, Request } from './worker';
 
 type Reply = { id: number; result?: unknown; progress?: [number, number]; failure?: string };
@@ -25,9 +32,17 @@ export const longText = 1 << 20;
 // Workers at most: one can export while another loads or compiles.
 const maxWorkers = 2;
 
-export type Exported = { ok: true; bytes: Uint8Array<ArrayBuffer> } | Cancelled | { ok: false; error: CoreError; cancelled?: undefined };
-export interface ExportFailure { line: number; message: string }
-export type ExportedAll = { ok: true; zip: Blob; failures: ExportFailure[]; count: number } | Exclude<Exported, { ok: true }>;
+export type Exported =
+  | { ok: true; bytes: Uint8Array<ArrayBuffer> }
+  | Cancelled
+  | { ok: false; error: CoreError; cancelled?: undefined };
+export interface ExportFailure {
+  line: number;
+  message: string;
+}
+export type ExportedAll =
+  | { ok: true; zip: Blob; failures: ExportFailure[]; count: number }
+  | Exclude<Exported, { ok: true }>;
 export type Checked = Result<{ summary: string; patterns: CheckEntry[] }> | Cancelled;
 
 interface Job {
@@ -40,7 +55,10 @@ interface Job {
   signal?: AbortSignal;
   slot?: Slot;
 }
-interface Slot { worker: Worker; job: Job | null }
+interface Slot {
+  worker: Worker;
+  job: Job | null;
+}
 
 // Why a worker stopped, as the page shows it.
 function reasonOf(e: ErrorEvent | string): string {
@@ -56,12 +74,23 @@ export class SecondCore {
 
   // Runs `request`; resolves to its result, to `cancelled` once `signal` aborts, or rejects
   // with the reason when its worker failed.
-  private ask<T>(request: Request, options: { signal?: AbortSignal; transfer?: Transferable[]; progress?: Progress } = {}): Promise<T | Cancelled> {
+  private ask<T>(
+    request: Request,
+    options: { signal?: AbortSignal; transfer?: Transferable[]; progress?: Progress } = {},
+  ): Promise<T | Cancelled> {
     return new Promise<T | Cancelled>((resolve, reject) => {
-      if (options.signal?.aborted) { resolve(cancelled); return; }
+      if (options.signal?.aborted) {
+        resolve(cancelled);
+        return;
+      }
       const job: Job = {
-        id: this.nextId++, request, transfer: options.transfer ?? [], progress: options.progress,
-        resolve: resolve as (v: unknown) => void, reject, signal: options.signal,
+        id: this.nextId++,
+        request,
+        transfer: options.transfer ?? [],
+        progress: options.progress,
+        resolve: resolve as (v: unknown) => void,
+        reject,
+        signal: options.signal,
       };
       options.signal?.addEventListener('abort', () => this.abort(job), { once: true });
       this.queue.push(job);
@@ -76,7 +105,7 @@ export class SecondCore {
     } else if (job.slot) {
       this.retire(job.slot);
     } else {
-      return;  // already settled
+      return; // already settled
     }
     job.slot = undefined;
     job.resolve(cancelled);
@@ -115,7 +144,10 @@ export class SecondCore {
     worker.onmessage = (e: MessageEvent<Reply>) => {
       const job = slot.job;
       if (!job || e.data.id !== job.id) return;
-      if (e.data.progress) { job.progress?.(...e.data.progress); return; }
+      if (e.data.progress) {
+        job.progress?.(...e.data.progress);
+        return;
+      }
       slot.job = null;
       job.slot = undefined;
       if (e.data.failure !== undefined) {
@@ -132,7 +164,10 @@ export class SecondCore {
       this.retire(slot);
       const job = slot.job;
       slot.job = null;
-      if (job) { job.slot = undefined; job.reject(new Error(reasonOf(e))); }
+      if (job) {
+        job.slot = undefined;
+        job.reject(new Error(reasonOf(e)));
+      }
       this.dispatch();
     };
     worker.postMessage({ wasm: wasmBinary() });
@@ -146,30 +181,64 @@ export class SecondCore {
     if (at >= 0) this.slots.splice(at, 1);
   }
 
-  decode(bytes: Uint8Array, name: string, signal?: AbortSignal): Promise<Result<{ text: string; undecodableRow?: number; zeroByteRow?: number }> | Cancelled> {
-    return this.ask({ op: 'decode', bytes, name }, { signal, transfer: [bytes.buffer as ArrayBuffer] });
+  decode(
+    bytes: Uint8Array,
+    name: string,
+    signal?: AbortSignal,
+  ): Promise<Result<{ text: string; undecodableRow?: number; zeroByteRow?: number }> | Cancelled> {
+    return this.ask(
+      { op: 'decode', bytes, name },
+      { signal, transfer: [bytes.buffer as ArrayBuffer] },
+    );
   }
 
-  compile(text: string, start: number, signal?: AbortSignal): Promise<(Result<{ line: number }> & Partial<Detached>) | Cancelled> {
+  compile(
+    text: string,
+    start: number,
+    signal?: AbortSignal,
+  ): Promise<(Result<{ line: number }> & Partial<Detached>) | Cancelled> {
     return this.ask({ op: 'compile', text, start }, { signal });
   }
 
-  titles(text: string, signal?: AbortSignal): Promise<Title[] | Cancelled> { return this.ask({ op: 'titles', text }, { signal }); }
+  titles(text: string, signal?: AbortSignal): Promise<Title[] | Cancelled> {
+    return this.ask({ op: 'titles', text }, { signal });
+  }
 
   check(text: string, progress: Progress, signal?: AbortSignal): Promise<Checked> {
     return this.ask({ op: 'check', text }, { signal, progress });
   }
 
-  animation(pattern: Uint8Array, lampCount: number, name: string, format: number, look: Look,
-            progress: Progress, signal?: AbortSignal): Promise<Exported> {
-    return this.ask({ op: 'animation', pattern, lampCount, name, format, look }, { signal, progress });
+  animation(
+    pattern: Uint8Array,
+    lampCount: number,
+    name: string,
+    format: number,
+    look: Look,
+    progress: Progress,
+    signal?: AbortSignal,
+  ): Promise<Exported> {
+    return this.ask(
+      { op: 'animation', pattern, lampCount, name, format, look },
+      { signal, progress },
+    );
   }
 
-  chart(pattern: Uint8Array, lampCount: number, name: string, signal?: AbortSignal): Promise<Exported> {
+  chart(
+    pattern: Uint8Array,
+    lampCount: number,
+    name: string,
+    signal?: AbortSignal,
+  ): Promise<Exported> {
     return this.ask({ op: 'chart', pattern, lampCount, name }, { signal });
   }
 
-  all(text: string, extension: string, look: Look, progress: Progress, signal?: AbortSignal): Promise<ExportedAll> {
+  all(
+    text: string,
+    extension: string,
+    look: Look,
+    progress: Progress,
+    signal?: AbortSignal,
+  ): Promise<ExportedAll> {
     return this.ask({ op: 'all', text, extension, look }, { signal, progress });
   }
 }

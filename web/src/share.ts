@@ -17,13 +17,19 @@ export const maxLinkFragment = 3 + Math.ceil((maxLinkCompressedBytes * 4) / 3) +
 // as much, which bounds what one step of decompression makes before the limit is seen.
 const inflatePiece = 512;
 
-export interface Link { text: string; speed: number | null; afterglow: number | null; line: number | null }
+export interface Link {
+  text: string;
+  speed: number | null;
+  afterglow: number | null;
+  line: number | null;
+}
 // The outcome of reading a fragment; `word` names the page's message (WebWording.cpp).
 export type LinkRead = { ok: true; link: Link } | { ok: false; word: string };
 
 // Reads the link in `hash` (location.hash); null when the fragment holds no text.
 export async function readLink(hash: string): Promise<LinkRead | null> {
-  if (hash.length > maxLinkFragment) return /[#&]p=/.test(hash.slice(0, 64)) ? { ok: false, word: 'linkTooLong' } : null;
+  if (hash.length > maxLinkFragment)
+    return /[#&]p=/.test(hash.slice(0, 64)) ? { ok: false, word: 'linkTooLong' } : null;
   const fields = new URLSearchParams(hash.replace(/^#/, ''));
   const packed = fields.get('p');
   if (packed === null) return null;
@@ -47,15 +53,25 @@ export async function readLink(hash: string): Promise<LinkRead | null> {
   return {
     ok: true,
     // The editor's rows end at "\n", as a loaded file's do.
-    link: { text: text.replace(/\r\n?/g, '\n'), speed: number('s'), afterglow: number('a'), line: line !== null && line > 0 ? line - 1 : null },
+    link: {
+      text: text.replace(/\r\n?/g, '\n'),
+      speed: number('s'),
+      afterglow: number('a'),
+      line: line !== null && line > 0 ? line - 1 : null,
+    },
   };
 }
 
 // The address `base` (without its query and fragment, which may hold anything) with `text`
 // and the sliders in its fragment; `line` is the playing pattern's 0-based title row. Refused, with the page's message, when the text is too large
 // for a link or holds bytes that are no character (a link carries characters only).
-export async function makeLink(base: string, text: string, speed: number, afterglow: number,
-                               line: number | null): Promise<{ ok: true; url: string } | { ok: false; word: string }> {
+export async function makeLink(
+  base: string,
+  text: string,
+  speed: number,
+  afterglow: number,
+  line: number | null,
+): Promise<{ ok: true; url: string } | { ok: false; word: string }> {
   if (hasLoneSurrogate(text)) return { ok: false, word: 'shareNotText' };
   const utf8 = new TextEncoder().encode(text);
   if (utf8.length > maxLinkTextBytes) return { ok: false, word: 'shareTooLarge' };
@@ -70,14 +86,27 @@ export async function makeLink(base: string, text: string, speed: number, afterg
 // the button, where it can be selected by hand when the browser refuses the clipboard.
 // `current` gives what to share (null: nothing, it said why); `said` hears whether the link
 // was copied.
-export function shareButton(button: HTMLElement, field: HTMLInputElement,
-                            current: () => Promise<{ text: string; speed: number; afterglow: number; line: number | null } | null>,
-                            refused: (word: string) => void, said: (copied: boolean) => void): void {
+export function shareButton(
+  button: HTMLElement,
+  field: HTMLInputElement,
+  current: () => Promise<{
+    text: string;
+    speed: number;
+    afterglow: number;
+    line: number | null;
+  } | null>,
+  refused: (word: string) => void,
+  said: (copied: boolean) => void,
+): void {
   button.addEventListener('click', async () => {
     const c = await current();
     if (!c) return;
     const r = await makeLink(location.href, c.text, c.speed, c.afterglow, c.line);
-    if (!r.ok) { field.hidden = true; refused(r.word); return; }
+    if (!r.ok) {
+      field.hidden = true;
+      refused(r.word);
+      return;
+    }
     field.value = r.url;
     field.hidden = false;
     try {
@@ -102,11 +131,24 @@ export function dropLinkFromAddress(): void {
 export class LinkHold {
   private waiting = false;
 
-  constructor(private readonly bar: HTMLElement, keep: HTMLElement, back: HTMLElement,
-              onKeep: () => void, onBack: () => void) {
+  constructor(
+    private readonly bar: HTMLElement,
+    keep: HTMLElement,
+    back: HTMLElement,
+    onKeep: () => void,
+    onBack: () => void,
+  ) {
     bar.hidden = true;
-    keep.addEventListener('click', () => { this.release(); dropLinkFromAddress(); onKeep(); });
-    back.addEventListener('click', () => { this.release(); dropLinkFromAddress(); onBack(); });
+    keep.addEventListener('click', () => {
+      this.release();
+      dropLinkFromAddress();
+      onKeep();
+    });
+    back.addEventListener('click', () => {
+      this.release();
+      dropLinkFromAddress();
+      onBack();
+    });
   }
 
   // The editor now shows a link's text that must wait.
@@ -115,7 +157,9 @@ export class LinkHold {
     this.bar.hidden = false;
   }
 
-  holding(): boolean { return this.waiting; }
+  holding(): boolean {
+    return this.waiting;
+  }
 
   // The user chose what the editor holds.
   release(): void {
@@ -129,9 +173,9 @@ export class LinkHold {
 function hasLoneSurrogate(text: string): boolean {
   for (let i = 0; i < text.length; ++i) {
     const c = text.charCodeAt(i);
-    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c < 0xd800 || c > 0xdfff) continue;
     const next = text.charCodeAt(i + 1);
-    if (c > 0xDBFF || !(next >= 0xDC00 && next <= 0xDFFF)) return true;
+    if (c > 0xdbff || !(next >= 0xdc00 && next <= 0xdfff)) return true;
     ++i;
   }
   return false;
@@ -159,22 +203,30 @@ function fromBase64Url(text: string): Uint8Array<ArrayBuffer> | null {
 function join(chunks: Uint8Array[], total: number): Uint8Array {
   const out = new Uint8Array(total);
   let at = 0;
-  for (const c of chunks) { out.set(c, at); at += c.length; }
+  for (const c of chunks) {
+    out.set(c, at);
+    at += c.length;
+  }
   return out;
 }
 
 // Pumps `input` through `stream` a piece at a time, collecting at most `limit` bytes of
 // output: past that it stops both sides and answers 'tooLarge'. 'broken' when the
 // stream refuses the input.
-async function pump(stream: { readable: ReadableStream<Uint8Array>; writable: WritableStream<BufferSource> }, input: Uint8Array<ArrayBuffer>, piece: number,
-                    limit: number): Promise<Uint8Array | 'tooLarge' | 'broken'> {
+async function pump(
+  stream: { readable: ReadableStream<Uint8Array>; writable: WritableStream<BufferSource> },
+  input: Uint8Array<ArrayBuffer>,
+  piece: number,
+  limit: number,
+): Promise<Uint8Array | 'tooLarge' | 'broken'> {
   const writer = stream.writable.getWriter();
   const reader = stream.readable.getReader();
   let stopped = false;
   // Each write waits until the reader has taken the output before it, so no more than
   // one piece's output is ever waiting.
   const feeding = (async () => {
-    for (let i = 0; i < input.length && !stopped; i += piece) await writer.write(input.subarray(i, i + piece));
+    for (let i = 0; i < input.length && !stopped; i += piece)
+      await writer.write(input.subarray(i, i + piece));
     if (!stopped) await writer.close();
   })().catch(() => undefined);
   const chunks: Uint8Array[] = [];
@@ -201,7 +253,10 @@ async function pump(stream: { readable: ReadableStream<Uint8Array>; writable: Wr
   return join(chunks, total);
 }
 
-async function inflate(compressed: Uint8Array<ArrayBuffer>, limit: number): Promise<Uint8Array | 'tooLarge' | 'broken'> {
+async function inflate(
+  compressed: Uint8Array<ArrayBuffer>,
+  limit: number,
+): Promise<Uint8Array | 'tooLarge' | 'broken'> {
   return pump(new DecompressionStream('deflate-raw'), compressed, inflatePiece, limit);
 }
 

@@ -10,19 +10,28 @@ const heldKey = 'blinkcheck.linkText';
 const oldTextKey = 'blinkcheck.text';
 const oldNameKey = 'blinkcheck.fileName';
 
-export interface TextRecord { text: string; fileName: string; }
+export interface TextRecord {
+  text: string;
+  fileName: string;
+}
 // The outcome of a write: stored, refused for lack of room, or storage turned off.
 export type Written = 'ok' | 'full' | 'off';
 
 function storage(): Storage | null {
-  try { return window.localStorage; } catch { return null; }
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
 }
 
 function parse(value: string | null): TextRecord | null {
   if (value === null) return null;
   try {
     const r = JSON.parse(value) as Partial<TextRecord>;
-    return typeof r.text === 'string' && typeof r.fileName === 'string' ? { text: r.text, fileName: r.fileName } : null;
+    return typeof r.text === 'string' && typeof r.fileName === 'string'
+      ? { text: r.text, fileName: r.fileName }
+      : null;
   } catch {
     return null;
   }
@@ -64,9 +73,13 @@ export class StoredText {
   }
 
   // The remembered text and file name; null when nothing is remembered.
-  remembered(): TextRecord | null { return this.record; }
+  remembered(): TextRecord | null {
+    return this.record;
+  }
   // A share link's edited text waiting for the user's choice; null when none waits.
-  heldLinkText(): string | null { return this.held; }
+  heldLinkText(): string | null {
+    return this.held;
+  }
 
   // Writes the text and its file name as one record (only when it changed).
   remember(text: string, fileName: string): Written {

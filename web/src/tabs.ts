@@ -12,8 +12,16 @@ export class Tabs {
       tab.addEventListener('click', () => this.select(i, true));
       tab.addEventListener('keydown', (e) => {
         const n = this.tabs.length;
-        const to = e.key === 'ArrowRight' ? (i + 1) % n : e.key === 'ArrowLeft' ? (i + n - 1) % n
-          : e.key === 'Home' ? 0 : e.key === 'End' ? n - 1 : -1;
+        const to =
+          e.key === 'ArrowRight'
+            ? (i + 1) % n
+            : e.key === 'ArrowLeft'
+              ? (i + n - 1) % n
+              : e.key === 'Home'
+                ? 0
+                : e.key === 'End'
+                  ? n - 1
+                  : -1;
         if (to < 0) return;
         e.preventDefault();
         this.select(to, true);
@@ -22,7 +30,9 @@ export class Tabs {
     });
   }
 
-  current(): number { return this.tabs.findIndex((t) => t.getAttribute('aria-selected') === 'true'); }
+  current(): number {
+    return this.tabs.findIndex((t) => t.getAttribute('aria-selected') === 'true');
+  }
 
   // Shows page `index`; `byUser` reports the switch when the page changed.
   select(index: number, byUser: boolean): void {

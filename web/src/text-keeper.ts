@@ -28,8 +28,11 @@ export class TextKeeper {
   // An edit that is neither in storage nor saved to a file.
   private unkept = false;
 
-  constructor(private readonly store: StoredText, private readonly hold: LinkHold,
-              private readonly c: KeeperContext) {
+  constructor(
+    private readonly store: StoredText,
+    private readonly hold: LinkHold,
+    private readonly c: KeeperContext,
+  ) {
     window.addEventListener('pagehide', () => this.writeNow());
     window.addEventListener('beforeunload', (e) => {
       this.writeNow();
@@ -85,7 +88,9 @@ export class TextKeeper {
   }
 
   // Back to the remembered text: the link's edits go.
-  dropLink(): void { this.store.hold(null); }
+  dropLink(): void {
+    this.store.hold(null);
+  }
 
   // Another tab wrote `record`; the same text as here needs no choice.
   otherTabWrote(record: TextRecord | null): void {

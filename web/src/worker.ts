@@ -16,14 +16,26 @@ interface Scope {
 const scope = self as unknown as Scope;
 
 // The exporter's choices, as export.ts offers them.
-export interface Look { speed: number; afterglow: number; background: number; wholeLamps: boolean; }
+export interface Look {
+  speed: number;
+  afterglow: number;
+  background: number;
+  wholeLamps: boolean;
+}
 
 export type Request =
   | { op: 'decode'; bytes: Uint8Array; name: string }
   | { op: 'compile'; text: string; start: number }
   | { op: 'titles'; text: string }
   | { op: 'check'; text: string }
-  | { op: 'animation'; pattern: Uint8Array; lampCount: number; name: string; format: number; look: Look }
+  | {
+      op: 'animation';
+      pattern: Uint8Array;
+      lampCount: number;
+      name: string;
+      format: number;
+      look: Look;
+    }
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: Look };
 
@@ -34,7 +46,10 @@ let pageText: string | null = null;
 
 // The text the core lists and compiles; set again only when it changed.
 function useText(p: PageBinding, text: string): void {
-  if (text !== pageText) { setPageText(p, text); pageText = text; }
+  if (text !== pageText) {
+    setPageText(p, text);
+    pageText = text;
+  }
 }
 
 function usePattern(p: PageBinding, pattern: Uint8Array, lampCount: number, name: string): void {
@@ -50,7 +65,10 @@ function progressOf(id: number): (done: number, total: number) => boolean {
   let last = 0;
   return (done, total) => {
     const now = performance.now();
-    if (now - last >= 100) { last = now; scope.postMessage({ id, progress: [done, total] }); }
+    if (now - last >= 100) {
+      last = now;
+      scope.postMessage({ id, progress: [done, total] });
+    }
     return true;
   };
 }
@@ -60,7 +78,17 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'decode': {
       p.fileBuffer(r.bytes.length).set(r.bytes);
       const d = p.decodeFile(r.name);
-      return [d.ok ? { ok: true, text: unitsToString(d.text), undecodableRow: d.undecodableRow, zeroByteRow: d.zeroByteRow } : d, []];
+      return [
+        d.ok
+          ? {
+              ok: true,
+              text: unitsToString(d.text),
+              undecodableRow: d.undecodableRow,
+              zeroByteRow: d.zeroByteRow,
+            }
+          : d,
+        [],
+      ];
     }
     case 'compile': {
       useText(p, r.text);
@@ -77,7 +105,14 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
       const { speed, afterglow, background, wholeLamps } = r.look;
-      const e = p.exportAnimation(r.format, speed, afterglow, background, wholeLamps, progressOf(id));
+      const e = p.exportAnimation(
+        r.format,
+        speed,
+        afterglow,
+        background,
+        wholeLamps,
+        progressOf(id),
+      );
       if (!e.ok) return [e, []];
       const bytes = e.bytes.slice();
       return [{ ok: true, bytes }, [bytes.buffer]];
@@ -97,7 +132,13 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       const parts: Blob[] = [];
       let pending: Uint8Array[] = [];
       let pendingBytes = 0;
-      const flush = () => { if (pending.length > 0) { parts.push(new Blob(pending as BlobPart[])); pending = []; pendingBytes = 0; } };
+      const flush = () => {
+        if (pending.length > 0) {
+          parts.push(new Blob(pending as BlobPart[]));
+          pending = [];
+          pendingBytes = 0;
+        }
+      };
       const zip = new Zip((error, chunk, final) => {
         if (error) throw error;
         pending.push(chunk);
@@ -106,23 +147,45 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       });
       let count = 0;
       // Pictures are compressed already; the charts' text is not.
-      const e = p.exportAll(r.extension, speed, afterglow, background, wholeLamps, (name, bytes) => {
-        const entry = r.extension === 'svg' ? new ZipDeflate(name, { level: 6 }) : new ZipPassThrough(name);
-        zip.add(entry);
-        entry.push(bytes.slice(), true);
-        ++count;
-      }, progressOf(id));
+      const e = p.exportAll(
+        r.extension,
+        speed,
+        afterglow,
+        background,
+        wholeLamps,
+        (name, bytes) => {
+          const entry =
+            r.extension === 'svg' ? new ZipDeflate(name, { level: 6 }) : new ZipPassThrough(name);
+          zip.add(entry);
+          entry.push(bytes.slice(), true);
+          ++count;
+        },
+        progressOf(id),
+      );
       if (!e.ok) return [e, []];
       zip.end();
       flush();
-      return [{ ok: true, zip: new Blob(parts, { type: 'application/zip' }), failures: e.failures, count }, []];
+      return [
+        {
+          ok: true,
+          zip: new Blob(parts, { type: 'application/zip' }),
+          failures: e.failures,
+          count,
+        },
+        [],
+      ];
     }
   }
 }
 
-scope.onmessage = async (e: MessageEvent) => {
-  if (e.data.wasm) { modulePromise = createModule(e.data.wasm as ArrayBuffer); return; }
-  const { id, request } = e.data as { id: number; request: Request };
+type Message = { wasm: ArrayBuffer } | { wasm?: undefined; id: number; request: Request };
+
+async function answer(message: Message): Promise<void> {
+  if (message.wasm) {
+    modulePromise = createModule(message.wasm);
+    return;
+  }
+  const { id, request } = message;
   try {
     const module = await modulePromise!;
     page ??= new module.Page();
@@ -131,4 +194,8 @@ scope.onmessage = async (e: MessageEvent) => {
   } catch (error) {
     scope.postMessage({ id, failure: String(error) });
   }
+}
+
+scope.onmessage = (e: MessageEvent<Message>) => {
+  void answer(e.data);
 };

@@ -14,8 +14,9 @@ function tenThousandLines() {
   const lines = [];
   for (let p = 0; lines.length < 10000; ++p) {
     lines.push(`*8 パターン${p} 流れと点滅`, '; 左から右へ', 'LOOP 3');
-    for (let i = 0; i < 12; ++i) lines.push(`  ${((p * 37 + i * 11) & 0xFF).toString(2).padStart(8, '0')}B`);
-    lines.push('END', `$${(p & 0xFF).toString(16).toUpperCase().padStart(2, '0')}`, '0FFH', '0');
+    for (let i = 0; i < 12; ++i)
+      lines.push(`  ${((p * 37 + i * 11) & 0xff).toString(2).padStart(8, '0')}B`);
+    lines.push('END', `$${(p & 0xff).toString(16).toUpperCase().padStart(2, '0')}`, '0FFH', '0');
   }
   return lines.slice(0, 10000).join('\n') + '\n';
 }
@@ -25,14 +26,20 @@ const native = JSON.parse(execFileSync(nativeBench, { encoding: 'utf8' }));
 const linkText = tenThousandLines();
 const linkFile = join(tempFolder(), 'link.txt');
 writeFileSync(linkFile, linkText);
-Object.assign(native, JSON.parse(execFileSync(nativeBench, ['--link', linkFile], { encoding: 'utf8' })));
+Object.assign(
+  native,
+  JSON.parse(execFileSync(nativeBench, ['--link', linkFile], { encoding: 'utf8' })),
+);
 const browser = await launch();
 try {
   const loads = [];
   for (let i = 0; i < 5; ++i) {
     const { page } = await openPage(browser);
     const t = await page.evaluate(() => window.blinkcheckTimings);
-    if (i === 0) console.log(`load stages (ms): script ${t.scriptStart.toFixed(0)}, core ${t.coreLoaded.toFixed(0)}, lamps ${t.firstLamps.toFixed(0)}`);
+    if (i === 0)
+      console.log(
+        `load stages (ms): script ${t.scriptStart.toFixed(0)}, core ${t.coreLoaded.toFixed(0)}, lamps ${t.firstLamps.toFixed(0)}`,
+      );
     loads.push(t.firstLamps);
     await page.close();
   }
@@ -41,7 +48,8 @@ try {
   const before = await page.metrics();
   await new Promise((r) => setTimeout(r, 5000));
   const afterPlaying = await page.metrics();
-  const busy = (afterPlaying.TaskDuration - before.TaskDuration) / (afterPlaying.Timestamp - before.Timestamp);
+  const busy =
+    (afterPlaying.TaskDuration - before.TaskDuration) / (afterPlaying.Timestamp - before.Timestamp);
   const web = await page.evaluate(() => window.blinkcheckBench());
   // The best of 20, as natively.
   let link = { ms: Infinity };
@@ -51,19 +59,29 @@ try {
   }
   web.linkMs = link.ms;
   const size = readFileSync(pagePath);
-  const row = (name, key) => console.log(
-    `${name.padEnd(22)} page ${web[key].toFixed(4).padStart(10)} ms  native ${native[key].toFixed(4).padStart(10)} ms  ratio ${(web[key] / native[key]).toFixed(2)}`);
+  const row = (name, key) =>
+    console.log(
+      `${name.padEnd(22)} page ${web[key].toFixed(4).padStart(10)} ms  native ${native[key].toFixed(4).padStart(10)} ms  ratio ${(web[key] / native[key]).toFixed(2)}`,
+    );
   row('default-text compile', 'compileMs');
   row('16 Mi-step expansion', 'expandMs');
   row('one lamp frame', 'frameMs');
   row('GIF export', 'gifMs');
-  console.log(`GIF export             ${(web.gifCycleMs / web.gifMs).toFixed(1)}× real time in the page (a ${web.gifCycleMs} ms cycle)`);
+  console.log(
+    `GIF export             ${(web.gifCycleMs / web.gifMs).toFixed(1)}× real time in the page (a ${web.gifCycleMs} ms cycle)`,
+  );
   row('link round trip', 'linkMs');
-  console.log(`link for 10,000 lines  ${link.linkLength} characters of address (${Buffer.byteLength(linkText)} bytes of text)`);
+  console.log(
+    `link for 10,000 lines  ${link.linkLength} characters of address (${Buffer.byteLength(linkText)} bytes of text)`,
+  );
   loads.sort((a, b) => a - b);
-  console.log(`first lamps            median ${loads[2].toFixed(0)} ms (of ${loads.map((x) => x.toFixed(0)).join(', ')})`);
+  console.log(
+    `first lamps            median ${loads[2].toFixed(0)} ms (of ${loads.map((x) => x.toFixed(0)).join(', ')})`,
+  );
   console.log(`playing                ${(busy * 100).toFixed(2)} % of a core (main thread, 5 s)`);
-  console.log(`page size              ${size.length} bytes, ${gzipSync(size, { level: 9 }).length} gzipped`);
+  console.log(
+    `page size              ${size.length} bytes, ${gzipSync(size, { level: 9 }).length} gzipped`,
+  );
 } finally {
   await browser.close();
 }

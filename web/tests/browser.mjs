@@ -26,14 +26,21 @@ export async function launch() {
 // Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest) and
 // waits for its first lamps. Records every request that is not the page itself or data
 // held in the page.
-export async function openPage(browser, { query = '', withoutPickers = false, context = null, virtualClock = false } = {}) {
+export async function openPage(
+  browser,
+  { query = '', withoutPickers = false, context = null, virtualClock = false } = {},
+) {
   const page = await (context ?? browser).newPage();
-  if (virtualClock) await page.evaluateOnNewDocument(() => { window.blinkcheckTestClock = 'virtual'; });
+  if (virtualClock)
+    await page.evaluateOnNewDocument(() => {
+      window.blinkcheckTestClock = 'virtual';
+    });
   await page.setViewport({ width: 900, height: 700 });
   const requests = [];
   page.on('request', (r) => {
     const url = r.url();
-    if (!url.startsWith('data:') && !url.startsWith('blob:') && url.split('?')[0] !== pageUrl) requests.push(url);
+    if (!url.startsWith('data:') && !url.startsWith('blob:') && url.split('?')[0] !== pageUrl)
+      requests.push(url);
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -45,21 +52,28 @@ export async function openPage(browser, { query = '', withoutPickers = false, co
     });
   }
   await page.goto(pageUrl + query);
-  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error, { timeout: 10000 });
+  await page.waitForFunction(
+    () => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error,
+    { timeout: 10000 },
+  );
   return { page, requests, errors };
 }
 
 // The editor's whole text (all rows; the editor keeps its text as the file's lines), as
 // CodeMirror holds it: its view shows control characters as marks.
 export async function editorText(page) {
-  return page.evaluate(() => document.querySelector('.cm-content').cmTile.view.state.doc.toString());
+  return page.evaluate(() =>
+    document.querySelector('.cm-content').cmTile.view.state.doc.toString(),
+  );
 }
 
 // The page's controls by their accessible names, as a user finds them.
 export const tab = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="tab"])`);
-export const button = (page, name) => page.waitForSelector(`::-p-aria([name="${name}"][role="button"])`);
+export const button = (page, name) =>
+  page.waitForSelector(`::-p-aria([name="${name}"][role="button"])`);
 // The problems shown, "" when none shows.
-export const alertText = (page) => page.$eval('#status-list', (s) => (s.parentElement.hidden ? '' : s.textContent));
+export const alertText = (page) =>
+  page.$eval('#status-list', (s) => (s.parentElement.hidden ? '' : s.textContent));
 // The success shown, "" when none shows.
 export const successText = (page) => page.$eval('#success', (s) => (s.hidden ? '' : s.textContent));
 
@@ -77,8 +91,15 @@ export async function typeText(page, text) {
 // Opens `file` with 読込 (the page opened withoutPickers) and waits until it is in the editor.
 export async function loadFile(page, file) {
   await (await tab(page, '設定')).click();
-  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser(),
+    (await button(page, '読込')).click(),
+  ]);
   await chooser.accept([file]);
   const name = file.split('/').pop();
-  await page.waitForFunction((n) => document.getElementById('file-name').textContent === n, {}, name);
+  await page.waitForFunction(
+    (n) => document.getElementById('file-name').textContent === n,
+    {},
+    name,
+  );
 }

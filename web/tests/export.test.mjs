@@ -7,11 +7,24 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
-import { launch, openPage, tempFolder, cliPath, button, tab, typeText, alertText } from './browser.mjs';
+import {
+  launch,
+  openPage,
+  tempFolder,
+  cliPath,
+  button,
+  tab,
+  typeText,
+  alertText,
+} from './browser.mjs';
 
 let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
 
 // The page with its downloads going to a folder of their own.
 async function openWithDownloads({ virtualClock = false } = {}) {
@@ -19,7 +32,11 @@ async function openWithDownloads({ virtualClock = false } = {}) {
   const { page, errors } = await openPage(browser, { context, withoutPickers: true, virtualClock });
   const downloads = tempFolder();
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: downloads,
+    browserContextId: context.id,
+  });
   return { page, errors, downloads, close: () => context.close() };
 }
 
@@ -33,7 +50,10 @@ async function waitForFile(path) {
 
 // Byte for byte: the GIF palette's order is deterministic, so any difference is a fault.
 function assertSameBytes(got, want, what) {
-  assert.ok(got.equals(want), `${what} equals the CLI's byte for byte (${got.length} against ${want.length} bytes)`);
+  assert.ok(
+    got.equals(want),
+    `${what} equals the CLI's byte for byte (${got.length} against ${want.length} bytes)`,
+  );
 }
 
 // Opens the export dialog (chart or animation), makes the choices and saves; returns the
@@ -43,7 +63,13 @@ async function exportWith(page, { chart = false, format, all = false, background
   await page.waitForSelector('#export[open]');
   await page.select('#export-format', format);
   if (!chart) await page.select('#export-background', background);
-  await page.$eval('#export-all', (box, on) => { if (box.checked !== on) box.click(); }, all);
+  await page.$eval(
+    '#export-all',
+    (box, on) => {
+      if (box.checked !== on) box.click();
+    },
+    all,
+  );
   const name = await page.$eval('#export-name', (o) => o.value);
   await page.click('::-p-aria([name="保存"][role="button"])');
   return name;
@@ -53,9 +79,11 @@ test('right after opening, before any compile by the user, the playing pattern a
   const { page, errors, downloads, close } = await openWithDownloads({ virtualClock: true });
   const dir = tempFolder();
   const text = join(dir, 'default.txt');
-  const bytes = await page.evaluate(() => ({ line: Number(document.getElementById('selector').value) + 1 }));
+  const bytes = await page.evaluate(() => ({
+    line: Number(document.getElementById('selector').value) + 1,
+  }));
   // The default text as the page would save it (no click: a tab switch compiles).
-  writeFileSync(text, Buffer.from(await page.evaluate(() => blinkcheckTest.fileBytes())));
+  writeFileSync(text, Buffer.from(await page.evaluate(() => window.blinkcheckTest.fileBytes())));
 
   const cases = [
     { format: 'gif', args: [] },
@@ -76,13 +104,24 @@ test('right after opening, before any compile by the user, the playing pattern a
 
   const svgName = await exportWith(page, { chart: true, format: 'svg' });
   const svg = await waitForFile(join(downloads, svgName));
-  execFileSync(cliPath, ['chart', text, '--start', String(bytes.line), '-o', join(dir, 'want.svg'), '--lang', 'ja']);
+  execFileSync(cliPath, [
+    'chart',
+    text,
+    '--start',
+    String(bytes.line),
+    '-o',
+    join(dir, 'want.svg'),
+    '--lang',
+    'ja',
+  ]);
   assert.ok(svg.equals(readFileSync(join(dir, 'want.svg'))), 'the chart equals chart --lang ja');
   // The chart's PNG is the browser's drawing of that SVG, at its size.
   const pngName = await exportWith(page, { chart: true, format: 'png' });
   assert.equal(pngName, svgName.replace(/svg$/, 'png'));
   const png = await waitForFile(join(downloads, pngName));
-  assert.ok(png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A])));
+  assert.ok(
+    png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])),
+  );
   const [, width, height] = svg.toString('utf8').match(/<svg[^>]* width="(\d+)" height="(\d+)"/);
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(width), Number(height)]);
   assert.deepEqual(errors, []);
@@ -104,12 +143,15 @@ test('every pattern as one ZIP holds exactly the files of render --all', async (
     const text = join(dir, 'all.txt');
     writeFileSync(text, source);
     const out = join(dir, `all-${format}`);
-    const cli = spawnSync(cliPath, ['render', text, '--all', '-o', out, '--format', format], { stdio: 'pipe' });
+    const cli = spawnSync(cliPath, ['render', text, '--all', '-o', out, '--format', format], {
+      stdio: 'pipe',
+    });
     assert.equal(cli.status, 1, `the CLI reported the failing pattern: ${cli.stderr}`);
     const want = readdirSync(out).sort();
     assert.deepEqual(Object.keys(files).sort(), want);
     assert.deepEqual(want, [`001-one_two.${format}`, `003-three.${format}`]);
-    for (const f of want) assertSameBytes(Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
+    for (const f of want)
+      assertSameBytes(Buffer.from(files[f]), readFileSync(join(out, f)), `${format} ${f}`);
     // The patterns left out are named with their reason.
     const status = await alertText(page);
     assert.match(status, /4 行目/);
@@ -122,14 +164,25 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   const { page, downloads, close } = await openWithDownloads();
   // A long pattern, so the export is still running when cancel shows.
   // The title on the row the selector's entry names (row 2), so the tab switch compiles it.
-  await typeText(page, '; cancelled\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n');
+  await typeText(
+    page,
+    '; cancelled\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n',
+  );
   await (await tab(page, 'Disp')).click();
-  assert.match(await page.$eval('canvas', (c) => c.getAttribute('aria-label')), /回路数 8、2400 ステップ/);
-  await page.evaluate(() => { document.getElementById('speed').value = '0'; });
+  assert.match(
+    await page.$eval('canvas', (c) => c.getAttribute('aria-label')),
+    /回路数 8、2400 ステップ/,
+  );
+  await page.evaluate(() => {
+    document.getElementById('speed').value = '0';
+  });
   await exportWith(page, { format: 'webp' });
   const cancel = await page.waitForSelector('#busy:not([hidden]) .job button', { timeout: 5000 });
   assert.equal(await cancel.evaluate((b) => b.textContent), 'キャンセル');
-  const progress = await page.$eval('#busy .job progress', (b) => document.getElementById(b.getAttribute('aria-labelledby')).textContent);
+  const progress = await page.$eval(
+    '#busy .job progress',
+    (b) => document.getElementById(b.getAttribute('aria-labelledby')).textContent,
+  );
   assert.match(progress, /保存/);
   // The cancel button takes the focus, and Esc presses it, as in the window's dialog.
   await page.waitForFunction(() => document.activeElement?.matches('#busy .job button'));
@@ -138,7 +191,9 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   await new Promise((r) => setTimeout(r, 1500));
   assert.deepEqual(readdirSync(downloads), []);
   // The next export runs in a new worker.
-  await page.evaluate(() => { document.getElementById('speed').value = '300'; });
+  await page.evaluate(() => {
+    document.getElementById('speed').value = '300';
+  });
   const name = await exportWith(page, { chart: true, format: 'svg' });
   assert.match((await waitForFile(join(downloads, name))).toString('utf8'), /^<\?xml|^<svg/);
   await close();

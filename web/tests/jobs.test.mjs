@@ -3,18 +3,31 @@
 // worker; a worker that fails is replaced, and only the job that met it reports why.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, writeFileSync } from 'node:fs';
+import { readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launch, openPage, tempFolder, tab, button, alertText, loadFile, typeText, editorText,
+  launch,
+  openPage,
+  tempFolder,
+  tab,
+  button,
+  alertText,
+  loadFile,
+  typeText,
+  editorText,
 } from './browser.mjs';
 
 let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
 
 // A pattern whose WebP export at speed 0 runs for seconds.
-const longPattern = '; long\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n*2 short\n01B\n10B\n';
+const longPattern =
+  '; long\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n*2 short\n01B\n10B\n';
 
 async function startExport(page) {
   await (await button(page, 'アニメーションを保存…')).click();
@@ -28,35 +41,51 @@ test('cancelling one export ends only that one; the other and the waiting check 
   const { page, errors } = await openPage(browser, { context, withoutPickers: true });
   const downloads = tempFolder();
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: downloads,
+    browserContextId: context.id,
+  });
   await typeText(page, longPattern);
   await (await tab(page, 'Disp')).click();
-  await page.evaluate(() => { document.getElementById('speed').value = '0'; });
+  await page.evaluate(() => {
+    document.getElementById('speed').value = '0';
+  });
   await startExport(page);
   await startExport(page);
   // Both workers busy: the check waits for one.
   await (await tab(page, '設定')).click();
   await (await button(page, 'チェック')).click();
-  await page.waitForFunction(() => document.querySelectorAll('#busy .job').length === 3, { timeout: 5000 });
+  await page.waitForFunction(() => document.querySelectorAll('#busy .job').length === 3, {
+    timeout: 5000,
+  });
   const labels = await page.$$eval('#busy .job .job-label', (l) => l.map((x) => x.textContent));
   assert.equal(labels.length, 3);
   // The first export's own cancel.
   await page.click('#busy .job:first-child button');
-  await page.waitForFunction(() => document.getElementById('check').dataset.checks === '1', { timeout: 60000 });
+  await page.waitForFunction(() => document.getElementById('check').dataset.checks === '1', {
+    timeout: 60000,
+  });
   assert.match(await page.$eval('.check-summary', (s) => s.textContent), /パターン 2 個/);
-  for (let i = 0; i < 1200 && !readdirSync(downloads).some((f) => f.endsWith('.webp')); ++i) await new Promise((r) => setTimeout(r, 100));
-  assert.deepEqual(readdirSync(downloads).filter((f) => !f.endsWith('.crdownload')), ['long.webp']);
+  for (let i = 0; i < 1200 && !readdirSync(downloads).some((f) => f.endsWith('.webp')); ++i)
+    await new Promise((r) => setTimeout(r, 100));
+  assert.deepEqual(
+    readdirSync(downloads).filter((f) => !f.endsWith('.crdownload')),
+    ['long.webp'],
+  );
   assert.equal(await alertText(page), '');
   assert.deepEqual(errors, []);
   await context.close();
 });
 
-test('picking a pattern during a long export keeps the export\'s progress and cancel', async () => {
+test("picking a pattern during a long export keeps the export's progress and cancel", async () => {
   const context = await browser.createBrowserContext();
   const { page } = await openPage(browser, { context, withoutPickers: true });
   await typeText(page, longPattern);
   await (await tab(page, 'Disp')).click();
-  await page.evaluate(() => { document.getElementById('speed').value = '0'; });
+  await page.evaluate(() => {
+    document.getElementById('speed').value = '0';
+  });
   await startExport(page);
   await page.waitForSelector('#busy .job button', { timeout: 5000 });
   await page.focus('#selector');
@@ -78,7 +107,12 @@ test('a worker that fails to start is replaced: that job says why, the next one 
     window.Worker = function (url, options) {
       if (first) {
         first = false;
-        return new Real(URL.createObjectURL(new Blob(['throw new Error("no core here")'], { type: 'text/javascript' })), options);
+        return new Real(
+          URL.createObjectURL(
+            new Blob(['throw new Error("no core here")'], { type: 'text/javascript' }),
+          ),
+          options,
+        );
       }
       return new Real(url, options);
     };
@@ -90,7 +124,10 @@ test('a worker that fails to start is replaced: that job says why, the next one 
   const file = join(tempFolder(), 'one.txt');
   writeFileSync(file, '*1 one\r\n1\r\n');
   await (await tab(page, '設定')).click();
-  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser(),
+    (await button(page, '読込')).click(),
+  ]);
   await chooser.accept([file]);
   await page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 10000 });
   assert.match(await alertText(page), /読み込めませんでした。.*理由: .*no core here/);

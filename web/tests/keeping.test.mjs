@@ -8,12 +8,25 @@ import { writeFileSync } from 'node:fs';
 import { deflateRawSync } from 'node:zlib';
 import { join } from 'node:path';
 import {
-  launch, openPage, editorText, tempFolder, tab, button, alertText, loadFile, typeText, pageUrl,
+  launch,
+  openPage,
+  editorText,
+  tempFolder,
+  tab,
+  button,
+  alertText,
+  loadFile,
+  typeText,
+  pageUrl,
 } from './browser.mjs';
 
 let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+});
 
 const fragment = (text) => `#p=${deflateRawSync(Buffer.from(text, 'utf8')).toString('base64url')}`;
 const record = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('blinkcheck.record')));
@@ -57,8 +70,17 @@ test('a text the storage refuses leaves the old text and name together, and says
   // A large file with bytes that are no character: both problems show, and the old pair stays.
   const dir = tempFolder();
   const big = join(dir, 'big.txt');
-  writeFileSync(big, Buffer.concat([Buffer.from(`*1 big\r\n${'1\r\n'.repeat(200)}`), Buffer.from([0x80, 0x0D, 0x0A])]));
-  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(page, '読込')).click()]);
+  writeFileSync(
+    big,
+    Buffer.concat([
+      Buffer.from(`*1 big\r\n${'1\r\n'.repeat(200)}`),
+      Buffer.from([0x80, 0x0d, 0x0a]),
+    ]),
+  );
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser(),
+    (await button(page, '読込')).click(),
+  ]);
   await chooser.accept([big]);
   await page.waitForFunction(() => document.getElementById('file-name').textContent === 'big.txt');
   await settle();
@@ -81,7 +103,9 @@ test('with storage turned off the page says it is off, not full', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
-    Storage.prototype.setItem = () => { throw new DOMException('denied', 'SecurityError'); };
+    Storage.prototype.setItem = () => {
+      throw new DOMException('denied', 'SecurityError');
+    };
   });
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
@@ -92,7 +116,7 @@ test('with storage turned off the page says it is off, not full', async () => {
   await context.close();
 });
 
-test('a link\'s edited text comes back after a reload, beside the untouched remembered text', async () => {
+test("a link's edited text comes back after a reload, beside the untouched remembered text", async () => {
   const context = await browser.createBrowserContext();
   const { page: first } = await openPage(browser, { context });
   await typeText(first, '*1 mine\n1\n');
@@ -115,8 +139,14 @@ test('a link\'s edited text comes back after a reload, beside the untouched reme
   // 保存 is no answer to the bar: the remembered text stays.
   const downloads = tempFolder();
   const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
-  await page.evaluate(() => { delete window.showSaveFilePicker; });
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: downloads,
+    browserContextId: context.id,
+  });
+  await page.evaluate(() => {
+    delete window.showSaveFilePicker;
+  });
   await (await button(page, '保存')).click();
   await settle();
   assert.equal((await record(page)).text, '*1 mine\n1\n');
@@ -131,7 +161,7 @@ test('a link\'s edited text comes back after a reload, beside the untouched reme
   await context.close();
 });
 
-test('two tabs never silently overwrite each other\'s text', async () => {
+test("two tabs never silently overwrite each other's text", async () => {
   const context = await browser.createBrowserContext();
   const { page: a } = await openPage(browser, { context });
   const { page: b } = await openPage(browser, { context });
@@ -139,7 +169,9 @@ test('two tabs never silently overwrite each other\'s text', async () => {
   await typeText(a, '*1 from a\n1\n');
   await settle();
   await b.bringToFront();
-  await b.waitForFunction(() => !document.getElementById('other-tab-bar').hidden, { timeout: 3000 });
+  await b.waitForFunction(() => !document.getElementById('other-tab-bar').hidden, {
+    timeout: 3000,
+  });
   // B's own edits wait in B, and are not written over A's meanwhile.
   await typeText(b, '*1 from b\n1\n');
   await settle();
