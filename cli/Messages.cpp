@@ -201,6 +201,18 @@ std::string NoStepsWarning(const std::string& title)
     return "the pattern " + Quoted(title) + " has no steps; it plays nothing";
 }
 
+std::string CheckSummary(const CheckTally& tally)
+{
+    std::string text = std::to_string(tally.patterns) +
+                       (tally.patterns == 1 ? " pattern, " : " patterns, ") +
+                       std::to_string(tally.failing) + " with errors";
+    if (tally.warnings > 0) {
+        text += ", " + std::to_string(tally.warnings) +
+                (tally.warnings == 1 ? " warning" : " warnings");
+    }
+    return text;
+}
+
 std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,
                             std::int64_t left)
 {

@@ -26,9 +26,9 @@
 #include "DefaultPattern.h"
 #include "Errors.h"
 #include "ExportNames.h"
+#include "JapaneseMessages.h"
 #include "LampRow.h"
 #include "LampTick.h"
-#include "JapaneseMessages.h"
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
@@ -106,8 +106,8 @@ val OutOfMemory()
 
 val ByteView(const std::string& bytes)
 {
-    return val(emscripten::typed_memory_view(
-        bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
 // `report(done, total)` of the page as the renderer's progress: false from it cancels.
@@ -218,7 +218,9 @@ public:
         const double began = NowMs();
         try {
             const int line = CompilePattern(lines_, start, state_);
-            if (line >= 0) playingName_ = Cp932ToUtf8(PatternName(lines_.rows[static_cast<std::size_t>(line)]));
+            if (line >= 0)
+                playingName_ =
+                    Cp932ToUtf8(PatternName(lines_.rows[static_cast<std::size_t>(line)]));
             val result = Ok();
             result.set("line", line);
             result.set("ms", NowMs() - began);
@@ -236,8 +238,8 @@ public:
     // Every pattern of the text as blinkcheck-cli check reports it, from the same bytes:
     // {ok, summary, patterns: [{line (0-based title row), title, place, lamps, steps, counts,
     // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
-    // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte ends a
-    // file. {ok: false, error} when memory runs out.
+    // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte
+    // ends a file. {ok: false, error} when memory runs out.
     val Check() const
     {
         try {
@@ -274,8 +276,8 @@ public:
     val DecodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
-            const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
-                                                 static_cast<std::int64_t>(kMaxPatternFileSize));
+            const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge,
+                                                 0, static_cast<std::int64_t>(kMaxPatternFileSize));
             bytes_.clear();
             return Failed(info);
         }
@@ -342,14 +344,16 @@ public:
         const int height = row_.LampHeight();
         if (backing_.width != width) {
             backing_ = Image24(width, LampRow::kTop + height);
-            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                         255);
         }
         PixelRect changed = row_.Draw(backing_.View(), state_);
         changed.y -= LampRow::kTop;
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
             const std::uint8_t* src = backing_.pixels.data() +
                                       backing_.BytesPerLine() * (y + LampRow::kTop) + changed.x * 3;
-            std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(y) * width + changed.x) * 4;
+            std::uint8_t* dst =
+                rgba_.data() + (static_cast<std::size_t>(y) * width + changed.x) * 4;
             for (int x = 0; x < changed.width; ++x, src += 3, dst += 4) {
                 dst[0] = src[2];
                 dst[1] = src[1];
@@ -361,13 +365,13 @@ public:
     }
 
     // The rectangle the last draw() changed: x, y, width, height.
-    val ChangedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
+    val ChangedRect()
+    {
+        return val(emscripten::typed_memory_view(changed_.size(), changed_.data()));
+    }
 
     // The RGBA picture draw() fills; valid until the next draw() with another width.
-    val Pixels()
-    {
-        return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
-    }
+    val Pixels() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
 
     int LampWidth() const { return row_.LampWidth(); }
     int LampHeight() const { return row_.LampHeight(); }
@@ -401,7 +405,8 @@ public:
         const bool changed = state_.lampCount != -1;
         result.set("changed", changed);
         result.set("lampCount", state_.lampCount);
-        result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data())));
+        result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(),
+                                                                state_.pattern.data())));
         result.set("name", playingName_);
         return result;
     }
@@ -504,7 +509,8 @@ public:
             }
             for (std::size_t i = 0; i < titles.size(); ++i) {
                 if (!progress.isUndefined() &&
-                    !progress(static_cast<double>(i), static_cast<double>(titles.size())).as<bool>()) {
+                    !progress(static_cast<double>(i), static_cast<double>(titles.size()))
+                         .as<bool>()) {
                     return Cancelled();
                 }
                 const int line = titles[i].line;
@@ -546,20 +552,20 @@ private:
         }
         val list = val::array();
         int n = 0;
-        std::int64_t failing = 0;
+        CheckTally tally;
         const auto add = [&](const PatternCheck& c) {
+            tally.Add(c);
             val entry = val::object();
             entry.set("line", c.titleLine);
             entry.set("title", Cp932ToUtf8(c.title));
             entry.set("place", ja::LinePlace(c.titleLine, 0));
             if (c.fault != nullptr) {
                 entry.set("error", ErrorObject(*c.fault));
-                ++failing;
             } else {
                 entry.set("lamps", c.lampCount);
                 entry.set("steps", static_cast<double>(c.stepCount));
-                entry.set("counts", ja::ChartCounts(c.lampCount,
-                                                    static_cast<std::size_t>(c.stepCount)));
+                entry.set("counts",
+                          ja::ChartCounts(c.lampCount, static_cast<std::size_t>(c.stepCount)));
                 entry.set("note", !c.hasBody         ? ja::NoBodyNote()
                                   : c.stepCount == 0 ? ja::NoStepsNote()
                                                      : std::string());
@@ -569,7 +575,7 @@ private:
         CheckPatternFile(std::move(bytes), add);
         val result = Ok();
         result.set("patterns", list);
-        result.set("summary", ja::CheckSummary(n, failing));
+        result.set("summary", ja::CheckSummary(tally));
         return result;
     }
 

@@ -7,6 +7,13 @@
 
 namespace blinkcheck {
 
+void CheckTally::Add(const PatternCheck& check)
+{
+    // A zero byte ending the text is a fault of the file, not one more pattern.
+    if (check.fault == nullptr || check.fault->kind != ErrorKind::ZeroByte) ++patterns;
+    if (check.fault != nullptr) ++failing;
+}
+
 void CheckPatterns(const LineSource& lines,
                    const std::function<void(const PatternCheck&)>& onPattern)
 {
@@ -38,8 +45,7 @@ void CheckPatterns(const LineSource& lines,
     }
 }
 
-void CheckPatternFile(std::string bytes,
-                      const std::function<void(const PatternCheck&)>& onPattern)
+void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern)
 {
     const int zeroLine = ZeroByteLine(bytes);
     CheckPatterns(ByteLines(std::move(bytes)), onPattern);

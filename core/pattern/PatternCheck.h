@@ -22,6 +22,15 @@ struct PatternCheck {
     const ErrorInfo* fault = nullptr;  // why the pattern does not compile; null when it does
 };
 
+// What a check of every pattern found, in the numbers each front end's summary words.
+struct CheckTally {
+    std::int64_t patterns = 0;  // patterns handed over (a zero byte's report is none)
+    std::int64_t failing = 0;   // of those, the ones that do not compile
+    std::int64_t warnings = 0;  // warnings about the text or its patterns
+    // Counts one result of CheckPatterns or CheckPatternFile.
+    void Add(const PatternCheck& check);
+};
+
 // Compiles each pattern of lines from its title line, in text order, exactly as
 // CompilePattern from that line would, and hands each result to OnPattern as it is done,
 // so a text of millions of lines needs no list of its patterns. Pattern errors go to
@@ -32,7 +41,6 @@ void CheckPatterns(const LineSource& lines,
 // CheckPatterns over the lines of a pattern file's bytes (ByteLines). A zero byte ends the
 // text there, so the patterns after it would pass unseen: it is handed over last, as a
 // pattern at its line whose fault is ZeroByte.
-void CheckPatternFile(std::string bytes,
-                      const std::function<void(const PatternCheck&)>& onPattern);
+void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern);
 
 }  // namespace blinkcheck

@@ -627,12 +627,18 @@ std::string NoStepsNote()
     return "ステップがないため、何も再生しません。";
 }
 
-std::string CheckSummary(std::int64_t patterns, std::int64_t failing)
+std::string CheckSummary(const CheckTally& tally)
 {
-    if (patterns == 0 && failing == 0) return "パターンがありません。";
-    if (failing == 0) return Fill("パターン %1 個、エラーはありません。", {NumberText(patterns)});
+    const std::string warnings =
+        tally.warnings > 0 ? Fill("警告が %1 件あります。", {NumberText(tally.warnings)}) : "";
+    if (tally.patterns == 0 && tally.failing == 0) return "パターンがありません。" + warnings;
+    if (tally.failing == 0) {
+        return Fill("パターン %1 個、エラーはありません。", {NumberText(tally.patterns)}) +
+               warnings;
+    }
     return Fill("パターン %1 個のうち、%2 個にエラーがあります。",
-                {NumberText(patterns), NumberText(failing)});
+                {NumberText(tally.patterns), NumberText(tally.failing)}) +
+           warnings;
 }
 
 std::string ChartCircuitAxis()

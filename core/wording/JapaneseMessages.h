@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "PatternCheck.h"
 
 namespace blinkcheck::ja {
 
@@ -59,8 +60,9 @@ std::string BreakLongLines(const std::string& text, std::size_t maxColumns = 60)
 // title is the text's last line, or it has no steps.
 std::string NoBodyNote();
 std::string NoStepsNote();
-// The outcome of checking every pattern: how many there are and how many have an error.
-std::string CheckSummary(std::int64_t patterns, std::int64_t failing);
+// The outcome of checking every pattern: how many there are, how many have an error, and
+// the warnings when there are any.
+std::string CheckSummary(const CheckTally& tally);
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
@@ -101,8 +103,8 @@ std::string LoadPatternTitle();
 // links), by key: "storageFull", "binaryFile", "readFailed", "writeFailed", "saved",
 // "loading", "undecodable" (%1: a row number), the second core's and the exports'
 // ("compiling", "savingChart", "savingAll", "saveChartCommand", "format", "fileName",
-// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8", "shareTooLarge", "shareNotText",
-// "linkCopied", "linkNotCopied"; "" for an unknown key.
+// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8",
+// "shareTooLarge", "shareNotText", "linkCopied", "linkNotCopied"; "" for an unknown key.
 std::string PageWords(std::string_view key);
 // Every key PageWords knows.
 std::vector<std::string> PageWordKeys();
