@@ -235,19 +235,22 @@ public:
         }
     }
 
-    // Every pattern of the text as blinkcheck-cli check reports it, from the same bytes:
-    // {ok, summary, patterns: [{line (0-based title row), title, place, lamps, steps, counts,
-    // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
-    // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte
-    // ends a file. {ok: false, error} when memory runs out.
-    val Check() const
+    // Every pattern of the text as blinkcheck-cli check reports it: {ok, summary, patterns:
+    // [{line (0-based title row), title, place, lamps, steps, counts, note}]}, or for a
+    // pattern that does not compile {line, title, place, error}; note is "" or why the
+    // pattern plays nothing. progress(done, total) (optional) hears of the rows checked;
+    // false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when memory
+    // runs out.
+    val Check(val progress) const
     {
         try {
-            return CheckAll();
+            return CheckAll(progress);
         } catch (const std::bad_alloc&) {
             return OutOfMemory();
         }
     }
+    // check() without progress.
+    val CheckWhole() const { return Check(val::undefined()); }
 
     // --- Files
     // The largest file the editor takes, in bytes.
@@ -543,13 +546,8 @@ public:
     }
 
 private:
-    val CheckAll() const
+    val CheckAll(const val& progress) const
     {
-        std::string bytes;
-        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
-            if (i > 0) bytes += '\n';
-            bytes += lines_.rows[i];
-        }
         val list = val::array();
         int n = 0;
         CheckTally tally;
@@ -572,7 +570,11 @@ private:
             }
             list.set(n++, entry);
         };
-        CheckPatternFile(std::move(bytes), add);
+        CheckProgress report;
+        if (!progress.isUndefined() && !progress.isNull()) {
+            report = [&progress](int done, int total) { return progress(done, total).as<bool>(); };
+        }
+        if (!CheckPatterns(lines_, add, report)) return Cancelled();
         val result = Ok();
         result.set("patterns", list);
         result.set("summary", ja::CheckSummary(tally));
@@ -675,6 +677,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("titles", &Page::Titles)
         .function("compile", &Page::Compile)
         .function("check", &Page::Check)
+        .function("check", &Page::CheckWhole)
         .class_function("maxFileSize", &Page::MaxFileSize)
         .class_function("checkFileSize", &Page::CheckFileSize)
         .function("fileBuffer", &Page::FileBuffer)

@@ -14,15 +14,22 @@ void CheckTally::Add(const PatternCheck& check)
     if (check.fault != nullptr) ++failing;
 }
 
-void CheckPatterns(const LineSource& lines,
-                   const std::function<void(const PatternCheck&)>& onPattern)
+bool CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern,
+                   const CheckProgress& progress)
 {
-    // One playback state for all, so each compile reuses the memory of the one before.
-    PlaybackState state;
+    // Lines between two reports of progress: often enough for a bar, rare enough to cost nothing.
+    constexpr int kProgressLines = 4096;
     std::string buffer;
     std::string title;
     const int count = lines.Count();
+    int reported = 0;
+    if (progress && !progress(0, count)) return false;
     for (int i = 0; i < count; ++i) {
+        if (progress && i - reported >= kProgressLines) {
+            reported = i;
+            if (!progress(i, count)) return false;
+        }
         const std::string_view line = lines.LineView(i, buffer);
         if (!IsTitleLine(line)) continue;
         title.assign(line.substr(1));
@@ -30,11 +37,12 @@ void CheckPatterns(const LineSource& lines,
         check.title = title;
         check.titleLine = i;
         try {
-            if (CompilePattern(lines, i, state) < 0) {
+            PatternCount counted;
+            if (CountPattern(lines, i, counted) < 0) {
                 check.hasBody = false;
             } else {
-                check.lampCount = state.lampCount;
-                check.stepCount = static_cast<std::int64_t>(state.pattern.size());
+                check.lampCount = counted.lampCount;
+                check.stepCount = counted.stepCount;
             }
         } catch (const PatternError& e) {
             check.fault = &e.Info();
@@ -43,6 +51,8 @@ void CheckPatterns(const LineSource& lines,
         }
         onPattern(check);
     }
+    if (progress) progress(count, count);
+    return true;
 }
 
 void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern)

@@ -31,12 +31,18 @@ struct CheckTally {
     void Add(const PatternCheck& check);
 };
 
-// Compiles each pattern of lines from its title line, in text order, exactly as
-// CompilePattern from that line would, and hands each result to OnPattern as it is done,
-// so a text of millions of lines needs no list of its patterns. Pattern errors go to
-// OnPattern; anything else (out of memory) is thrown.
-void CheckPatterns(const LineSource& lines,
-                   const std::function<void(const PatternCheck&)>& onPattern);
+// Told how far a check is: Done of Total lines; false from it stops the check.
+using CheckProgress = std::function<bool(int done, int total)>;
+
+// Checks each pattern of lines from its title line, in text order, and hands each result
+// to OnPattern as it is done, so a text of millions of lines needs no list of its
+// patterns. A result is what CompilePattern from that line would give (CountPattern: no
+// loop is expanded, so a pattern of millions of steps costs no more than its lines).
+// Pattern errors go to OnPattern; anything else (out of memory) is thrown. Progress, if
+// given, hears of the lines every few thousand lines; returns false when it stopped the check.
+bool CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern,
+                   const CheckProgress& progress = {});
 
 // CheckPatterns over the lines of a pattern file's bytes (ByteLines). A zero byte ends the
 // text there, so the patterns after it would pass unseen: it is handed over last, as a

@@ -96,6 +96,17 @@ std::vector<PatternTitle> ListPatterns(const LineSource& lines);
 // the new LampCount stored and Pattern empty.
 int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state);
 
+// What compiling one pattern gives, in numbers.
+struct PatternCount {
+    int lampCount = 0;
+    std::int64_t stepCount = 0;
+};
+
+// Reports what CompilePattern from StartIndex would, without making the steps: the same
+// returned index, the lamp count and step count it would store, the same PatternError
+// (kind, line, value). Time grows with the pattern's lines, memory with its nesting only.
+int CountPattern(const LineSource& lines, int startIndex, PatternCount& count);
+
 // The line reader of one compile.
 struct LineReader {
     const LineSource& lines;
@@ -120,6 +131,9 @@ const std::string& ReadNextLine(LineReader& reader);
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
 // reused for the result. Throws PatternError naming the failing line.
 StepBytes CompileBlock(LineReader& reader, StepBytes storage = {});
+
+// Counts the steps CompileBlock would return from reader.Current on, failing as it fails.
+std::int64_t CountBlock(LineReader& reader);
 
 // Empties seq.
 void ClearPattern(StepBytes& seq);
