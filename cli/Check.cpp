@@ -58,7 +58,9 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, std::string&
         out += message;
         out += '\n';
     };
-    if (c.fault != nullptr) {
+    if (c.warning != nullptr) {
+        line(c.warning->line + 1LL, "warning", ErrorProblem(*c.warning));
+    } else if (c.fault != nullptr) {
         line(c.fault->line + 1LL, "error", ErrorProblem(*c.fault));
     } else if (!c.hasBody) {
         line(c.titleLine + 1LL, "warning", NoBodyWarning());
@@ -107,7 +109,12 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
         CheckPatternFile(std::move(bytes), [&](const PatternCheck& c) {
             tally.Add(c);
-            if (json) {
+            if (json && c.warning != nullptr) {
+                // The array holds patterns; a warning about the text goes beside it.
+                std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
+                             EscapeControls(ShownFileName(file)).c_str(),
+                             ErrorMessage(*c.warning).c_str());
+            } else if (json) {
                 WriteJson(shown, c, first, pending);
             } else {
                 WriteText(shown, c, pending);

@@ -180,7 +180,8 @@ std::string ErrorProblem(const ErrorInfo& info)
         case ErrorKind::ExportNoMemory:
             return "not enough memory to encode the " + info.text;
         case ErrorKind::ZeroByte:
-            return "a zero byte (NUL) ends the text here; the lines after it are not read";
+            return "a zero byte (NUL) is in this line; it is read as a control character and "
+                   "the lines after it are read too";
     }
     return DescribeError(info);
 }

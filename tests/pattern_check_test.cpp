@@ -16,6 +16,7 @@ namespace {
 struct Seen {
     int titleLine;
     bool failed;
+    bool warning;
     ErrorKind kind;
 };
 
@@ -26,8 +27,9 @@ CheckTally CheckBytes(const std::string& bytes, std::vector<Seen>* seen = nullpt
     CheckPatternFile(bytes, [&](const PatternCheck& c) {
         tally.Add(c);
         if (seen != nullptr) {
-            seen->push_back({c.titleLine, c.fault != nullptr,
-                             c.fault != nullptr ? c.fault->kind : ErrorKind::FileRead});
+            const ErrorInfo* info = c.warning != nullptr ? c.warning : c.fault;
+            seen->push_back({c.titleLine, c.fault != nullptr, c.warning != nullptr,
+                             info != nullptr ? info->kind : ErrorKind::FileRead});
         }
     });
     return tally;
@@ -45,8 +47,10 @@ TEST(CheckTally, CountsPatternsAndFailuresButNotTheZeroByte)
         {"empty text", "", 0, 0, 0},
         {"one good, one bad", "*4 a\r\n1\r\n*X b\r\n1\r\n", 2, 1, 0},
         {"a title on the last line is a pattern", "*4 a\r\n1\r\n*4 last", 2, 0, 0},
-        {"a zero byte is no pattern", std::string("*4 a\r\n1\r\nx\0y\r\n*X b\r\n1\r\n", 25), 1, 1,
-         0},
+        {"a zero byte is a warning, and the text goes on",
+         std::string("*4 a\r\n1\r\nx\0y\r\n*X b\r\n1\r\n", 25), 2, 1, 1},
+        {"only the first zero byte is warned of", std::string("*4 a\0\r\n\0\r\n*4 b\r\n1\0", 18), 2,
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,6 +59,20 @@ TEST(CheckTally, CountsPatternsAndFailuresButNotTheZeroByte)
         EXPECT_EQ(tally.failing, c.failing);
         EXPECT_EQ(tally.warnings, c.warnings);
     }
+}
+
+TEST(CheckPatternFile, WarnsOfTheFirstZeroByteAtItsLineBeforeItsPattern)
+{
+    std::vector<Seen> seen;
+    CheckBytes(std::string("*4 a\r\n1\r\n*X\0\r\n1\0\r\n", 17), &seen);
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_EQ(seen[0].titleLine, 0);
+    EXPECT_FALSE(seen[0].failed);
+    EXPECT_EQ(seen[1].titleLine, 2);
+    EXPECT_TRUE(seen[1].warning);
+    EXPECT_EQ(seen[1].kind, ErrorKind::ZeroByte);
+    EXPECT_EQ(seen[2].titleLine, 2);
+    EXPECT_EQ(seen[2].kind, ErrorKind::LampDigit);
 }
 
 TEST(CheckTally, JapaneseSummaryWordsTheTally)

@@ -236,9 +236,11 @@ public:
     }
 
     // Every pattern of the text as blinkcheck-cli check reports it: {ok, summary, patterns:
-    // [{line (0-based title row), title, place, lamps, steps, counts, note}]}, or for a
-    // pattern that does not compile {line, title, place, error}; note is "" or why the
-    // pattern plays nothing. progress(done, total) (optional) hears of the rows checked;
+    // [{line (0-based title row), title, place, lamps, steps, counts, note}], warnings:
+    // [{kind, line (0-based row), message}]}, or for a pattern that does not compile {line,
+    // title, place, error}; note is "" or why the pattern plays nothing; warnings holds the
+    // first row with a zero character (read as a control character, as the CLI reads a
+    // zero byte), or nothing. progress(done, total) (optional) hears of the rows checked;
     // false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when memory
     // runs out.
     val Check(val progress) const
@@ -275,7 +277,8 @@ public:
 
     // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
     // next call), undecodableRow: the first row (from 1) with bytes that are no character,
-    // if any} or {ok: false, error} for a file over the limit or one that is no text.
+    // zeroByteRow: the first row (from 1) with a zero byte; each only when there is one} or
+    // {ok: false, error} for a file over the limit or one that is no text (LooksBinary).
     val DecodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
@@ -284,30 +287,18 @@ public:
             bytes_.clear();
             return Failed(info);
         }
-        // No text file holds a zero byte: such a file is a picture or a program, and is
-        // refused with a word rather than shown as a screen of escapes.
-        if (bytes_.find('\0') != std::string::npos) {
+        if (LooksBinary(bytes_)) {
             bytes_.clear();
             return FailedWith(PageWords("binaryFile"));
         }
+        const int zeroLine = ZeroByteLine(bytes_);
         output_ = PatternTextFromBytes(bytes_);
         bytes_.clear();
         val result = Ok();
-        // Bytes that are no CP932 character stay in the text as escapes (lone low
-        // surrogates); the page says where the first one is.
-        int row = 1;
-        for (std::size_t i = 0; i < output_.size(); ++i) {
-            const char16_t c = output_[i];
-            if (c == u'\n') {
-                ++row;
-            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < output_.size() &&
-                       output_[i + 1] >= 0xDC00 && output_[i + 1] <= 0xDFFF) {
-                ++i;
-            } else if (c >= 0xDC00 && c <= 0xDFFF) {
-                result.set("undecodableRow", row);
-                break;
-            }
+        if (const int line = FirstUndecodableLine(output_); line >= 0) {
+            result.set("undecodableRow", line + 1);
         }
+        if (zeroLine >= 0) result.set("zeroByteRow", zeroLine + 1);
         result.set("text", val(emscripten::typed_memory_view(
                                output_.size(), reinterpret_cast<std::uint16_t*>(output_.data()))));
         return result;
@@ -549,10 +540,16 @@ private:
     val CheckAll(const val& progress) const
     {
         val list = val::array();
+        val warnings = val::array();
         int n = 0;
+        int warned = 0;
         CheckTally tally;
         const auto add = [&](const PatternCheck& c) {
             tally.Add(c);
+            if (c.warning != nullptr) {
+                warnings.set(warned++, ErrorObject(*c.warning));
+                return;
+            }
             val entry = val::object();
             entry.set("line", c.titleLine);
             entry.set("title", Cp932ToUtf8(c.title));
@@ -577,6 +574,7 @@ private:
         if (!CheckPatterns(lines_, add, report)) return Cancelled();
         val result = Ok();
         result.set("patterns", list);
+        result.set("warnings", warnings);
         result.set("summary", ja::CheckSummary(tally));
         return result;
     }

@@ -3,14 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "ShiftJis.h"
-
 namespace blinkcheck {
 
 void CheckTally::Add(const PatternCheck& check)
 {
-    // A zero byte ending the text is a fault of the file, not one more pattern.
-    if (check.fault == nullptr || check.fault->kind != ErrorKind::ZeroByte) ++patterns;
+    if (check.warning != nullptr) {
+        ++warnings;
+        return;
+    }
+    ++patterns;
     if (check.fault != nullptr) ++failing;
 }
 
@@ -24,6 +25,7 @@ bool CheckPatterns(const LineSource& lines,
     std::string title;
     const int count = lines.Count();
     int reported = 0;
+    bool zeroSeen = false;
     if (progress && !progress(0, count)) return false;
     for (int i = 0; i < count; ++i) {
         if (progress && i - reported >= kProgressLines) {
@@ -31,6 +33,16 @@ bool CheckPatterns(const LineSource& lines,
             if (!progress(i, count)) return false;
         }
         const std::string_view line = lines.LineView(i, buffer);
+        if (!zeroSeen && line.find('\0') != std::string_view::npos) {
+            zeroSeen = true;
+            ErrorInfo zero;
+            zero.kind = ErrorKind::ZeroByte;
+            zero.line = i;
+            PatternCheck warning;
+            warning.titleLine = i;
+            warning.warning = &zero;
+            onPattern(warning);
+        }
         if (!IsTitleLine(line)) continue;
         title.assign(line.substr(1));
         PatternCheck check;
@@ -57,17 +69,7 @@ bool CheckPatterns(const LineSource& lines,
 
 void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern)
 {
-    const int zeroLine = ZeroByteLine(bytes);
     CheckPatterns(ByteLines(std::move(bytes)), onPattern);
-    if (zeroLine >= 0) {
-        ErrorInfo zero;
-        zero.kind = ErrorKind::ZeroByte;
-        zero.line = zeroLine;
-        PatternCheck check;
-        check.titleLine = zeroLine;
-        check.fault = &zero;
-        onPattern(check);
-    }
 }
 
 }  // namespace blinkcheck

@@ -36,7 +36,8 @@ public:
 };
 
 // The lines of a pattern file's bytes: CR LF, a lone CR and a lone LF each end a line,
-// a zero byte ends the text, and an empty line after the final line break is no line.
+// and an empty line after the final line break is no line; a zero byte is a byte of its
+// line (the compiler reads it as a blank).
 class ByteLines : public LineSource {
 public:
     // Takes the bytes over (move a file's bytes in to keep one copy).
