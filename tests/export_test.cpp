@@ -830,26 +830,55 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
     EXPECT_EQ(pixels, RgbaWithoutBlue(recorded.all[5].View()));
 }
 
+// A name of `count` copies of the full-width "あ" (three bytes of UTF-8 each).
+std::string Wide(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "\u3042";
+    return out;
+}
+
 TEST(ExportNames, ProposedAndNumberedNamesAreSafeFileNames)
 {
     const struct {
         const char* name;
-        const char* proposed;  // for ".gif"
-    } proposals[] = {
-        {"ミヅレカ標準", "ミヅレカ標準.gif"},
-        {"\u3000a/b\u3000 ", "a_b.gif"},  // full-width spaces trimmed, "/" kept out
-        {"標準\u3000", "標準.gif"},       // a space after a character of three bytes
-        {"x\u3000y", "x\u3000y.gif"},     // a space inside stays
-        {" \t\u00a0", "pattern.gif"},
-        {"", "pattern.gif"},
+        std::string title;
+        std::string proposed;  // for ".gif"
+        std::string numbered;  // as pattern 2, for ".gif"
+    } cases[] = {
+        // names that were safe stay exactly as they were
+        {"Japanese", "ミヅレカ標準", "ミヅレカ標準.gif", "002-ミヅレカ標準.gif"},
+        {"a space inside stays", "x\u3000y z", "x\u3000y z.gif", "002-x\u3000y z.gif"},
+        {"full-width spaces at the ends", "\u3000ab\u3000 ", "ab.gif", "002-\u3000ab\u3000.gif"},
+        {"nothing left", " \t\u00a0", "pattern.gif", "002-_\u00a0.gif"},
+        {"empty", "", "pattern.gif", "002.gif"},
+        {"dots and blanks at the start", " .x. ", ".x.gif", "002-x.gif"},
+        // characters one system or another cannot store
+        {"slashes", "a/b\\c", "a_b_c.gif", "002-a_b_c.gif"},
+        {"Windows' reserved characters", "a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h.gif",
+         "002-a_b_c_d_e_f_g_h.gif"},
+        {"control characters, C1 too", "a\x1B[1m\x7F\u0085b", "a_[1m__b.gif", "002-a_[1m__b.gif"},
+        {"a dot and blank at the end", "name. ", "name.gif", "002-name.gif"},
+        // Windows' device names, in any case, alone or before a dot
+        {"CON", "CON", "CON_.gif", "002-CON.gif"},
+        {"nul in lower case", "nul", "nul_.gif", "002-nul.gif"},
+        {"COM1 before a dot", "com1.txt", "com1_.txt.gif", "002-com1.txt.gif"},
+        {"LPT with a superscript", "LPT\u00b2", "LPT\u00b2_.gif", "002-LPT\u00b2.gif"},
+        {"a longer word is no device", "CONSOLE", "CONSOLE.gif", "002-CONSOLE.gif"},
+        {"COM10 is no device", "COM10", "COM10.gif", "002-COM10.gif"},
+        // 200 bytes before the extension at most, cut at a character's start
+        {"81 full-width characters", Wide(81), Wide(66) + ".gif", "002-" + Wide(65) + ".gif"},
+        {"exactly 200 bytes", std::string(200, 'a'), std::string(200, 'a') + ".gif",
+         "002-" + std::string(196, 'a') + ".gif"},
+        {"a cut leaving a dot at the end", std::string(199, 'a') + ".b",
+         std::string(199, 'a') + ".gif", "002-" + std::string(196, 'a') + ".gif"},
     };
-    for (const auto& p : proposals) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(ProposedFileName(p.name, "gif"), p.proposed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProposedFileName(c.title, "gif"), c.proposed);
+        EXPECT_EQ(ExportFileName(2, c.title, "gif"), c.numbered);
+        EXPECT_LE(c.proposed.size() - 4, kMaxFileStemBytes);
     }
-    EXPECT_EQ(ExportFileName(2, "a/b\\c", "svg"), "002-a_b_c.svg");
-    EXPECT_EQ(ExportFileName(3, " .x. ", "png"), "003-x.png");
-    EXPECT_EQ(ExportFileName(1, "", "gif"), "001.gif");
 }
 
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)
