@@ -177,6 +177,9 @@ std::string ErrorProblem(const ErrorInfo& info)
                    std::to_string(info.value);
         case ErrorKind::ExportTooLarge:
             return TooLargeProblem(info);
+        case ErrorKind::ExportTotalCap:
+            return "the files total " + std::to_string(info.value) + " bytes, at the cap of " +
+                   std::to_string(info.limit) + " bytes (--max-total-mb)";
         case ErrorKind::ExportNoMemory:
             return "not enough memory to encode the " + info.text;
         case ErrorKind::ZeroByte:

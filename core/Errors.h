@@ -30,6 +30,8 @@ enum class ErrorKind {
     ExportTooLarge,  // the output would pass the size limit bound: Value the size asked for,
                      // limit the limit (both in bound's unit); refused before any work
     ExportNoMemory,  // an encoder could not get the memory it needed; Text names the format
+    ExportTotalCap,  // an export of every pattern stopped: its files total Value bytes, at or
+                     // over the cap of limit bytes, with patterns still to go
     // A warning about a pattern text: the first zero byte (NUL) is on Line. It is read as
     // a control character of its line; the text goes on after it.
     ZeroByte,

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnimationEncoders.h"
@@ -25,6 +26,7 @@
 #include "ChartLayout.h"
 #include "DefaultPattern.h"
 #include "Errors.h"
+#include "EveryPattern.h"
 #include "ExportNames.h"
 #include "JapaneseMessages.h"
 #include "LampRow.h"
@@ -145,15 +147,40 @@ std::string EncodeLook(ImageFormat format, const StepBytes& pattern, int lampCou
 // The chart the window shows and saves: Japanese header and axis words.
 std::string JapaneseChartSvg(const std::string& name, const StepBytes& pattern, int lampCount)
 {
-    ChartInput input;
-    input.title = name;
-    input.info = ja::ChartCounts(lampCount, pattern.size());
-    input.circuitAxis = ja::ChartCircuitAxis();
-    input.stepAxis = ja::ChartStepAxis();
-    input.pattern = pattern;
-    input.lampCount = lampCount;
-    return ChartSvg(input);
+    return ChartSvg(ja::ChartInputOf(name, pattern, lampCount));
 }
+
+// The files of an export of every pattern, each handed to the page's onFile(name, bytes
+// view) as it is made; the view lives in Buffer until the next file.
+class PageFiles : public ExportFileSink {
+public:
+    PageFiles(val onFile, std::string& buffer) : onFile_(std::move(onFile)), buffer_(buffer) {}
+    std::int64_t Save(const std::string& name,
+                      const std::function<void(ByteSink&)>& produce) override
+    {
+        StringSink out(buffer_);
+        produce(out);
+        onFile_(name, ByteView(buffer_));
+        return static_cast<std::int64_t>(buffer_.size());
+    }
+
+private:
+    // Bytes gathered into a string, emptied first.
+    class StringSink : public ByteSink {
+    public:
+        explicit StringSink(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
+        void Write(const void* data, std::size_t size) override
+        {
+            bytes_.append(static_cast<const char*>(data), size);
+        }
+
+    private:
+        std::string& bytes_;
+    };
+
+    val onFile_;
+    std::string& buffer_;
+};
 
 double NowMs()
 {
@@ -467,70 +494,54 @@ public:
     }
 
     // Every pattern of the text as blinkcheck-cli render --all (extension gif, webp or png)
-    // or chart --all --lang ja (svg) writes it: onFile(name, bytes view) for each file, in
-    // order, named "NNN-<name>.<ext>"; progress(patterns done, patterns). Returns {ok,
-    // failures: [{line, message}]} for the patterns left out, {ok: false, cancelled} or
-    // {ok: false, error} for a choice no pattern can be exported with.
+    // or chart --all --lang ja (svg) writes it: onFile(name, bytes view) for each file as
+    // it is made, in order, named "NNN-<name>.<ext>"; progress(patterns done, patterns).
+    // Returns {ok, failures: [{line (0-based title row), name, message}]} for the patterns
+    // left out, {ok: false, cancelled}, {ok: false, error} for a choice no pattern can be
+    // exported with, or {ok: false, error, failures} when the files handed over reached
+    // the CLI's cap on their total size (error.kind: the cap's kind), with patterns left.
     val ExportAll(const std::string& extension, int speed, int afterglow, int background,
                   bool wholeLamps, val onFile, val progress)
     {
-        const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
-                                 wholeLamps};
-        const bool chart = extension == "svg";
-        const ImageFormat format = ImageFormatOf("all." + extension).value_or(ImageFormat::Gif);
-        std::string bytes;
-        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
-            if (i > 0) bytes += '\n';
-            bytes += lines_.rows[i];
-        }
-        const ByteLines lines(std::move(bytes));
-        const std::vector<PatternTitle> titles = ListPatterns(lines);
+        EveryPatternChoice choice;
+        choice.extension = extension;
+        choice.chart = extension == "svg";
+        choice.animation.speed = speed;
+        choice.animation.afterglow = afterglow;
+        choice.background = static_cast<ExportBackground>(background);
+        choice.wholeLamps = wholeLamps;
+        choice.chartInput = [](const std::string& name, const PlaybackState& state) {
+            return ja::ChartInputOf(name, state.pattern, state.lampCount);
+        };
+        PageFiles sink(onFile, output8_);
         val failures = val::array();
         int failed = 0;
-        const auto fail = [&](int line, const std::string& message) {
+        const auto onFailure = [&](const ExportFailure& f) {
+            ErrorInfo info = f.error;
+            if (info.line < 0) info.line = f.titleLine;
             val entry = val::object();
-            entry.set("line", line);
-            entry.set("message", message);
+            entry.set("line", f.titleLine);
+            entry.set("name", f.name);
+            entry.set("message", f.stage == ExportFailure::Stage::NoBody
+                                     ? ja::LinePlace(f.titleLine, 0) + ja::NoBodyNote()
+                                     : ErrorMessage(info));
             failures.set(failed++, entry);
         };
+        EveryPatternResult outcome;
         try {
-            if (!chart) {
-                // Limits that follow from the choices alone, refused once.
-                AnimationOptions options;
-                options.speed = look.speed;
-                options.afterglow = look.afterglow;
-                CheckAnimationExport(format, {0}, 1, options, {}, BuiltInLampPictures());
-            }
-            for (std::size_t i = 0; i < titles.size(); ++i) {
-                if (!progress.isUndefined() &&
-                    !progress(static_cast<double>(i), static_cast<double>(titles.size()))
-                         .as<bool>()) {
-                    return Cancelled();
-                }
-                const int line = titles[i].line;
-                PlaybackState state;
-                try {
-                    if (CompilePattern(lines, line, state) != line) {
-                        fail(line, ja::LinePlace(line, 0) + ja::NoBodyNote());
-                        continue;
-                    }
-                    const std::string name = Cp932ToUtf8(PatternName(lines.Line(line)));
-                    output8_ = chart ? JapaneseChartSvg(name, state.pattern, state.lampCount)
-                                     : EncodeLook(format, state.pattern, state.lampCount, look, {});
-                    onFile(ExportFileName(static_cast<int>(i) + 1, name, extension),
-                           ByteView(output8_));
-                } catch (const Error& e) {
-                    ErrorInfo info = e.Info();
-                    if (info.line < 0) info.line = line;
-                    fail(line, ErrorMessage(info));
-                }
-            }
+            outcome = ExportEveryPattern(lines_, choice, sink, onFailure, ProgressOf(progress));
         } catch (const Error& e) {
             return Failed(e.Info());
         } catch (const std::bad_alloc&) {
             return OutOfMemory();
         }
         output8_.clear();
+        if (outcome.cancelled) return Cancelled();
+        if (outcome.capped) {
+            val result = Failed(outcome.cap);
+            result.set("failures", failures);
+            return result;
+        }
         val result = Ok();
         result.set("failures", failures);
         return result;

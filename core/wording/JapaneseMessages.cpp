@@ -472,6 +472,11 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 {NumberText(info.limit), NumberText(info.value)});
         case ErrorKind::ExportTooLarge:
             return TooLargeMessage(info);
+        case ErrorKind::ExportTotalCap:
+            return Fill(
+                "保存したファイルの合計が %1 バイトになり、上限の %2 バイトに達しました。\n"
+                "残りのパターンは保存していません。",
+                {NumberText(info.value), NumberText(info.limit)});
         case ErrorKind::ExportNoMemory:
             return Fill(
                 "%1を作るためのメモリが足りません。\n"
@@ -615,6 +620,18 @@ std::string ChartCounts(int circuits, std::size_t steps)
 {
     return Num(circuits) + std::string(" 回路・") + NumberText(static_cast<std::int64_t>(steps)) +
            " ステップ";
+}
+
+ChartInput ChartInputOf(const std::string& name, const StepBytes& pattern, int lampCount)
+{
+    ChartInput input;
+    input.title = name;
+    input.info = ChartCounts(lampCount, pattern.size());
+    input.circuitAxis = ChartCircuitAxis();
+    input.stepAxis = ChartStepAxis();
+    input.pattern = pattern;
+    input.lampCount = lampCount;
+    return input;
 }
 
 std::string NoBodyNote()

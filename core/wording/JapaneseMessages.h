@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChartLayout.h"
 #include "Errors.h"
 #include "PatternCheck.h"
 
@@ -113,5 +114,7 @@ std::vector<std::string> PageWordKeys();
 std::string ChartCounts(int circuits, std::size_t steps);
 std::string ChartCircuitAxis();
 std::string ChartStepAxis();
+// The Japanese chart of the pattern named name (UTF-8): those words around its steps.
+ChartInput ChartInputOf(const std::string& name, const StepBytes& pattern, int lampCount);
 
 }  // namespace blinkcheck::ja
