@@ -183,7 +183,7 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
         {"a zero byte is read on",
          AtLine(ErrorKind::ZeroByte, 2, ""),
          0,
-         {"3 行目に、値が 0 のバイト（NUL）があります", "後ろの行もそのまま読み込みます"},
+         {"3 行目に、値が 0 のバイトがあります", "後ろの行もそのまま読み込みます"},
          {"line 3: a zero byte (NUL) is in this line", "the lines after it are read too"}},
         {"export of an empty pattern",
          AtLine(ErrorKind::ExportEmpty, -1, ""),

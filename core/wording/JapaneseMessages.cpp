@@ -484,7 +484,7 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 {NoMemoryWhat(info.text)});
         case ErrorKind::ZeroByte:
             return Fill(
-                "%1に、値が 0 のバイト（NUL）があります。\n"
+                "%1に、値が 0 のバイトがあります。\n"
                 "制御文字として扱い、後ろの行もそのまま読み込みます。",
                 {LinePlace(info.line, wrapRow)});
         case ErrorKind::ExportFailed: {
