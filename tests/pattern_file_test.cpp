@@ -110,6 +110,13 @@ TEST(PatternFileTest, FirstUndecodableLineIsTheFirstEscapesLine)
     }
 }
 
+TEST(PatternFileTest, ZeroCharacterLineCountsTheBreaksBeforeIt)
+{
+    EXPECT_EQ(ZeroCharacterLine(u"*4 a\n1"), -1);
+    EXPECT_EQ(ZeroCharacterLine(std::u16string(u"\0a", 2)), 0);
+    EXPECT_EQ(ZeroCharacterLine(std::u16string(u"a\nb\n\0\n\0", 7)), 2);
+}
+
 TEST(PatternFileTest, EditorTextBecomesFileBytes)
 {
     const LoadCase cases[] = {

@@ -1,5 +1,6 @@
 #include "PatternFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "SafeFile.h"
@@ -68,6 +69,14 @@ int FirstUndecodableLine(std::u16string_view text)
         }
     }
     return -1;
+}
+
+int ZeroCharacterLine(std::u16string_view text)
+{
+    const std::size_t zero = text.find(u'\0');
+    if (zero == std::u16string_view::npos) return -1;
+    return static_cast<int>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), u'\n'));
 }
 
 std::u16string PatternTextFromBytes(std::string_view bytes)

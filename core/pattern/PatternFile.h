@@ -47,6 +47,10 @@ bool LooksBinary(std::string_view bytes);
 // CP932 character (an escape U+DC00+byte, a lone low surrogate); -1 when there is none.
 int FirstUndecodableLine(std::u16string_view text);
 
+// The 0-based line of editor text (lines split at u'\n') holding the first zero character
+// (a zero byte of the file); -1 when there is none.
+int ZeroCharacterLine(std::u16string_view text);
+
 // File bytes to editor text: decodes CP932 without loss, zero bytes and what follows
 // them included (the editor holds them, so a save writes them back), and turns CR LF,
 // a lone CR and a lone LF each into one u'\n'.
