@@ -19,12 +19,7 @@ namespace blinkcheck {
 ChartWindow::ChartWindow(QWidget* parent, const QString& title, const StepBytes& pattern, int lampCount)
     : QDialog(parent)
 {
-    input_.title = title.toStdString();
-    input_.info = ja::ChartCounts(lampCount, pattern.size());
-    input_.circuitAxis = ja::ChartCircuitAxis();
-    input_.stepAxis = ja::ChartStepAxis();
-    input_.pattern = pattern;
-    input_.lampCount = lampCount;
+    input_ = ja::ChartInputOf(title.toStdString(), pattern, lampCount);
     image_ = ChartImage(input_);
 
     setObjectName(QStringLiteral("ChartWindow"));

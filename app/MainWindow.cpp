@@ -572,7 +572,16 @@ void MainWindow::OnLoadClicked()
         dialog.filter = PatternFilter();
         dialog.title = Words(ja::LoadPatternTitle());
         if (dialog.Execute(this)) {
-            LoadText(QString::fromStdU16String(LoadPatternFile(FileNameBytes(dialog.fileName))));
+            std::u16string text = LoadPatternFile(FileNameBytes(dialog.fileName));
+            const int zeroLine = ZeroCharacterLine(text);
+            LoadText(QString::fromStdU16String(text));
+            if (zeroLine >= 0) {
+                // Kept and saved back as it is, but no text: say where it is, once.
+                ErrorInfo zero;
+                zero.kind = ErrorKind::ZeroByte;
+                zero.line = zeroLine;
+                ReportError(this, Words(ja::ErrorMessage(zero)));
+            }
         }
     });
 }

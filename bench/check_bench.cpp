@@ -50,6 +50,25 @@ void BM_CheckMillionLines(benchmark::State& state)
 }
 BENCHMARK(BM_CheckMillionLines)->Unit(benchmark::kMillisecond);
 
+// A text of N patterns that each expand to the step limit (LOOP 4096 inside LOOP 4096 around
+// one step), as a pasted library of long patterns is: the check must not expand them.
+void BM_CheckNestedLoops(benchmark::State& state)
+{
+    std::string bytes;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        bytes += "*1\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n";
+    }
+    const ByteLines lines(bytes);
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        steps = 0;
+        CheckPatterns(lines, [&](const PatternCheck& c) { steps += c.stepCount; });
+        benchmark::DoNotOptimize(steps);
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_CheckNestedLoops)->Arg(100)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // The baseline: the same file converted from CP932 to UTF-8 by iconv(3), as
 // `iconv -f CP932 -t UTF-8` does. The check should stay within 3 times this.
 void BM_IconvMillionLines(benchmark::State& state)

@@ -161,6 +161,18 @@ QByteArray ChartBytes(ChartFormat format, const ChartInput& input)
     return bytes;
 }
 
+void WriteChartPng(ByteSink& out, const ChartInput& input)
+{
+    SinkDevice device(out);
+    try {
+        WritePng(input, device);
+    } catch (...) {
+        device.Rethrow();
+        throw;
+    }
+    device.Rethrow();
+}
+
 void ExportChart(const std::string& path, ChartFormat format, const ChartInput& input)
 {
     // Refused before the temporary file is made.
@@ -173,14 +185,7 @@ void ExportChart(const std::string& path, ChartFormat format, const ChartInput& 
             WriteChartSvg(out, input);
             return;
         }
-        SinkDevice device(out);
-        try {
-            WritePng(input, device);
-        } catch (...) {
-            device.Rethrow();
-            throw;
-        }
-        device.Rethrow();
+        WriteChartPng(out, input);
     });
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ByteSink.h"
 #include "ChartLayout.h"
 #include "Playback.h"
 
@@ -32,6 +33,10 @@ QImage ChartImage(const ChartInput& input);
 // The chart's file bytes in `format`. Throws what ChartImage (PNG) or LayoutChart (SVG)
 // throws, and Error ExportFailed when Qt cannot encode it.
 QByteArray ChartBytes(ChartFormat format, const ChartInput& input);
+
+// The chart as PNG written to `out`. Throws what ChartImage throws, what `out` throws, and
+// Error ExportFailed when Qt cannot encode it.
+void WriteChartPng(ByteSink& out, const ChartInput& input);
 
 // ChartBytes streamed to `path`, which gets the file whole or not at all. Throws those
 // errors, before the file is touched, and FileError.

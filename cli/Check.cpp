@@ -44,12 +44,6 @@ std::string JsonText(const std::string& utf8)
     return nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-struct Tally {
-    long long patterns = 0;
-    long long failing = 0;
-    bool unreadable = false;
-};
-
 // A pattern's diagnostic as a text line ("FILE:LINE: error: MESSAGE"); nothing for a
 // pattern that compiles to steps.
 void WriteText(const std::string& shownFile, const PatternCheck& c, std::string& out)
@@ -64,7 +58,9 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, std::string&
         out += message;
         out += '\n';
     };
-    if (c.fault != nullptr) {
+    if (c.warning != nullptr) {
+        line(c.warning->line + 1LL, "warning", ErrorProblem(*c.warning));
+    } else if (c.fault != nullptr) {
         line(c.fault->line + 1LL, "error", ErrorProblem(*c.fault));
     } else if (!c.hasBody) {
         line(c.titleLine + 1LL, "warning", NoBodyWarning());
@@ -95,7 +91,8 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
              std::FILE* out, std::FILE* err)
 {
     const bool json = format == "json";
-    Tally tally;
+    CheckTally tally;
+    bool unreadable = false;
     std::string pending = json ? "[" : "";
     bool first = true;
     bool writeFailed = false;
@@ -104,17 +101,20 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
         try {
             bytes = file == "-" ? ReadStandardInput(in) : ReadFileBytes(file, kMaxPatternFileSize);
         } catch (const Error& e) {
-            tally.unreadable = true;
+            unreadable = true;
             std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
             continue;
         }
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
         CheckPatternFile(std::move(bytes), [&](const PatternCheck& c) {
-            // A zero byte ending the text is a fault of the file, not one more pattern.
-            if (c.fault == nullptr || c.fault->kind != ErrorKind::ZeroByte) ++tally.patterns;
-            if (c.fault != nullptr) ++tally.failing;
-            if (json) {
+            tally.Add(c);
+            if (json && c.warning != nullptr) {
+                // The array holds patterns; a warning about the text goes beside it.
+                std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
+                             EscapeControls(ShownFileName(file)).c_str(),
+                             ErrorMessage(*c.warning).c_str());
+            } else if (json) {
                 WriteJson(shown, c, first, pending);
             } else {
                 WriteText(shown, c, pending);
@@ -137,9 +137,8 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
         std::fprintf(err, "blinkcheck-cli: cannot write the output: %s\n", std::strerror(errno));
         return ExitUsage;
     }
-    std::fprintf(err, "%lld pattern%s, %lld with errors\n", tally.patterns,
-                 tally.patterns == 1 ? "" : "s", tally.failing);
-    if (tally.unreadable) return ExitUsage;
+    std::fprintf(err, "%s\n", CheckSummary(tally).c_str());
+    if (unreadable) return ExitUsage;
     return tally.failing > 0 ? ExitPatternError : ExitDone;
 }
 

@@ -493,7 +493,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
         if (o.command == "check") return RunCheck(o.files, o.format, in, out, err);
         std::string bytes = ReadInput(o.file, in);
         if (const int zero = ZeroByteLine(bytes); zero >= 0) {
-            // The text ends at a zero byte: say so, so that what follows is not lost unseen.
+            // A zero byte is read as a byte of its line; it is no text, so say where it is.
             ErrorInfo info;
             info.kind = ErrorKind::ZeroByte;
             info.line = zero;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "ChartPainter.h"
 #include "Errors.h"
+#include "EveryPattern.h"
 #include "ExitCodes.h"
 #include "JapaneseMessages.h"
 #include "Messages.h"
@@ -21,9 +23,9 @@ namespace blinkcheck {
 namespace {
 
 // An output over a size limit, or no memory for it, is no fault of the pattern.
-int ExitStatusOf(const Error& e)
+int ExitStatusOf(ErrorKind kind)
 {
-    return e.Kind() == ErrorKind::ExportTooLarge || e.Kind() == ErrorKind::ExportNoMemory
+    return kind == ErrorKind::ExportTooLarge || kind == ErrorKind::ExportNoMemory
                ? ExitUsage
                : ExitPatternError;
 }
@@ -92,6 +94,20 @@ void EnsureGuiApplication()
     if (blocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+// The chart of the pattern named name, in the words --lang asks for.
+ChartInput ChartInputOf(const ExportCommand& c, const std::string& name, const PlaybackState& state)
+{
+    if (c.japanese) return ja::ChartInputOf(name, state.pattern, state.lampCount);
+    ChartInput input;
+    input.title = name;
+    input.info = ChartCounts(state.lampCount, state.pattern.size());
+    input.circuitAxis = "circuit";
+    input.stepAxis = "step";
+    input.pattern = state.pattern;
+    input.lampCount = state.lampCount;
+    return input;
+}
+
 struct Compiled {
     int line = -1;  // 0-based title line
     std::string title;
@@ -104,19 +120,7 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
 {
     if (c.command == "chart") {
         const auto format = ChartFormatOf(path).value_or(ChartFormat::Svg);
-        ChartInput input;
-        input.title = p.title;
-        if (c.japanese) {
-            input.info = ja::ChartCounts(p.state.lampCount, p.state.pattern.size());
-            input.circuitAxis = ja::ChartCircuitAxis();
-            input.stepAxis = ja::ChartStepAxis();
-        } else {
-            input.info = ChartCounts(p.state.lampCount, p.state.pattern.size());
-            input.circuitAxis = "circuit";
-            input.stepAxis = "step";
-        }
-        input.pattern = p.state.pattern;
-        input.lampCount = p.state.lampCount;
+        ChartInput input = ChartInputOf(c, p.title, p.state);
         input.bandSteps = c.bandSteps;
         EnsureGuiApplication();
         ExportChart(path, format, input);
@@ -185,30 +189,61 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
                      EscapeControls(ShownFileName(c.file)).c_str(), p.line + 1,
                      ErrorMessage(e.Info()).c_str());
-        return ExitStatusOf(e);
+        return ExitStatusOf(e.Kind());
     }
     return ExitDone;
 }
 
+// The files of --all in the folder OUT, each written whole; a link there was planted, never
+// followed, as every name in OUT is ours to write.
+class FolderSink : public ExportFileSink {
+public:
+    explicit FolderSink(std::string folder) : folder_(std::move(folder)) {}
+    std::int64_t Save(const std::string& name,
+                      const std::function<void(ByteSink&)>& produce) override
+    {
+        const std::string path = (std::filesystem::path(folder_) / name).string();
+        {
+            const RefuseLinks noLinks;
+            SaveFileStreamed(path, produce);
+        }
+        std::error_code sizeError;
+        return static_cast<std::int64_t>(std::filesystem::file_size(path, sizeError));
+    }
+
+private:
+    std::string folder_;
+};
+
 int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
 {
     const bool chart = c.command == "chart";
-    const std::string extension = !c.format.empty() ? c.format : chart ? "svg" : "gif";
-    const auto titles = ListPatterns(lines);
-    if (titles.empty()) {
-        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n",
-                     EscapeControls(ShownFileName(c.file)).c_str());
+    EveryPatternChoice choice;
+    choice.extension = !c.format.empty() ? c.format : chart ? "svg" : "gif";
+    choice.chart = chart;
+    choice.animation = c.animation;
+    choice.encoder = c.encoder;
+    choice.background = c.background;
+    choice.wholeLamps = c.wholeLamps;
+    choice.chartInput = [&c](const std::string& name, const PlaybackState& state) {
+        return ChartInputOf(c, name, state);
+    };
+    choice.bandSteps = c.bandSteps;
+    choice.chartPng = [](ByteSink& out, const ChartInput& input) {
+        EnsureGuiApplication();
+        WriteChartPng(out, input);
+    };
+    choice.maxTotalBytes = c.maxTotalBytes;
+    const std::string shownFile = EscapeControls(ShownFileName(c.file));
+    if (ListPatterns(lines).empty()) {
+        std::fprintf(err, "blinkcheck-cli: %s: no pattern titles\n", shownFile.c_str());
         return ExitNothingToCompile;
     }
-    if (!chart) {
-        // Limits that follow from the options alone, refused once rather than per pattern.
-        try {
-            CheckAnimationExport(ImageFormatOf("all." + extension).value_or(ImageFormat::Gif), {0},
-                                 1, c.animation, c.encoder, BuiltInLampPictures());
-        } catch (const Error& e) {
-            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-            return ExitUsage;
-        }
+    try {
+        CheckEveryPatternChoice(choice);
+    } catch (const Error& e) {
+        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        return ExitUsage;
     }
     std::error_code ec;
     std::filesystem::create_directories(c.output, ec);
@@ -220,63 +255,46 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     }
     ProgressBar bar(err);
     int status = ExitDone;
-    const auto report = [&](int line, const std::string& message, int exitStatus) {
+    const auto onFailure = [&](const ExportFailure& f) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
-                     EscapeControls(ShownFileName(c.file)).c_str(), line + 1, message.c_str());
-        status = std::max(status, exitStatus);
+        switch (f.stage) {
+            case ExportFailure::Stage::NoBody:
+                std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", shownFile.c_str(),
+                             f.titleLine + 1, NoBodyWarning().c_str());
+                status = std::max(status, static_cast<int>(ExitPatternError));
+                break;
+            case ExportFailure::Stage::Compile:
+                std::fprintf(err, "blinkcheck-cli: %s: %s\n", shownFile.c_str(),
+                             ErrorMessage(f.error).c_str());
+                status = std::max(status, static_cast<int>(ExitPatternError));
+                break;
+            case ExportFailure::Stage::Export:
+                std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", shownFile.c_str(),
+                             f.titleLine + 1, ErrorMessage(f.error).c_str());
+                status = std::max(status, ExitStatusOf(f.error.kind));
+                break;
+        }
     };
-    std::int64_t written = 0;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        bar.Show(static_cast<std::int64_t>(i), static_cast<std::int64_t>(titles.size()),
-                 "patterns");
-        Compiled p;
-        p.line = titles[i].line;
-        p.title = TitleOf(lines, p.line);
-        try {
-            if (CompilePattern(lines, p.line, p.state) != p.line) {
-                report(p.line, "the title is the last line; the pattern has no body",
-                       ExitPatternError);
-                continue;
-            }
-        } catch (const PatternError& e) {
-            bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s: %s\n",
-                         EscapeControls(ShownFileName(c.file)).c_str(),
-                         ErrorMessage(e.Info()).c_str());
-            status = std::max(status, static_cast<int>(ExitPatternError));
-            continue;
-        }
-        const std::string path = (std::filesystem::path(c.output) /
-                                  ExportFileName(static_cast<int>(i) + 1, p.title, extension))
-                                     .string();
-        try {
-            // Every name in OUT is ours to write; a link there was planted, never followed.
-            const RefuseLinks noLinks;
-            ExportOne(c, p, path, nullptr);
-        } catch (const FileError& e) {
-            if (e.Info().problem != FileProblem::System) {
-                // this name is taken by something else: the other patterns still go
-                report(p.line, ErrorMessage(e.Info()), ExitPatternError);
-                continue;
-            }
-            bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
-            return ExitUsage;
-        } catch (const Error& e) {
-            report(p.line, ErrorMessage(e.Info()), ExitStatusOf(e));
-            continue;
-        }
-        std::error_code sizeError;
-        written += static_cast<std::int64_t>(std::filesystem::file_size(path, sizeError));
-        if (c.maxTotalBytes > 0 && written >= c.maxTotalBytes && i + 1 < titles.size()) {
-            bar.Clear();
-            std::fprintf(err, "blinkcheck-cli: %s\n",
-                         TotalCapMessage(static_cast<std::int64_t>(i) + 1, written, c.maxTotalBytes,
-                                         static_cast<std::int64_t>(titles.size() - i - 1))
-                             .c_str());
-            return ExitUsage;
-        }
+    const auto progress = [&bar](std::int64_t done, std::int64_t total) {
+        bar.Show(done, total, "patterns");
+        return true;
+    };
+    FolderSink sink(c.output);
+    EveryPatternResult result;
+    try {
+        result = ExportEveryPattern(lines, choice, sink, onFailure, progress);
+    } catch (const FileError& e) {
+        bar.Clear();
+        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        return ExitUsage;
+    }
+    if (result.capped) {
+        bar.Clear();
+        std::fprintf(
+            err, "blinkcheck-cli: %s\n",
+            TotalCapMessage(result.patterns, result.cap.value, result.cap.limit, result.left)
+                .c_str());
+        return ExitUsage;
     }
     return status;
 }

@@ -7,13 +7,11 @@
 
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
+#include "EveryPattern.h"
 #include "ExportNames.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
-
-// With --all, the run stops once the files written reach this many bytes (--max-total-mb).
-inline constexpr std::int64_t kDefaultMaxTotalBytes = std::int64_t{1024} << 20;
 
 struct ExportCommand {
     std::string command;  // "render" or "chart"

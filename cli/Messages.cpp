@@ -177,10 +177,14 @@ std::string ErrorProblem(const ErrorInfo& info)
                    std::to_string(info.value);
         case ErrorKind::ExportTooLarge:
             return TooLargeProblem(info);
+        case ErrorKind::ExportTotalCap:
+            return "the files total " + std::to_string(info.value) + " bytes, at the cap of " +
+                   std::to_string(info.limit) + " bytes (--max-total-mb)";
         case ErrorKind::ExportNoMemory:
             return "not enough memory to encode the " + info.text;
         case ErrorKind::ZeroByte:
-            return "a zero byte (NUL) ends the text here; the lines after it are not read";
+            return "a zero byte (NUL) is in this line; it is read as a control character and "
+                   "the lines after it are read too";
     }
     return DescribeError(info);
 }
@@ -199,6 +203,18 @@ std::string NoBodyWarning()
 std::string NoStepsWarning(const std::string& title)
 {
     return "the pattern " + Quoted(title) + " has no steps; it plays nothing";
+}
+
+std::string CheckSummary(const CheckTally& tally)
+{
+    std::string text = std::to_string(tally.patterns) +
+                       (tally.patterns == 1 ? " pattern, " : " patterns, ") +
+                       std::to_string(tally.failing) + " with errors";
+    if (tally.warnings > 0) {
+        text += ", " + std::to_string(tally.warnings) +
+                (tally.warnings == 1 ? " warning" : " warnings");
+    }
+    return text;
 }
 
 std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,

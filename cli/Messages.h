@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Errors.h"
+#include "PatternCheck.h"
 
 namespace blinkcheck {
 
@@ -33,6 +34,9 @@ std::string ShownFileName(const std::string& file);
 std::string NoBodyWarning();
 // The pattern titled title (UTF-8) compiles to no steps.
 std::string NoStepsWarning(const std::string& title);
+
+// The last line of check: "6 patterns, 3 with errors", and ", 2 warnings" when there are.
+std::string CheckSummary(const CheckTally& tally);
 
 // An --all run stopped at its total-size cap: files files written, Bytes bytes in all, at
 // or over the cap of cap bytes; Left patterns not exported.

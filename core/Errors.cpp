@@ -36,6 +36,8 @@ const char* KindName(ErrorKind kind)
             return "ExportTooLarge";
         case ErrorKind::ExportNoMemory:
             return "ExportNoMemory";
+        case ErrorKind::ExportTotalCap:
+            return "ExportTotalCap";
         case ErrorKind::ZeroByte:
             return "ZeroByte";
     }

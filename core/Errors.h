@@ -22,16 +22,19 @@ enum class ErrorKind {
     FileRead,   // it cannot be read
     FileWrite,  // it cannot be written
     // Exporting a pattern as a picture or chart.
-    ExportEmpty,    // the pattern has no steps
-    ExportNoLamps,  // the lamp count is 0
-    ExportTooLong,  // one cycle would last Value milliseconds, over the limit limit (ms)
-    ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
-    ChartTooLong,   // a chart of Value steps, over the limit a chart draws
-    ExportTooLarge, // the output would pass the size limit bound: Value the size asked for,
-                    // limit the limit (both in bound's unit); refused before any work
-    ExportNoMemory, // an encoder could not get the memory it needed; Text names the format
-    // In a pattern file read by the command line.
-    ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
+    ExportEmpty,     // the pattern has no steps
+    ExportNoLamps,   // the lamp count is 0
+    ExportTooLong,   // one cycle would last Value milliseconds, over the limit limit (ms)
+    ExportFailed,    // an encoder failed; Text names the format first ("GIF: ...") and how
+    ChartTooLong,    // a chart of Value steps, over the limit a chart draws
+    ExportTooLarge,  // the output would pass the size limit bound: Value the size asked for,
+                     // limit the limit (both in bound's unit); refused before any work
+    ExportNoMemory,  // an encoder could not get the memory it needed; Text names the format
+    ExportTotalCap,  // an export of every pattern stopped: its files total Value bytes, at or
+                     // over the cap of limit bytes, with patterns still to go
+    // A warning about a pattern text: the first zero byte (NUL) is on Line. It is read as
+    // a control character of its line; the text goes on after it.
+    ZeroByte,
 };
 
 // Size limits an export is checked against before anything is rendered (ExportTooLarge).

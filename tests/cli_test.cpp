@@ -108,9 +108,9 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
         {"no title at all", "compile no-title.txt", "", 3, "no pattern title"},
         {"start after the last title", "compile default.txt --start 49", "", 3, "line 49"},
         {"empty standard input", "compile -", "", 3, "no pattern title"},
-        {"a zero byte is said, not passed over", "titles -",
+        {"a zero byte is said, and the text goes on", "titles -",
          std::string("*4 a\r\n1\r\nx\0y\r\n*3 b\r\n1\r\n", 23), 0,
-         "<stdin>: warning: line 3: a zero byte (NUL) ends the text here"},
+         "<stdin>: warning: line 3: a zero byte (NUL) is in this line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,11 +525,17 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
              "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
              "\"*Z\"\n",
          "11 patterns, 4 with errors\n"},
-        // the text ends at the zero byte: the bad pattern after it must not pass unseen
-        {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n1\r\n", 25), 1,
-         "<stdin>:3: error: a zero byte (NUL) ends the text here; the lines after it are not "
-         "read\n",
-         "1 pattern, 1 with errors\n"},
+        // a zero byte is warned of once and read on: the bad pattern after it is checked
+        {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n\0\r\n", 26), 1,
+         "<stdin>:3: warning: a zero byte (NUL) is in this line; it is read as a control "
+         "character and the lines after it are read too\n"
+         "<stdin>:4: error: the character after \"*\" must be a digit (the lamp count): "
+         "\"*X bad\"\n",
+         "2 patterns, 1 with errors, 1 warning\n"},
+        {"a zero byte alone leaves the status 0", "check -", std::string("*4 a\r\n\0 1\r\n", 12), 0,
+         "<stdin>:2: warning: a zero byte (NUL) is in this line; it is read as a control "
+         "character and the lines after it are read too\n",
+         "1 pattern, 0 with errors, 1 warning\n"},
         {"standard input", "check -", "*4\n1\n*\n1\n", 1,
          "<stdin>:3: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*\"\n",

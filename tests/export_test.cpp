@@ -15,7 +15,9 @@
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
 #include "Errors.h"
+#include "EveryPattern.h"
 #include "ExportNames.h"
+#include "JapaneseMessages.h"
 #include "Resample.h"
 #include "SafeFile.h"
 #include "temp_folder.h"
@@ -830,26 +832,197 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
     EXPECT_EQ(pixels, RgbaWithoutBlue(recorded.all[5].View()));
 }
 
+// A name of `count` copies of the full-width "あ" (three bytes of UTF-8 each).
+std::string Wide(int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "\u3042";
+    return out;
+}
+
 TEST(ExportNames, ProposedAndNumberedNamesAreSafeFileNames)
 {
     const struct {
         const char* name;
-        const char* proposed;  // for ".gif"
-    } proposals[] = {
-        {"ミヅレカ標準", "ミヅレカ標準.gif"},
-        {"\u3000a/b\u3000 ", "a_b.gif"},  // full-width spaces trimmed, "/" kept out
-        {"標準\u3000", "標準.gif"},       // a space after a character of three bytes
-        {"x\u3000y", "x\u3000y.gif"},     // a space inside stays
-        {" \t\u00a0", "pattern.gif"},
-        {"", "pattern.gif"},
+        std::string title;
+        std::string proposed;  // for ".gif"
+        std::string numbered;  // as pattern 2, for ".gif"
+    } cases[] = {
+        // names that were safe stay exactly as they were
+        {"Japanese", "ミヅレカ標準", "ミヅレカ標準.gif", "002-ミヅレカ標準.gif"},
+        {"a space inside stays", "x\u3000y z", "x\u3000y z.gif", "002-x\u3000y z.gif"},
+        {"full-width spaces at the ends", "\u3000ab\u3000 ", "ab.gif", "002-\u3000ab\u3000.gif"},
+        {"nothing left", " \t\u00a0", "pattern.gif", "002-_\u00a0.gif"},
+        {"empty", "", "pattern.gif", "002.gif"},
+        {"dots and blanks at the start", " .x. ", ".x.gif", "002-x.gif"},
+        // characters one system or another cannot store
+        {"slashes", "a/b\\c", "a_b_c.gif", "002-a_b_c.gif"},
+        {"Windows' reserved characters", "a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h.gif",
+         "002-a_b_c_d_e_f_g_h.gif"},
+        {"control characters, C1 too", "a\x1B[1m\x7F\u0085b", "a_[1m__b.gif", "002-a_[1m__b.gif"},
+        {"a dot and blank at the end", "name. ", "name.gif", "002-name.gif"},
+        // Windows' device names, in any case, alone or before a dot
+        {"CON", "CON", "CON_.gif", "002-CON.gif"},
+        {"nul in lower case", "nul", "nul_.gif", "002-nul.gif"},
+        {"COM1 before a dot", "com1.txt", "com1_.txt.gif", "002-com1.txt.gif"},
+        {"LPT with a superscript", "LPT\u00b2", "LPT\u00b2_.gif", "002-LPT\u00b2.gif"},
+        {"a longer word is no device", "CONSOLE", "CONSOLE.gif", "002-CONSOLE.gif"},
+        {"COM10 is no device", "COM10", "COM10.gif", "002-COM10.gif"},
+        // 200 bytes before the extension at most, cut at a character's start
+        {"81 full-width characters", Wide(81), Wide(66) + ".gif", "002-" + Wide(65) + ".gif"},
+        {"exactly 200 bytes", std::string(200, 'a'), std::string(200, 'a') + ".gif",
+         "002-" + std::string(196, 'a') + ".gif"},
+        {"a cut leaving a dot at the end", std::string(199, 'a') + ".b",
+         std::string(199, 'a') + ".gif", "002-" + std::string(196, 'a') + ".gif"},
     };
-    for (const auto& p : proposals) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(ProposedFileName(p.name, "gif"), p.proposed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ProposedFileName(c.title, "gif"), c.proposed);
+        EXPECT_EQ(ExportFileName(2, c.title, "gif"), c.numbered);
+        EXPECT_LE(c.proposed.size() - 4, kMaxFileStemBytes);
     }
-    EXPECT_EQ(ExportFileName(2, "a/b\\c", "svg"), "002-a_b_c.svg");
-    EXPECT_EQ(ExportFileName(3, " .x. ", "png"), "003-x.png");
-    EXPECT_EQ(ExportFileName(1, "", "gif"), "001.gif");
+}
+
+// The files of an export of every pattern kept in memory; a name in Refused is taken by
+// something else, and Broken fails every file as a full disk does.
+class MemoryFiles : public ExportFileSink {
+public:
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string refused;
+    bool broken = false;
+    std::int64_t Save(const std::string& name,
+                      const std::function<void(ByteSink&)>& produce) override
+    {
+        if (broken) {
+            throw FileError(FileErrorInfo(ErrorKind::FileWrite, name, FileProblem::System, ENOSPC));
+        }
+        if (name == refused) {
+            throw FileError(FileErrorInfo(ErrorKind::FileWrite, name, FileProblem::Directory));
+        }
+        struct Gather : ByteSink {
+            std::string bytes;
+            void Write(const void* data, std::size_t size) override
+            {
+                bytes.append(static_cast<const char*>(data), size);
+            }
+        } out;
+        produce(out);
+        files.emplace_back(name, out.bytes);
+        return static_cast<std::int64_t>(out.bytes.size());
+    }
+};
+
+struct TextLines : LineSource {
+    std::vector<std::string> lines;
+    int Count() const override { return static_cast<int>(lines.size()); }
+    std::string Line(int index) const override { return lines.at(static_cast<std::size_t>(index)); }
+};
+
+EveryPatternChoice JapaneseCharts()
+{
+    EveryPatternChoice choice;
+    choice.chart = true;
+    choice.extension = "svg";
+    choice.chartInput = [](const std::string& name, const PlaybackState& state) {
+        return ja::ChartInputOf(name, state.pattern, state.lampCount);
+    };
+    return choice;
+}
+
+TEST(EveryPattern, NamesEachFileAndReportsEachFailingPatternAndGoesOn)
+{
+    TextLines text;
+    text.lines = {"*4 a:b", "1",   "*X bad",  "1", "*2 two", "LOOP 2",
+                  "3",      "END", "*4 dark", "0", "*1 last"};
+    MemoryFiles files;
+    files.refused = "003-two.svg";
+    std::vector<ExportFailure> failures;
+    const EveryPatternResult result = ExportEveryPattern(
+        text, JapaneseCharts(), files, [&](const ExportFailure& f) { failures.push_back(f); });
+    ASSERT_EQ(files.files.size(), 2U);
+    EXPECT_EQ(files.files[0].first, "001-a_b.svg");
+    EXPECT_EQ(files.files[0].second, ChartSvg(ja::ChartInputOf("a:b", StepBytes{1}, 4)));
+    EXPECT_EQ(files.files[1].first, "004-dark.svg");
+    EXPECT_EQ(result.files, 2);
+    EXPECT_EQ(result.bytes, static_cast<std::int64_t>(files.files[0].second.size() +
+                                                      files.files[1].second.size()));
+    const struct {
+        ExportFailure::Stage stage;
+        int titleLine;
+        const char* name;
+        ErrorKind kind;
+        int errorLine;
+    } expected[] = {
+        {ExportFailure::Stage::Compile, 2, "X bad", ErrorKind::LampDigit, 2},
+        {ExportFailure::Stage::Export, 4, "two", ErrorKind::FileWrite, -1},
+        {ExportFailure::Stage::NoBody, 10, "last", ErrorKind::FileRead, -1},
+    };
+    ASSERT_EQ(failures.size(), std::size(expected));
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(failures[i].stage, expected[i].stage);
+        EXPECT_EQ(failures[i].titleLine, expected[i].titleLine);
+        EXPECT_EQ(failures[i].name, expected[i].name);
+        EXPECT_EQ(failures[i].error.kind, expected[i].kind);
+        if (expected[i].stage == ExportFailure::Stage::Compile) {
+            EXPECT_EQ(failures[i].error.line, expected[i].errorLine);
+        }
+    }
+    EXPECT_EQ(result.failures, 3);
+    EXPECT_FALSE(result.capped);
+}
+
+TEST(EveryPattern, StopsAtTheCapOnlyWithPatternsLeft)
+{
+    TextLines text;
+    text.lines = {"*4 a", "1", "*4 b", "1", "*4 c", "1"};
+    for (const int capFiles : {1, 3}) {
+        SCOPED_TRACE(capFiles);
+        EveryPatternChoice choice = JapaneseCharts();
+        MemoryFiles probe;
+        ExportEveryPattern(text, choice, probe, [](const ExportFailure&) {});
+        choice.maxTotalBytes = 1;
+        for (int i = 0; i < capFiles - 1; ++i) {
+            choice.maxTotalBytes +=
+                static_cast<std::int64_t>(probe.files[static_cast<std::size_t>(i)].second.size());
+        }
+        if (capFiles == 3) choice.maxTotalBytes = 1 << 30;
+        MemoryFiles files;
+        const EveryPatternResult result =
+            ExportEveryPattern(text, choice, files, [](const ExportFailure&) {});
+        if (capFiles == 1) {
+            EXPECT_TRUE(result.capped);
+            EXPECT_EQ(files.files.size(), 1U);
+            EXPECT_EQ(result.cap.kind, ErrorKind::ExportTotalCap);
+            EXPECT_EQ(result.cap.value, result.bytes);
+            EXPECT_EQ(result.cap.limit, 1);
+            EXPECT_EQ(result.left, 2);
+            EXPECT_EQ(result.patterns, 1);
+        } else {
+            EXPECT_FALSE(result.capped);
+            EXPECT_EQ(files.files.size(), 3U);
+        }
+    }
+}
+
+TEST(EveryPattern, AFailingDiskStopsTheExportAndProgressCancelsIt)
+{
+    TextLines text;
+    text.lines = {"*4 a", "1", "*4 b", "1"};
+    MemoryFiles broken;
+    broken.broken = true;
+    EXPECT_THROW(ExportEveryPattern(text, JapaneseCharts(), broken, [](const ExportFailure&) {}),
+                 FileError);
+
+    MemoryFiles files;
+    const EveryPatternResult result = ExportEveryPattern(
+        text, JapaneseCharts(), files, [](const ExportFailure&) {},
+        [](std::int64_t done, std::int64_t total) {
+            EXPECT_EQ(total, 2);
+            return done < 1;
+        });
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(files.files.size(), 1U);
 }
 
 TEST(ChartLayout, BandsHoldAtMostTheBandWidth)

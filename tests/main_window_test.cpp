@@ -833,6 +833,17 @@ TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
     EXPECT_EQ(Playback().lampCount, 4) << "loading compiles nothing";
 }
 
+TEST_F(MainWindowTest, LoadWarnsOnceOfAZeroByteAndKeepsTheWholeText)
+{
+    MainWindow& form = Start();
+    WriteBytes(folder_ / "zero.txt", std::string("*1a\r\n1\r\nx\0y\0\r\n*2b\r\n", 19));
+    answers_.push_back(Path("zero.txt"));
+    form.OnLoadClicked();
+    EXPECT_EQ(form.patternEditor->Text(), QString::fromUtf16(u"*1a\n1\nx\0y\0\n*2b\n", 15));
+    ASSERT_EQ(reports_.size(), 1) << reports_.join('\n').toStdString();
+    EXPECT_TRUE(reports_[0].contains(QStringLiteral("3 行目"))) << reports_[0].toStdString();
+}
+
 TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 {
     MainWindow& form = Start();

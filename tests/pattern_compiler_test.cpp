@@ -448,8 +448,8 @@ TEST(ByteLines, SplitsAFileIntoLines)
         {"two final breaks give one empty line", "a\r\n\r\n", {"a", ""}},
         {"a lone break is one empty line", "\r\n", {""}},
         {"empty text has no lines", "", {}},
-        {"a zero byte ends the text", "a\r\nb\0c\r\nd"s, {"a", "b"}},
-        {"a zero byte after a break", "a\n\0b"s, {"a"}},
+        {"a zero byte is a byte of its line", "a\r\nb\0c\r\nd"s, {"a", "b\0c"s, "d"}},
+        {"a zero byte after a break", "a\n\0b"s, {"a", "\0b"s}},
         {"double-byte characters kept", "*4\x83~\x95\\\r\n1", {"*4\x83~\x95\\", "1"}},
     };
     for (const auto& c : cases) {

@@ -52,6 +52,71 @@ TEST(PatternFileTest, LoadedBytesBecomeEditorText)
     }
 }
 
+// Size bytes of "a" with Zeros zero bytes spread apart among them.
+std::string Spaced(std::size_t size, std::size_t zeros)
+{
+    std::string bytes(size, 'a');
+    for (std::size_t i = 0; i < zeros; ++i) bytes[i * 2] = '\0';
+    return bytes;
+}
+
+TEST(PatternFileTest, OnlyFilesFullOfZeroBytesLookBinary)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {"empty", "", false},
+        {"plain text", "*4 a\r\n1\r\n", false},
+        {"one typed zero byte in a short text", std::string("*4 a\r\n\0\r\n", 9), false},
+        {"three zero bytes apart in a short text", std::string("\0a\0b\0", 5), false},
+        {"four zero bytes in a row", std::string("*4 a\r\n\0\0\0\0", 10), true},
+        {"three in a row are still stray", std::string("*4 a\r\n\0\0\0", 9), false},
+        {"four apart in 128 bytes: 1 in 32, not more", Spaced(128, 4), false},
+        {"five apart in 128 bytes: more than 1 in 32", Spaced(128, 5), true},
+        {"UTF-16 without a mark: every other byte zero",
+         std::string("*\0"
+                     "4\0 \0a\0",
+                     8),
+         true},
+        {"UTF-16 little-endian mark", "\xFF\xFE*4", true},
+        {"UTF-16 big-endian mark", "\xFE\xFF\x00*", true},
+        {"UTF-32 big-endian mark", std::string("\0\0\xFE\xFF", 4), true},
+        {"CP932 text is no mark", "\x83\x65\x83\x58", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LooksBinary(c.bytes), c.binary);
+    }
+}
+
+TEST(PatternFileTest, FirstUndecodableLineIsTheFirstEscapesLine)
+{
+    const struct {
+        const char* name;
+        std::u16string text;
+        int line;
+    } cases[] = {
+        {"none", u"*4 a\n1", -1},
+        {"on the first line", u"\xDC80", 0},
+        {"after two breaks", u"a\nb\n\xDC81x\n\xDC82", 2},
+        {"a surrogate pair is a character", u"a\n\U0001F600\nb", -1},
+        {"a lone high surrogate is no escape", u"a\xD800\nb", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstUndecodableLine(c.text), c.line);
+    }
+}
+
+TEST(PatternFileTest, ZeroCharacterLineCountsTheBreaksBeforeIt)
+{
+    EXPECT_EQ(ZeroCharacterLine(u"*4 a\n1"), -1);
+    EXPECT_EQ(ZeroCharacterLine(std::u16string(u"\0a", 2)), 0);
+    EXPECT_EQ(ZeroCharacterLine(std::u16string(u"a\nb\n\0\n\0", 7)), 2);
+}
+
 TEST(PatternFileTest, EditorTextBecomesFileBytes)
 {
     const LoadCase cases[] = {

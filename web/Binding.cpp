@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnimationEncoders.h"
@@ -25,10 +26,11 @@
 #include "ChartLayout.h"
 #include "DefaultPattern.h"
 #include "Errors.h"
+#include "EveryPattern.h"
 #include "ExportNames.h"
+#include "JapaneseMessages.h"
 #include "LampRow.h"
 #include "LampTick.h"
-#include "JapaneseMessages.h"
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
@@ -106,8 +108,8 @@ val OutOfMemory()
 
 val ByteView(const std::string& bytes)
 {
-    return val(emscripten::typed_memory_view(
-        bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())));
+    return val(emscripten::typed_memory_view(bytes.size(),
+                                             reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
 // `report(done, total)` of the page as the renderer's progress: false from it cancels.
@@ -145,15 +147,40 @@ std::string EncodeLook(ImageFormat format, const StepBytes& pattern, int lampCou
 // The chart the window shows and saves: Japanese header and axis words.
 std::string JapaneseChartSvg(const std::string& name, const StepBytes& pattern, int lampCount)
 {
-    ChartInput input;
-    input.title = name;
-    input.info = ja::ChartCounts(lampCount, pattern.size());
-    input.circuitAxis = ja::ChartCircuitAxis();
-    input.stepAxis = ja::ChartStepAxis();
-    input.pattern = pattern;
-    input.lampCount = lampCount;
-    return ChartSvg(input);
+    return ChartSvg(ja::ChartInputOf(name, pattern, lampCount));
 }
+
+// The files of an export of every pattern, each handed to the page's onFile(name, bytes
+// view) as it is made; the view lives in Buffer until the next file.
+class PageFiles : public ExportFileSink {
+public:
+    PageFiles(val onFile, std::string& buffer) : onFile_(std::move(onFile)), buffer_(buffer) {}
+    std::int64_t Save(const std::string& name,
+                      const std::function<void(ByteSink&)>& produce) override
+    {
+        StringSink out(buffer_);
+        produce(out);
+        onFile_(name, ByteView(buffer_));
+        return static_cast<std::int64_t>(buffer_.size());
+    }
+
+private:
+    // Bytes gathered into a string, emptied first.
+    class StringSink : public ByteSink {
+    public:
+        explicit StringSink(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
+        void Write(const void* data, std::size_t size) override
+        {
+            bytes_.append(static_cast<const char*>(data), size);
+        }
+
+    private:
+        std::string& bytes_;
+    };
+
+    val onFile_;
+    std::string& buffer_;
+};
 
 double NowMs()
 {
@@ -218,7 +245,9 @@ public:
         const double began = NowMs();
         try {
             const int line = CompilePattern(lines_, start, state_);
-            if (line >= 0) playingName_ = Cp932ToUtf8(PatternName(lines_.rows[static_cast<std::size_t>(line)]));
+            if (line >= 0)
+                playingName_ =
+                    Cp932ToUtf8(PatternName(lines_.rows[static_cast<std::size_t>(line)]));
             val result = Ok();
             result.set("line", line);
             result.set("ms", NowMs() - began);
@@ -233,19 +262,24 @@ public:
         }
     }
 
-    // Every pattern of the text as blinkcheck-cli check reports it, from the same bytes:
-    // {ok, summary, patterns: [{line (0-based title row), title, place, lamps, steps, counts,
-    // note}]}, or for a pattern that does not compile {line, title, place, error}; note is
-    // "" or why the pattern plays nothing. A zero character ends the text there, as a zero byte ends a
-    // file. {ok: false, error} when memory runs out.
-    val Check(val /*progress*/) const
+    // Every pattern of the text as blinkcheck-cli check reports it: {ok, summary, patterns:
+    // [{line (0-based title row), title, place, lamps, steps, counts, note}], warnings:
+    // [{kind, line (0-based row), message}]}, or for a pattern that does not compile {line,
+    // title, place, error}; note is "" or why the pattern plays nothing; warnings holds the
+    // first row with a zero character (read as a control character, as the CLI reads a
+    // zero byte), or nothing. progress(done, total) (optional) hears of the rows checked;
+    // false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when memory
+    // runs out.
+    val Check(val progress) const
     {
         try {
-            return CheckAll();
+            return CheckAll(progress);
         } catch (const std::bad_alloc&) {
             return OutOfMemory();
         }
     }
+    // check() without progress.
+    val CheckWhole() const { return Check(val::undefined()); }
 
     // --- Files
     // The largest file the editor takes, in bytes.
@@ -270,39 +304,28 @@ public:
 
     // The file in fileBuffer as editor text: {ok, text: Uint16Array view (valid until the
     // next call), undecodableRow: the first row (from 1) with bytes that are no character,
-    // if any} or {ok: false, error} for a file over the limit or one that is no text.
+    // zeroByteRow: the first row (from 1) with a zero byte; each only when there is one} or
+    // {ok: false, error} for a file over the limit or one that is no text (LooksBinary).
     val DecodeFile(const std::string& name)
     {
         if (bytes_.size() > kMaxPatternFileSize) {
-            const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge, 0,
-                                                 static_cast<std::int64_t>(kMaxPatternFileSize));
+            const ErrorInfo info = FileErrorInfo(ErrorKind::FileRead, name, FileProblem::TooLarge,
+                                                 0, static_cast<std::int64_t>(kMaxPatternFileSize));
             bytes_.clear();
             return Failed(info);
         }
-        // No text file holds a zero byte: such a file is a picture or a program, and is
-        // refused with a word rather than shown as a screen of escapes.
-        if (bytes_.find('\0') != std::string::npos) {
+        if (LooksBinary(bytes_)) {
             bytes_.clear();
             return FailedWith(PageWords("binaryFile"));
         }
+        const int zeroLine = ZeroByteLine(bytes_);
         output_ = PatternTextFromBytes(bytes_);
         bytes_.clear();
         val result = Ok();
-        // Bytes that are no CP932 character stay in the text as escapes (lone low
-        // surrogates); the page says where the first one is.
-        int row = 1;
-        for (std::size_t i = 0; i < output_.size(); ++i) {
-            const char16_t c = output_[i];
-            if (c == u'\n') {
-                ++row;
-            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < output_.size() &&
-                       output_[i + 1] >= 0xDC00 && output_[i + 1] <= 0xDFFF) {
-                ++i;
-            } else if (c >= 0xDC00 && c <= 0xDFFF) {
-                result.set("undecodableRow", row);
-                break;
-            }
+        if (const int line = FirstUndecodableLine(output_); line >= 0) {
+            result.set("undecodableRow", line + 1);
         }
+        if (zeroLine >= 0) result.set("zeroByteRow", zeroLine + 1);
         result.set("text", val(emscripten::typed_memory_view(
                                output_.size(), reinterpret_cast<std::uint16_t*>(output_.data()))));
         return result;
@@ -342,14 +365,16 @@ public:
         const int height = row_.LampHeight();
         if (backing_.width != width) {
             backing_ = Image24(width, LampRow::kTop + height);
-            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                         255);
         }
         PixelRect changed = row_.Draw(backing_.View(), state_);
         changed.y -= LampRow::kTop;
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
             const std::uint8_t* src = backing_.pixels.data() +
                                       backing_.BytesPerLine() * (y + LampRow::kTop) + changed.x * 3;
-            std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(y) * width + changed.x) * 4;
+            std::uint8_t* dst =
+                rgba_.data() + (static_cast<std::size_t>(y) * width + changed.x) * 4;
             for (int x = 0; x < changed.width; ++x, src += 3, dst += 4) {
                 dst[0] = src[2];
                 dst[1] = src[1];
@@ -361,13 +386,13 @@ public:
     }
 
     // The rectangle the last draw() changed: x, y, width, height.
-    val ChangedRect() { return val(emscripten::typed_memory_view(changed_.size(), changed_.data())); }
+    val ChangedRect()
+    {
+        return val(emscripten::typed_memory_view(changed_.size(), changed_.data()));
+    }
 
     // The RGBA picture draw() fills; valid until the next draw() with another width.
-    val Pixels()
-    {
-        return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
-    }
+    val Pixels() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
 
     int LampWidth() const { return row_.LampWidth(); }
     int LampHeight() const { return row_.LampHeight(); }
@@ -401,7 +426,8 @@ public:
         const bool changed = state_.lampCount != -1;
         result.set("changed", changed);
         result.set("lampCount", state_.lampCount);
-        result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data())));
+        result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(),
+                                                                state_.pattern.data())));
         result.set("name", playingName_);
         return result;
     }
@@ -468,108 +494,99 @@ public:
     }
 
     // Every pattern of the text as blinkcheck-cli render --all (extension gif, webp or png)
-    // or chart --all --lang ja (svg) writes it: onFile(name, bytes view) for each file, in
-    // order, named "NNN-<name>.<ext>"; progress(patterns done, patterns). Returns {ok,
-    // failures: [{line, message}]} for the patterns left out, {ok: false, cancelled} or
-    // {ok: false, error} for a choice no pattern can be exported with.
+    // or chart --all --lang ja (svg) writes it: onFile(name, bytes view) for each file as
+    // it is made, in order, named "NNN-<name>.<ext>"; progress(patterns done, patterns).
+    // Returns {ok, failures: [{line (0-based title row), name, message}]} for the patterns
+    // left out, {ok: false, cancelled}, {ok: false, error} for a choice no pattern can be
+    // exported with, or {ok: false, error, failures} when the files handed over reached
+    // the CLI's cap on their total size (error.kind: the cap's kind), with patterns left.
     val ExportAll(const std::string& extension, int speed, int afterglow, int background,
                   bool wholeLamps, val onFile, val progress)
     {
-        const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
-                                 wholeLamps};
-        const bool chart = extension == "svg";
-        const ImageFormat format = ImageFormatOf("all." + extension).value_or(ImageFormat::Gif);
-        std::string bytes;
-        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
-            if (i > 0) bytes += '\n';
-            bytes += lines_.rows[i];
-        }
-        const ByteLines lines(std::move(bytes));
-        const std::vector<PatternTitle> titles = ListPatterns(lines);
+        EveryPatternChoice choice;
+        choice.extension = extension;
+        choice.chart = extension == "svg";
+        choice.animation.speed = speed;
+        choice.animation.afterglow = afterglow;
+        choice.background = static_cast<ExportBackground>(background);
+        choice.wholeLamps = wholeLamps;
+        choice.chartInput = [](const std::string& name, const PlaybackState& state) {
+            return ja::ChartInputOf(name, state.pattern, state.lampCount);
+        };
+        PageFiles sink(onFile, output8_);
         val failures = val::array();
         int failed = 0;
-        const auto fail = [&](int line, const std::string& message) {
+        const auto onFailure = [&](const ExportFailure& f) {
+            ErrorInfo info = f.error;
+            if (info.line < 0) info.line = f.titleLine;
             val entry = val::object();
-            entry.set("line", line);
-            entry.set("message", message);
+            entry.set("line", f.titleLine);
+            entry.set("name", f.name);
+            entry.set("message", f.stage == ExportFailure::Stage::NoBody
+                                     ? ja::LinePlace(f.titleLine, 0) + ja::NoBodyNote()
+                                     : ErrorMessage(info));
             failures.set(failed++, entry);
         };
+        EveryPatternResult outcome;
         try {
-            if (!chart) {
-                // Limits that follow from the choices alone, refused once.
-                AnimationOptions options;
-                options.speed = look.speed;
-                options.afterglow = look.afterglow;
-                CheckAnimationExport(format, {0}, 1, options, {}, BuiltInLampPictures());
-            }
-            for (std::size_t i = 0; i < titles.size(); ++i) {
-                if (!progress.isUndefined() &&
-                    !progress(static_cast<double>(i), static_cast<double>(titles.size())).as<bool>()) {
-                    return Cancelled();
-                }
-                const int line = titles[i].line;
-                PlaybackState state;
-                try {
-                    if (CompilePattern(lines, line, state) != line) {
-                        fail(line, ja::LinePlace(line, 0) + ja::NoBodyNote());
-                        continue;
-                    }
-                    const std::string name = Cp932ToUtf8(PatternName(lines.Line(line)));
-                    output8_ = chart ? JapaneseChartSvg(name, state.pattern, state.lampCount)
-                                     : EncodeLook(format, state.pattern, state.lampCount, look, {});
-                    onFile(ExportFileName(static_cast<int>(i) + 1, name, extension),
-                           ByteView(output8_));
-                } catch (const Error& e) {
-                    ErrorInfo info = e.Info();
-                    if (info.line < 0) info.line = line;
-                    fail(line, ErrorMessage(info));
-                }
-            }
+            outcome = ExportEveryPattern(lines_, choice, sink, onFailure, ProgressOf(progress));
         } catch (const Error& e) {
             return Failed(e.Info());
         } catch (const std::bad_alloc&) {
             return OutOfMemory();
         }
         output8_.clear();
+        if (outcome.cancelled) return Cancelled();
+        if (outcome.capped) {
+            val result = Failed(outcome.cap);
+            result.set("failures", failures);
+            return result;
+        }
         val result = Ok();
         result.set("failures", failures);
         return result;
     }
 
 private:
-    val CheckAll() const
+    val CheckAll(const val& progress) const
     {
-        std::string bytes;
-        for (std::size_t i = 0; i < lines_.rows.size(); ++i) {
-            if (i > 0) bytes += '\n';
-            bytes += lines_.rows[i];
-        }
         val list = val::array();
+        val warnings = val::array();
         int n = 0;
-        std::int64_t failing = 0;
+        int warned = 0;
+        CheckTally tally;
         const auto add = [&](const PatternCheck& c) {
+            tally.Add(c);
+            if (c.warning != nullptr) {
+                warnings.set(warned++, ErrorObject(*c.warning));
+                return;
+            }
             val entry = val::object();
             entry.set("line", c.titleLine);
             entry.set("title", Cp932ToUtf8(c.title));
             entry.set("place", ja::LinePlace(c.titleLine, 0));
             if (c.fault != nullptr) {
                 entry.set("error", ErrorObject(*c.fault));
-                ++failing;
             } else {
                 entry.set("lamps", c.lampCount);
                 entry.set("steps", static_cast<double>(c.stepCount));
-                entry.set("counts", ja::ChartCounts(c.lampCount,
-                                                    static_cast<std::size_t>(c.stepCount)));
+                entry.set("counts",
+                          ja::ChartCounts(c.lampCount, static_cast<std::size_t>(c.stepCount)));
                 entry.set("note", !c.hasBody         ? ja::NoBodyNote()
                                   : c.stepCount == 0 ? ja::NoStepsNote()
                                                      : std::string());
             }
             list.set(n++, entry);
         };
-        CheckPatternFile(std::move(bytes), add);
+        CheckProgress report;
+        if (!progress.isUndefined() && !progress.isNull()) {
+            report = [&progress](int done, int total) { return progress(done, total).as<bool>(); };
+        }
+        if (!CheckPatterns(lines_, add, report)) return Cancelled();
         val result = Ok();
         result.set("patterns", list);
-        result.set("summary", ja::CheckSummary(n, failing));
+        result.set("warnings", warnings);
+        result.set("summary", ja::CheckSummary(tally));
         return result;
     }
 
@@ -669,6 +686,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("titles", &Page::Titles)
         .function("compile", &Page::Compile)
         .function("check", &Page::Check)
+        .function("check", &Page::CheckWhole)
         .class_function("maxFileSize", &Page::MaxFileSize)
         .class_function("checkFileSize", &Page::CheckFileSize)
         .function("fileBuffer", &Page::FileBuffer)

@@ -1,12 +1,12 @@
 #include "ExportNames.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace blinkcheck {
 
 namespace {
-
-constexpr std::size_t kMaxTitleBytes = 120;
 
 // The length of the white-space character that starts `text` (UTF-8), 0 when none starts
 // it: ASCII's, U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F and
@@ -25,7 +25,67 @@ std::size_t SpaceAt(std::string_view text)
     return space ? 3 : 0;
 }
 
+// Whether byte i of text starts a character (is no UTF-8 continuation byte).
+bool StartsCharacter(std::string_view text, std::size_t i)
+{
+    return i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+}
+
+// Whether `word` (ASCII) names a device Windows keeps: CON, PRN, AUX, NUL, COM0..9,
+// LPT0..9 and COM or LPT with a superscript one, two or three, in any letter case.
+bool IsDeviceName(std::string_view word)
+{
+    std::string upper(word);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    const std::string_view head = std::string_view(upper).substr(0, 3);
+    if (head != "COM" && head != "LPT") return false;
+    const std::string_view tail = std::string_view(upper).substr(3);
+    static constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2",
+                                                                      "\xC2\xB3"};
+    return (tail.size() == 1 && tail[0] >= '0' && tail[0] <= '9') ||
+           std::find(kSuperscripts.begin(), kSuperscripts.end(), tail) != kSuperscripts.end();
+}
+
 }  // namespace
+
+std::string PortableFileStem(std::string_view stem, std::size_t maxBytes)
+{
+    std::string out;
+    out.reserve(stem.size());
+    for (std::size_t i = 0; i < stem.size(); ++i) {
+        const auto u = static_cast<unsigned char>(stem[i]);
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F.
+        if (u == 0xC2 && i + 1 < stem.size() && static_cast<unsigned char>(stem[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(stem[i + 1]) <= 0x9F) {
+            out += '_';
+            ++i;
+            continue;
+        }
+        const bool refused =
+            u < 0x20 || u == 0x7F ||
+            std::string_view("<>:\"/\\|?*").find(stem[i]) != std::string_view::npos;
+        out += refused ? '_' : stem[i];
+    }
+    // Windows drops dots and blanks at a name's end, so two names would be one there.
+    const auto trimEnd = [&out] {
+        while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+    };
+    trimEnd();
+    const std::size_t dot = out.find('.');
+    if (IsDeviceName(std::string_view(out).substr(0, dot))) {
+        out.insert(dot == std::string::npos ? out.size() : dot, 1, '_');
+    }
+    if (out.size() > maxBytes) {
+        std::size_t cut = maxBytes;
+        while (cut > 0 && !StartsCharacter(out, cut)) --cut;
+        out.resize(cut);
+        trimEnd();
+    }
+    return out;
+}
 
 std::string ProposedFileName(const std::string& nameUtf8, std::string_view extension)
 {
@@ -39,36 +99,23 @@ std::string ProposedFileName(const std::string& nameUtf8, std::string_view exten
         trimmed = n != 0 && start + n == name.size();
         if (trimmed) name.remove_suffix(n);
     }
-    std::string base(name);
-    for (char& ch : base) {
-        if (ch == '/') ch = '_';
-    }
+    const std::string base = PortableFileStem(name);
     return (base.empty() ? std::string("pattern") : base) + "." + std::string(extension);
 }
 
 std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension)
 {
-    std::string safe;
-    for (const char ch : titleUtf8) {
-        const auto u = static_cast<unsigned char>(ch);
-        safe += (u < 0x20 || u == 0x7F || ch == '/' || ch == '\\') ? '_' : ch;
-    }
-    const auto first = safe.find_first_not_of(" .");
-    safe = first == std::string::npos ? "" : safe.substr(first);
-    while (!safe.empty() && (safe.back() == ' ' || safe.back() == '.')) {
-        safe.pop_back();
-    }
-    if (safe.size() > kMaxTitleBytes) {
-        // Cut before a UTF-8 continuation byte, never inside a character.
-        std::size_t cut = kMaxTitleBytes;
-        while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        safe.resize(cut);
-    }
+    std::string_view title = titleUtf8;
+    const auto first = title.find_first_not_of(" .");
+    title.remove_prefix(first == std::string_view::npos ? title.size() : first);
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%03d", number);
-    return std::string(prefix) + (safe.empty() ? "" : "-") + safe + "." + std::string(extension);
+    std::string stem(prefix);
+    if (!title.empty()) {
+        stem += '-';
+        stem += title;
+    }
+    return PortableFileStem(stem) + "." + std::string(extension);
 }
 
 }  // namespace blinkcheck

@@ -169,7 +169,10 @@ bool LoadSettings()
     if (!list) list = std::make_unique<std::vector<std::string>>();
     try {
         if (!SettingsUsable()) return false;
-        *list = SplitLines(ReadFileBytes(SettingsFileName(), kMaxSettingsFileSize));
+        std::string bytes = ReadFileBytes(SettingsFileName(), kMaxSettingsFileSize);
+        // A zero byte ends the settings' text, as it always has (a pattern file reads on).
+        if (const auto zero = bytes.find('\0'); zero != std::string::npos) bytes.resize(zero);
+        *list = SplitLines(bytes);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -3,31 +3,58 @@
 #include <string>
 #include <utility>
 
-#include "ShiftJis.h"
-
 namespace blinkcheck {
 
-void CheckPatterns(const LineSource& lines,
-                   const std::function<void(const PatternCheck&)>& onPattern)
+void CheckTally::Add(const PatternCheck& check)
 {
-    // One playback state for all, so each compile reuses the memory of the one before.
-    PlaybackState state;
+    if (check.warning != nullptr) {
+        ++warnings;
+        return;
+    }
+    ++patterns;
+    if (check.fault != nullptr) ++failing;
+}
+
+bool CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern,
+                   const CheckProgress& progress)
+{
+    // Lines between two reports of progress: often enough for a bar, rare enough to cost nothing.
+    constexpr int kProgressLines = 4096;
     std::string buffer;
     std::string title;
     const int count = lines.Count();
+    int reported = 0;
+    bool zeroSeen = false;
+    if (progress && !progress(0, count)) return false;
     for (int i = 0; i < count; ++i) {
+        if (progress && i - reported >= kProgressLines) {
+            reported = i;
+            if (!progress(i, count)) return false;
+        }
         const std::string_view line = lines.LineView(i, buffer);
+        if (!zeroSeen && line.find('\0') != std::string_view::npos) {
+            zeroSeen = true;
+            ErrorInfo zero;
+            zero.kind = ErrorKind::ZeroByte;
+            zero.line = i;
+            PatternCheck warning;
+            warning.titleLine = i;
+            warning.warning = &zero;
+            onPattern(warning);
+        }
         if (!IsTitleLine(line)) continue;
         title.assign(line.substr(1));
         PatternCheck check;
         check.title = title;
         check.titleLine = i;
         try {
-            if (CompilePattern(lines, i, state) < 0) {
+            PatternCount counted;
+            if (CountPattern(lines, i, counted) < 0) {
                 check.hasBody = false;
             } else {
-                check.lampCount = state.lampCount;
-                check.stepCount = static_cast<std::int64_t>(state.pattern.size());
+                check.lampCount = counted.lampCount;
+                check.stepCount = counted.stepCount;
             }
         } catch (const PatternError& e) {
             check.fault = &e.Info();
@@ -36,22 +63,13 @@ void CheckPatterns(const LineSource& lines,
         }
         onPattern(check);
     }
+    if (progress) progress(count, count);
+    return true;
 }
 
-void CheckPatternFile(std::string bytes,
-                      const std::function<void(const PatternCheck&)>& onPattern)
+void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern)
 {
-    const int zeroLine = ZeroByteLine(bytes);
     CheckPatterns(ByteLines(std::move(bytes)), onPattern);
-    if (zeroLine >= 0) {
-        ErrorInfo zero;
-        zero.kind = ErrorKind::ZeroByte;
-        zero.line = zeroLine;
-        PatternCheck check;
-        check.titleLine = zeroLine;
-        check.fault = &zero;
-        onPattern(check);
-    }
 }
 
 }  // namespace blinkcheck

@@ -20,19 +20,36 @@ struct PatternCheck {
     int lampCount = 0;                 // when compiled
     std::int64_t stepCount = 0;        // when compiled
     const ErrorInfo* fault = nullptr;  // why the pattern does not compile; null when it does
+    // Set instead when this is no pattern but a warning about the text at the warning's
+    // line (the first zero byte, ZeroByte); the other fields are then empty.
+    const ErrorInfo* warning = nullptr;
 };
 
-// Compiles each pattern of lines from its title line, in text order, exactly as
-// CompilePattern from that line would, and hands each result to OnPattern as it is done,
-// so a text of millions of lines needs no list of its patterns. Pattern errors go to
-// OnPattern; anything else (out of memory) is thrown.
-void CheckPatterns(const LineSource& lines,
-                   const std::function<void(const PatternCheck&)>& onPattern);
+// What a check of every pattern found, in the numbers each front end's summary words.
+struct CheckTally {
+    std::int64_t patterns = 0;  // patterns handed over (a warning about the text is none)
+    std::int64_t failing = 0;   // of those, the ones that do not compile
+    std::int64_t warnings = 0;  // warnings about the text or its patterns
+    // Counts one result of CheckPatterns or CheckPatternFile.
+    void Add(const PatternCheck& check);
+};
 
-// CheckPatterns over the lines of a pattern file's bytes (ByteLines). A zero byte ends the
-// text there, so the patterns after it would pass unseen: it is handed over last, as a
-// pattern at its line whose fault is ZeroByte.
-void CheckPatternFile(std::string bytes,
-                      const std::function<void(const PatternCheck&)>& onPattern);
+// Told how far a check is: Done of Total lines; false from it stops the check.
+using CheckProgress = std::function<bool(int done, int total)>;
+
+// Checks each pattern of lines from its title line, in text order, and hands each result
+// to OnPattern as it is done, so a text of millions of lines needs no list of its
+// patterns. A result is what CompilePattern from that line would give (CountPattern: no
+// loop is expanded, so a pattern of millions of steps costs no more than its lines).
+// The first line holding a zero byte is handed over once, as a warning (ZeroByte), before
+// a pattern whose title is on that line.
+// Pattern errors go to OnPattern; anything else (out of memory) is thrown. Progress, if
+// given, hears of the lines every few thousand lines; returns false when it stopped the check.
+bool CheckPatterns(const LineSource& lines,
+                   const std::function<void(const PatternCheck&)>& onPattern,
+                   const CheckProgress& progress = {});
+
+// CheckPatterns over the lines of a pattern file's bytes (ByteLines).
+void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern);
 
 }  // namespace blinkcheck

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "ShiftJis.h"
 #include "NumberReader.h"
+#include "ShiftJis.h"
 
 namespace blinkcheck {
 
@@ -261,8 +261,64 @@ StepBytes CompileBlock(LineReader& reader, StepBytes storage)
     return steps;
 }
 
-int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state)
+std::int64_t CountBlock(LineReader& reader)
 {
+    // CompileBlock's walk with a number in place of each block's steps: Start is the count
+    // before the block opened, so Total - Start is the steps the block holds.
+    struct Block {
+        std::int64_t start;
+        std::int32_t count;
+        int loopIndex;
+        bool discard;
+    };
+    std::int64_t total = 0;
+    std::vector<Block> open{{0, 1, -1, false}};
+    // Total stays within the limit plus one step a line, so Size * (Count - 1) fits 64 bits.
+    auto closeInner = [&]() {
+        const Block inner = open.back();
+        open.pop_back();
+        const std::int64_t size = total - inner.start;
+        if (inner.discard || size == 0) return;
+        const std::int64_t after = total + size * (inner.count - 1);
+        if (after > kMaxPatternSteps) FailAt(reader.lines, inner.loopIndex, TooManyStepsInfo());
+        total = after;
+    };
+
+    while (!reader.atEnd) {
+        const std::string& line = reader.current;
+        if (StartsWith(line, "*")) break;
+        if (StartsWith(line, "END")) {
+            if (open.size() == 1) break;
+            closeInner();
+        } else if (StartsWith(line, "LOOP")) {
+            std::int32_t count = 1;
+            ReadNumberAt(reader, 5, count);
+            const bool discard = open.back().discard || count <= 0;
+            open.push_back({total, count, reader.currentIndex, discard});
+        } else {
+            std::int32_t value = 0;
+            const Block& block = open.back();
+            if (ReadNumberAt(reader, 1, value) && !block.discard) {
+                if (total - block.start >= kMaxPatternSteps) {
+                    FailAt(reader.lines, reader.currentIndex, TooManyStepsInfo());
+                }
+                ++total;
+            }
+        }
+        ReadNextLine(reader);
+    }
+    while (open.size() > 1) closeInner();
+    return total;
+}
+
+namespace {
+
+// Finds the first title at or after StartIndex and reads it into a reader standing on the
+// line after it; the lamp count is stored in LampCount. Returns the title's index, or -1
+// when there is none with a body. Throws PatternError LampDigit.
+int OpenPattern(LineReader& reader, int startIndex, int& lampCount)
+{
+    const LineSource& lines = reader.lines;
     const int count = lines.Count();
     int titleIndex = std::max(startIndex, 0);
     std::string buffer;
@@ -274,7 +330,7 @@ int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state
     // A title on the last line has no body: the pattern playing now stays.
     if (titleIndex == count - 1) return -1;
 
-    LineReader reader{lines, titleIndex, {}, false, -1, {}};
+    reader.nextIndex = titleIndex;
     const std::string title = ReadNextLine(reader);
     ReadNextLine(reader);
 
@@ -283,7 +339,26 @@ int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state
         info.kind = ErrorKind::LampDigit;
         FailAt(lines, titleIndex, std::move(info));
     }
-    state.lampCount = title[1] - '0';
+    lampCount = title[1] - '0';
+    return titleIndex;
+}
+
+}  // namespace
+
+int CountPattern(const LineSource& lines, int startIndex, PatternCount& count)
+{
+    LineReader reader{lines, 0, {}, false, -1, {}};
+    const int titleIndex = OpenPattern(reader, startIndex, count.lampCount);
+    if (titleIndex < 0) return -1;
+    count.stepCount = CountBlock(reader);
+    return titleIndex;
+}
+
+int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state)
+{
+    LineReader reader{lines, 0, {}, false, -1, {}};
+    const int titleIndex = OpenPattern(reader, startIndex, state.lampCount);
+    if (titleIndex < 0) return -1;
     ClearPattern(state.pattern);
     // Recompiling reuses the memory of the sequence compiled before, unless it was far
     // larger than the new one.

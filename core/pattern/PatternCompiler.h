@@ -36,7 +36,8 @@ public:
 };
 
 // The lines of a pattern file's bytes: CR LF, a lone CR and a lone LF each end a line,
-// a zero byte ends the text, and an empty line after the final line break is no line.
+// and an empty line after the final line break is no line; a zero byte is a byte of its
+// line (the compiler reads it as a blank).
 class ByteLines : public LineSource {
 public:
     // Takes the bytes over (move a file's bytes in to keep one copy).
@@ -96,6 +97,17 @@ std::vector<PatternTitle> ListPatterns(const LineSource& lines);
 // the new LampCount stored and Pattern empty.
 int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state);
 
+// What compiling one pattern gives, in numbers.
+struct PatternCount {
+    int lampCount = 0;
+    std::int64_t stepCount = 0;
+};
+
+// Reports what CompilePattern from StartIndex would, without making the steps: the same
+// returned index, the lamp count and step count it would store, the same PatternError
+// (kind, line, value). Time grows with the pattern's lines, memory with its nesting only.
+int CountPattern(const LineSource& lines, int startIndex, PatternCount& count);
+
 // The line reader of one compile.
 struct LineReader {
     const LineSource& lines;
@@ -120,6 +132,9 @@ const std::string& ReadNextLine(LineReader& reader);
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
 // reused for the result. Throws PatternError naming the failing line.
 StepBytes CompileBlock(LineReader& reader, StepBytes storage = {});
+
+// Counts the steps CompileBlock would return from reader.Current on, failing as it fails.
+std::int64_t CountBlock(LineReader& reader);
 
 // Empties seq.
 void ClearPattern(StepBytes& seq);

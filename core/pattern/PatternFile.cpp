@@ -1,5 +1,6 @@
 #include "PatternFile.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "SafeFile.h"
@@ -30,6 +31,52 @@ PatternFileError::PatternFileError(std::string fileName, std::size_t line, char3
       line_(line),
       codePoint_(codePoint)
 {
+}
+
+bool LooksBinary(std::string_view bytes)
+{
+    static constexpr std::string_view kMarks[] = {std::string_view("\xFF\xFE", 2),
+                                                  std::string_view("\xFE\xFF", 2),
+                                                  std::string_view("\x00\x00\xFE\xFF", 4)};
+    for (const std::string_view mark : kMarks) {
+        if (bytes.starts_with(mark)) return true;
+    }
+    std::size_t zeros = 0;
+    std::size_t run = 0;
+    for (const char c : bytes) {
+        if (c != '\0') {
+            run = 0;
+            continue;
+        }
+        ++zeros;
+        if (++run >= kBinaryZeroRun) return true;
+    }
+    return zeros > kStrayZeroBytes && zeros * kBinaryZeroShare > bytes.size();
+}
+
+int FirstUndecodableLine(std::u16string_view text)
+{
+    int line = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n') {
+            ++line;
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            ++i;  // a character beyond the BMP: a surrogate pair, not an escape
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return line;
+        }
+    }
+    return -1;
+}
+
+int ZeroCharacterLine(std::u16string_view text)
+{
+    const std::size_t zero = text.find(u'\0');
+    if (zero == std::u16string_view::npos) return -1;
+    return static_cast<int>(
+        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(zero), u'\n'));
 }
 
 std::u16string PatternTextFromBytes(std::string_view bytes)

@@ -32,6 +32,25 @@ private:
     char32_t codePoint_;
 };
 
+// A file with a stray zero byte is still text (one typed into the editor is saved as a
+// zero byte); one whose zero bytes pass these is taken for a picture, a program or UTF-16.
+inline constexpr std::size_t kBinaryZeroRun = 4;     // this many zero bytes in a row
+inline constexpr std::size_t kBinaryZeroShare = 32;  // more than 1 byte in this many zero...
+inline constexpr std::size_t kStrayZeroBytes = 3;    // ...and more zero bytes than this
+
+// Whether bytes are no pattern text: they start with a UTF-16 or UTF-32 byte-order mark,
+// hold a run of kBinaryZeroRun zero bytes, or hold more than kStrayZeroBytes zero bytes
+// that are more than 1 in kBinaryZeroShare of them.
+bool LooksBinary(std::string_view bytes);
+
+// The 0-based line of editor text (lines split at u'\n') holding the first byte that is no
+// CP932 character (an escape U+DC00+byte, a lone low surrogate); -1 when there is none.
+int FirstUndecodableLine(std::u16string_view text);
+
+// The 0-based line of editor text (lines split at u'\n') holding the first zero character
+// (a zero byte of the file); -1 when there is none.
+int ZeroCharacterLine(std::u16string_view text);
+
 // File bytes to editor text: decodes CP932 without loss, zero bytes and what follows
 // them included (the editor holds them, so a save writes them back), and turns CR LF,
 // a lone CR and a lone LF each into one u'\n'.

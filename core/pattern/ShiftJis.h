@@ -47,8 +47,8 @@ std::string EncodeCp932Lossy(std::u16string_view text);
 // a CP932 character becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);
 
-// The lines of a CP932 text file: CR LF, a lone CR and a lone LF each end a line, a
-// zero byte ends the text, and an empty line after the final line break is no line.
+// The lines of a CP932 text file: CR LF, a lone CR and a lone LF each end a line, and an
+// empty line after the final line break is no line. A zero byte is a byte of its line.
 // CR and LF are never part of a double-byte character, so bytes are split as they are.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
@@ -56,8 +56,6 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 template <typename OnLine>
 void ForEachLine(std::string_view bytes, OnLine&& onLine)
 {
-    if (const auto zero = bytes.find('\0'); zero != std::string_view::npos)
-        bytes = bytes.substr(0, zero);
     const std::size_t size = bytes.size();
     std::size_t start = 0;
     while (start < size) {
@@ -72,7 +70,7 @@ void ForEachLine(std::string_view bytes, OnLine&& onLine)
 }
 
 // The 0-based index of the line (as ForEachLine counts them) holding the first zero
-// byte of bytes, where ForEachLine stops; -1 when there is none.
+// byte of bytes; -1 when there is none.
 int ZeroByteLine(std::string_view bytes);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.

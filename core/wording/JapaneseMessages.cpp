@@ -472,6 +472,11 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 {NumberText(info.limit), NumberText(info.value)});
         case ErrorKind::ExportTooLarge:
             return TooLargeMessage(info);
+        case ErrorKind::ExportTotalCap:
+            return Fill(
+                "保存したファイルの合計が %1 バイトになり、上限の %2 バイトに達しました。\n"
+                "残りのパターンは保存していません。",
+                {NumberText(info.value), NumberText(info.limit)});
         case ErrorKind::ExportNoMemory:
             return Fill(
                 "%1を作るためのメモリが足りません。\n"
@@ -480,7 +485,7 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
         case ErrorKind::ZeroByte:
             return Fill(
                 "%1に、値が 0 のバイトがあります。\n"
-                "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",
+                "制御文字として扱い、後ろの行もそのまま読み込みます。",
                 {LinePlace(info.line, wrapRow)});
         case ErrorKind::ExportFailed: {
             const std::string format = FormatOf(info.text);
@@ -617,6 +622,18 @@ std::string ChartCounts(int circuits, std::size_t steps)
            " ステップ";
 }
 
+ChartInput ChartInputOf(const std::string& name, const StepBytes& pattern, int lampCount)
+{
+    ChartInput input;
+    input.title = name;
+    input.info = ChartCounts(lampCount, pattern.size());
+    input.circuitAxis = ChartCircuitAxis();
+    input.stepAxis = ChartStepAxis();
+    input.pattern = pattern;
+    input.lampCount = lampCount;
+    return input;
+}
+
 std::string NoBodyNote()
 {
     return "タイトルが最後の行のため、パターンの中身がありません。";
@@ -627,12 +644,18 @@ std::string NoStepsNote()
     return "ステップがないため、何も再生しません。";
 }
 
-std::string CheckSummary(std::int64_t patterns, std::int64_t failing)
+std::string CheckSummary(const CheckTally& tally)
 {
-    if (patterns == 0 && failing == 0) return "パターンがありません。";
-    if (failing == 0) return Fill("パターン %1 個、エラーはありません。", {NumberText(patterns)});
+    const std::string warnings =
+        tally.warnings > 0 ? Fill("警告が %1 件あります。", {NumberText(tally.warnings)}) : "";
+    if (tally.patterns == 0 && tally.failing == 0) return "パターンがありません。" + warnings;
+    if (tally.failing == 0) {
+        return Fill("パターン %1 個、エラーはありません。", {NumberText(tally.patterns)}) +
+               warnings;
+    }
     return Fill("パターン %1 個のうち、%2 個にエラーがあります。",
-                {NumberText(patterns), NumberText(failing)});
+                {NumberText(tally.patterns), NumberText(tally.failing)}) +
+           warnings;
 }
 
 std::string ChartCircuitAxis()

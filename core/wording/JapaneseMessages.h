@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ChartLayout.h"
 #include "Errors.h"
+#include "PatternCheck.h"
 
 namespace blinkcheck::ja {
 
@@ -59,8 +61,9 @@ std::string BreakLongLines(const std::string& text, std::size_t maxColumns = 60)
 // title is the text's last line, or it has no steps.
 std::string NoBodyNote();
 std::string NoStepsNote();
-// The outcome of checking every pattern: how many there are and how many have an error.
-std::string CheckSummary(std::int64_t patterns, std::int64_t failing);
+// The outcome of checking every pattern: how many there are, how many have an error, and
+// the warnings when there are any.
+std::string CheckSummary(const CheckTally& tally);
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
@@ -101,8 +104,8 @@ std::string LoadPatternTitle();
 // links), by key: "storageFull", "binaryFile", "readFailed", "writeFailed", "saved",
 // "loading", "undecodable" (%1: a row number), the second core's and the exports'
 // ("compiling", "savingChart", "savingAll", "saveChartCommand", "format", "fileName",
-// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8", "shareTooLarge", "shareNotText",
-// "linkCopied", "linkNotCopied"; "" for an unknown key.
+// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8",
+// "shareTooLarge", "shareNotText", "linkCopied", "linkNotCopied"; "" for an unknown key.
 std::string PageWords(std::string_view key);
 // Every key PageWords knows.
 std::vector<std::string> PageWordKeys();
@@ -111,5 +114,7 @@ std::vector<std::string> PageWordKeys();
 std::string ChartCounts(int circuits, std::size_t steps);
 std::string ChartCircuitAxis();
 std::string ChartStepAxis();
+// The Japanese chart of the pattern named name (UTF-8): those words around its steps.
+ChartInput ChartInputOf(const std::string& name, const StepBytes& pattern, int lampCount);
 
 }  // namespace blinkcheck::ja
