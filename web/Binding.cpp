@@ -499,11 +499,13 @@ public:
     // Returns {ok, failures: [{line (0-based title row), name, message}]} for the patterns
     // left out, {ok: false, cancelled}, {ok: false, error} for a choice no pattern can be
     // exported with, or {ok: false, error, failures} when the files handed over reached
-    // the CLI's cap on their total size (error.kind: the cap's kind), with patterns left.
+    // the cap on their total size (error.kind: the cap's kind), with patterns left.
+    // maxTotalBytes: that cap, or below 0 for the CLI's (0: none).
     val ExportAll(const std::string& extension, int speed, int afterglow, int background,
-                  bool wholeLamps, val onFile, val progress)
+                  bool wholeLamps, double maxTotalBytes, val onFile, val progress)
     {
         EveryPatternChoice choice;
+        if (maxTotalBytes >= 0) choice.maxTotalBytes = static_cast<std::int64_t>(maxTotalBytes);
         choice.extension = extension;
         choice.chart = extension == "svg";
         choice.animation.speed = speed;

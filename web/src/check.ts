@@ -20,6 +20,7 @@ export class CheckPanel {
   private readonly summary: HTMLElement;
   private readonly more: HTMLButtonElement;
   private readonly stale: HTMLElement;
+  private readonly warnings: HTMLElement;
   private runs = 0;
 
   // `text` is the editor's text; `goTo` moves the editor to a 0-based row, marking it
@@ -40,6 +41,7 @@ export class CheckPanel {
     this.summary = part('.check-summary');
     this.more = part('.check-more');
     this.stale = part('.check-stale');
+    this.warnings = part('.check-warnings');
     run.addEventListener('click', () => void this.run());
     this.more.addEventListener('click', () => {
       const next = this.shown;
@@ -70,6 +72,19 @@ export class CheckPanel {
     const failing = new Set<number>();
     for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
     this.checked(failing);
+    // What concerns the text rather than one pattern (a zero byte), each taking the editor
+    // to its line.
+    this.warnings.replaceChildren(
+      ...r.warnings.map((w) => {
+        const li = document.createElement('li');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = w.message;
+        button.addEventListener('click', () => this.goTo(w.line));
+        li.append(button);
+        return li;
+      }),
+    );
     this.entries = r.patterns;
     this.shown = 0;
     this.list.replaceChildren();

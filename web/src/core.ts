@@ -10,6 +10,12 @@ export interface CoreError {
   message: string;
 }
 export type Result<T> = ({ ok: true } & T) | { ok: false; error: CoreError };
+// A pattern an export of every pattern left out: its title row, name and why.
+export interface ExportFailure {
+  line: number;
+  name: string;
+  message: string;
+}
 export interface Title {
   line: number;
   title: string;
@@ -54,7 +60,9 @@ export interface PageBinding {
   compile(start: number): Result<{ line: number; ms: number }>;
   check(
     progress?: (done: number, total: number) => boolean,
-  ): Result<{ summary: string; patterns: CheckEntry[] }> | { ok: false; cancelled: true };
+  ):
+    | Result<{ summary: string; patterns: CheckEntry[]; warnings: CoreError[] }>
+    | { ok: false; cancelled: true };
   fileBuffer(bytes: number): Uint8Array;
   decodeFile(
     name: string,
@@ -91,12 +99,13 @@ export interface PageBinding {
     afterglow: number,
     background: number,
     wholeLamps: boolean,
+    maxTotalBytes: number,
     onFile: (name: string, bytes: Uint8Array) => void,
     progress: (done: number, total: number) => boolean,
   ):
-    | { ok: true; failures: { line: number; message: string }[] }
+    | { ok: true; failures: ExportFailure[] }
     | { ok: false; cancelled: true }
-    | { ok: false; error: CoreError; cancelled?: undefined };
+    | { ok: false; error: CoreError; cancelled?: undefined; failures?: ExportFailure[] };
 }
 
 export interface Module {

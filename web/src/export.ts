@@ -36,6 +36,8 @@ async function svgToPng(svg: Uint8Array<ArrayBuffer>): Promise<Uint8Array<ArrayB
   }
 }
 
+type TestWindow = Window & { blinkcheckTestZipCap?: number };
+
 export interface ExportContext {
   core: Core;
   secondCore: SecondCore;
@@ -181,19 +183,21 @@ export class ExportDialog {
         : this.words.savingAnimation;
     try {
       if (all) {
+        // A test may set a smaller cap than the CLI's before the page's scripts run.
+        const cap = (window as TestWindow).blinkcheckTestZipCap ?? -1;
         const r: ExportedAll = await progress.run(label, (report, signal) =>
-          secondCore.all(this.c.text(), this.chart ? 'svg' : extension, look, report, signal),
+          secondCore.all(this.c.text(), this.chart ? 'svg' : extension, look, cap, report, signal),
         );
         if (!r.ok) {
           if (!r.cancelled) this.c.problem(r.error.message);
           return;
         }
         if (r.count > 0) download(name, r.zip, 'application/zip');
-        if (r.failures.length > 0) {
-          this.c.problem(
-            core.words(r.count > 0 ? 'someNotSaved' : 'noneSaved'),
-            r.failures.map((f) => f.message),
-          );
+        // Each pattern left out is named, with its line and why.
+        const failures = r.failures.map((f) => (f.name ? `「${f.name}」 ${f.message}` : f.message));
+        if (r.stopped) this.c.problem(r.stopped.message, failures);
+        else if (failures.length > 0) {
+          this.c.problem(core.words(r.count > 0 ? 'someNotSaved' : 'noneSaved'), failures);
         }
         return;
       }

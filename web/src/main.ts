@@ -217,15 +217,13 @@ async function main(): Promise<void> {
       messages.error(r.error.message);
       return;
     }
-    const zeroRow = text()
-      .split('\n')
-      .findIndex((row) => row.includes('\0'));
+    const zeroRow = zeroByteRow(text());
     try {
       const written = await files.save(fileName, r.bytes);
       if (written === null) return;
       fileName = written;
       showFileName();
-      if (zeroRow >= 0) messages.error(words('zeroByte', zeroRow + 1));
+      if (zeroRow > 0) messages.error(words('zeroByte', zeroRow));
       // Saving is no answer to a waiting link: the remembered text stays unless kept.
       keeper!.savedToFile();
     } catch (error) {
@@ -381,6 +379,9 @@ async function main(): Promise<void> {
   const selector = el<HTMLSelectElement>('selector');
   playback.compileFrom(selector.selectedIndex >= 0 ? Number(selector.value) : 0);
   if (opened && !opened.ok) messages.error(words(opened.word));
+  // A zero byte is kept as a character, and every pattern read; the page says where it is.
+  const startZero = zeroByteRow(startText);
+  if (startZero > 0) messages.error(words('zeroByte', startZero));
   lamps.draw(true);
   timings.firstLamps = performance.now();
   whenEditorLoaded(ensureEditor);
@@ -407,6 +408,12 @@ async function main(): Promise<void> {
     blinkcheckBench: () => core.bench(),
     blinkcheckLinkBench: linkRoundTripMs,
   });
+}
+
+// The first row (from 1) holding a zero character, or 0 when none does.
+function zeroByteRow(text: string): number {
+  const at = text.indexOf('\0');
+  return at < 0 ? 0 : text.slice(0, at).split('\n').length;
 }
 
 // Whether every line of `bytes` ends with CR LF (the window's line end, which 保存 writes).

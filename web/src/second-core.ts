@@ -11,6 +11,7 @@
 
 import {
   wasmBinary,
+  type ExportFailure,
   type CheckEntry,
   type CoreError,
   type Detached,
@@ -36,14 +37,11 @@ export type Exported =
   | { ok: true; bytes: Uint8Array<ArrayBuffer> }
   | Cancelled
   | { ok: false; error: CoreError; cancelled?: undefined };
-export interface ExportFailure {
-  line: number;
-  message: string;
-}
 export type ExportedAll =
-  | { ok: true; zip: Blob; failures: ExportFailure[]; count: number }
+  | { ok: true; zip: Blob; failures: ExportFailure[]; count: number; stopped?: CoreError }
   | Exclude<Exported, { ok: true }>;
-export type Checked = Result<{ summary: string; patterns: CheckEntry[] }> | Cancelled;
+export type Checked =
+  Result<{ summary: string; patterns: CheckEntry[]; warnings: CoreError[] }> | Cancelled;
 
 interface Job {
   id: number;
@@ -232,13 +230,16 @@ export class SecondCore {
     return this.ask({ op: 'chart', pattern, lampCount, name }, { signal });
   }
 
+  // Every pattern as one ZIP; maxTotalBytes caps the files' total size (below 0: the CLI's
+  // cap).
   all(
     text: string,
     extension: string,
     look: Look,
+    maxTotalBytes: number,
     progress: Progress,
     signal?: AbortSignal,
   ): Promise<ExportedAll> {
-    return this.ask({ op: 'all', text, extension, look }, { signal, progress });
+    return this.ask({ op: 'all', text, extension, look, maxTotalBytes }, { signal, progress });
   }
 }

@@ -37,7 +37,7 @@ export type Request =
       look: Look;
     }
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
-  | { op: 'all'; text: string; extension: string; look: Look };
+  | { op: 'all'; text: string; extension: string; look: Look; maxTotalBytes: number };
 
 // The first message carries the core's code (the page's, already inflated).
 let modulePromise: Promise<Module> | null = null;
@@ -153,6 +153,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
         afterglow,
         background,
         wholeLamps,
+        r.maxTotalBytes,
         (name, bytes) => {
           const entry =
             r.extension === 'svg' ? new ZipDeflate(name, { level: 6 }) : new ZipPassThrough(name);
@@ -162,7 +163,9 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
         },
         progressOf(id),
       );
-      if (!e.ok) return [e, []];
+      // Stopped at the cap, the files made so far still make a whole archive, as the CLI
+      // leaves the files it wrote; the reason goes with it.
+      if (!e.ok && (e.cancelled || !e.failures)) return [e, []];
       zip.end();
       flush();
       return [
@@ -171,6 +174,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
           zip: new Blob(parts, { type: 'application/zip' }),
           failures: e.failures,
           count,
+          stopped: e.ok ? undefined : e.error,
         },
         [],
       ];

@@ -48,7 +48,7 @@ async function panel(page) {
     { timeout: 30000 },
     before,
   );
-  return page.$$eval('#check li button', (buttons) =>
+  return page.$$eval('#check ol li button', (buttons) =>
     buttons.map((b) => {
       const title = b.querySelector('.check-title').textContent;
       const detail = b.querySelector('.check-detail').textContent;
@@ -58,6 +58,16 @@ async function panel(page) {
         : { line, title, lamps: Number(b.dataset.lamps), steps: Number(b.dataset.steps) };
     }),
   );
+}
+
+// Puts `text` into the editor at once, as a paste would.
+async function typeTextFast(page, text) {
+  await (await tab(page, '設定')).click();
+  await page.click('.cm-content');
+  await page.evaluate((t) => {
+    const { view } = document.querySelector('.cm-content').cmTile;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: t } });
+  }, text);
 }
 
 function withoutMessages(entries) {
@@ -109,7 +119,7 @@ test('the panel lists every pattern as blinkcheck-cli check does for the same by
     assertJapaneseMessages(shown);
   }
   // japanese.txt's patterns that play nothing say why.
-  const notes = await page.$$eval('#check li button .check-detail', (d) =>
+  const notes = await page.$$eval('#check ol li button .check-detail', (d) =>
     d.map((x) => x.textContent),
   );
   assert.ok(
@@ -119,18 +129,53 @@ test('the panel lists every pattern as blinkcheck-cli check does for the same by
   await page.close();
 });
 
-test('a zero character ends the text for the check as a zero byte ends a file', async () => {
-  const text = '*4 a\n1\nx\0y\n*X bad\n1\n';
+test('a zero character is read as the CLI reads a zero byte: every pattern checked, the row named, counted alike', async () => {
+  const text = '*4 a\n1\nx\0y\n*X bad\n1\n*2 after\n01B\n';
   const dir = tempFolder();
   const file = join(dir, 'zero.txt');
   writeFileSync(file, text);
   const { page } = await openPage(browser, {
+    context: await browser.createBrowserContext(),
     query: `#p=${deflateRawSync(Buffer.from(text)).toString('base64url')}`,
   });
+  // Said at once, as the loaded file's would be.
+  assert.match(await alertText(page), /3 行目にゼロのバイト/);
   await (await tab(page, '設定')).click();
   const shown = await panel(page);
   assert.deepEqual(withoutMessages(shown), cliCheck(file));
+  assert.equal(shown.length, 3, 'the patterns after the zero byte are checked too');
   assertJapaneseMessages(shown);
+  assert.equal(await page.$$eval('.check-warnings button', (b) => b.length), 1);
+  assert.match(await page.$eval('.check-warnings button', (b) => b.textContent), /3 行目/);
+  // The summary counts as the CLI's does: three patterns, one with an error, one warning.
+  const cli = spawnSync(cliPath, ['check', file], { encoding: 'utf8' });
+  assert.match(cli.stderr, /3 patterns, 1 with errors?, 1 warning/);
+  assert.equal(
+    await page.$eval('.check-summary', (e) => e.textContent),
+    'パターン 3 個のうち、1 個にエラーがあります。警告が 1 件あります。',
+  );
+  await page.close();
+});
+
+test('a check of 20,000 patterns of 16 Mi steps each keeps the page answering', async () => {
+  const text = '*8 deep\nLOOP 4096\nLOOP 4096\n1\nEND\nEND\n'.repeat(20000);
+  const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
+  await typeTextFast(page, text);
+  const before = await page.$eval('#check', (c) => c.dataset.checks ?? '0');
+  const started = Date.now();
+  await (await button(page, 'チェック')).click();
+  // The page answers while the second core checks.
+  await (await tab(page, 'Disp')).click();
+  assert.ok(Date.now() - started < 1000, `answered in ${Date.now() - started} ms`);
+  await page.waitForFunction(
+    (b) => (document.getElementById('check').dataset.checks ?? '0') !== b,
+    { timeout: 60000 },
+    before,
+  );
+  assert.match(
+    await page.$eval('.check-summary', (e) => e.textContent),
+    /パターン 2万 個、エラーはありません/,
+  );
   await page.close();
 });
 
@@ -146,7 +191,7 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
     });
 
   // A failing pattern: the editor marks its failing line, as a compile would.
-  await page.click('#check li:nth-child(4) button');
+  await page.click('#check ol li:nth-child(4) button');
   assert.equal(await cursorLine(), '123456789H');
   assert.deepEqual(await page.$$eval('.cm-error-line', (l) => l.map((x) => x.textContent)), [
     '123456789H',
@@ -158,16 +203,16 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
 
   // The list is one tab stop; the arrows move within it and Enter opens an entry.
   const tabStops = await page.$$eval(
-    '#check li button',
+    '#check ol li button',
     (b) => b.filter((x) => x.tabIndex === 0).length,
   );
   assert.equal(tabStops, 1);
-  await page.focus('#check li:first-child button');
+  await page.focus('#check ol li:first-child button');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   assert.equal(await cursorLine(), '*2 \x1B[31mred');
-  await page.focus('#check li:first-child button');
+  await page.focus('#check ol li:first-child button');
   await page.keyboard.press('End');
   await page.keyboard.press('Enter');
   assert.equal(await cursorLine(), '*1 last');

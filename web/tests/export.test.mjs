@@ -198,3 +198,59 @@ test('a cancelled export downloads nothing and the page goes on', async () => {
   assert.match((await waitForFile(join(downloads, name))).toString('utf8'), /^<\?xml|^<svg/);
   await close();
 });
+
+test('export names fit every system, a zero byte loses no pattern, and the ZIP stops at its cap with the reason', async () => {
+  const { page, downloads, close } = await openWithDownloads({ virtualClock: true });
+  const long = 'あ'.repeat(81);
+  const source = `*1 ${long}\n1\n*2 a:b*c?d"e<f>g|h\n01B\n10B\n*1 x\0y\n1\n*1 last\n1\n`;
+  await typeText(page, source);
+  await (await tab(page, 'Disp')).click();
+  await page.focus('#selector');
+  await page.select('#selector', '0');
+  const single = await exportWith(page, { format: 'png' });
+  assert.ok(Buffer.byteLength(single) <= 204, `${single}: ${Buffer.byteLength(single)} bytes`);
+  await waitForFile(join(downloads, single));
+
+  const name = await exportWith(page, { format: 'png', all: true });
+  const files = unzipSync(new Uint8Array(await waitForFile(join(downloads, name))));
+  const names = Object.keys(files).sort();
+  assert.equal(names.length, 4, names.join(' '));
+  for (const n of names) {
+    assert.doesNotMatch(n, /[<>:"/\\|?*]/, n);
+    assert.ok(![...n].some((c) => c.charCodeAt(0) < 0x20), `${n} holds no control character`);
+    assert.ok(Buffer.byteLength(n) <= 204, `${n}: ${Buffer.byteLength(n)} bytes`);
+  }
+  // The same names as render --all gives.
+  const dir = tempFolder();
+  const text = join(dir, 'all.txt');
+  writeFileSync(text, Buffer.from(await page.evaluate(() => window.blinkcheckTest.fileBytes())));
+  const out = join(dir, 'all');
+  const cli = spawnSync(cliPath, ['render', text, '--all', '-o', out, '--format', 'png']);
+  assert.equal(cli.status, 0, String(cli.stderr));
+  assert.deepEqual(names, readdirSync(out).sort());
+  await close();
+
+  // A cap below the second file: the first file is kept, and the reason and what is left said.
+  const capped = await browser.createBrowserContext();
+  const { page: small } = await openPage(browser, { context: capped, withoutPickers: true });
+  const to = tempFolder();
+  const cdp = await small.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: to,
+    browserContextId: capped.id,
+  });
+  await small.evaluate(() => {
+    window.blinkcheckTestZipCap = 1;
+  });
+  await typeText(small, '*2 one\n01B\n*2 two\n10B\n*2 three\n11B\n');
+  await (await tab(small, 'Disp')).click();
+  const zipName = await exportWith(small, { format: 'png', all: true });
+  const kept = Object.keys(unzipSync(new Uint8Array(await waitForFile(join(to, zipName)))));
+  assert.ok(kept.length >= 1 && kept.length < 3, kept.join(' '));
+  assert.match(
+    await alertText(small),
+    /上限の 1 バイトに達しました。\n?残りのパターンは保存していません/,
+  );
+  await capped.close();
+});
