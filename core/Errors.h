@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace blinkcheck {
 
@@ -22,16 +22,21 @@ enum class ErrorKind {
     FileRead,   // it cannot be read
     FileWrite,  // it cannot be written
     // Exporting a pattern as a picture or chart.
-    ExportEmpty,    // the pattern has no steps
-    ExportNoLamps,  // the lamp count is 0
-    ExportTooLong,  // one cycle would last Value milliseconds, over the limit limit (ms)
-    ExportFailed,   // an encoder failed; Text names the format first ("GIF: ...") and how
-    ChartTooLong,   // a chart of Value steps, over the limit a chart draws
-    ExportTooLarge, // the output would pass the size limit bound: Value the size asked for,
-                    // limit the limit (both in bound's unit); refused before any work
-    ExportNoMemory, // an encoder could not get the memory it needed; Text names the format
+    ExportEmpty,     // the pattern has no steps
+    ExportNoLamps,   // the lamp count is 0
+    ExportTooLong,   // one cycle would last Value milliseconds, over the limit limit (ms)
+    ExportFailed,    // an encoder failed; Text names the format first ("GIF: ...") and how
+    ChartTooLong,    // a chart of Value steps, over the limit a chart draws
+    ExportTooLarge,  // the output would pass the size limit bound: Value the size asked for,
+                     // limit the limit (both in bound's unit); refused before any work
+    ExportNoMemory,  // an encoder could not get the memory it needed; Text names the format
     // In a pattern file read by the command line.
     ZeroByte,  // a zero byte on Line ends the text there; what follows is not read
+    // Editing a pattern through its steps.
+    StepOutOfRange,     // step Value (1-based) of a pattern of limit steps
+    CircuitOutOfRange,  // circuit Value (1-based) of a pattern of limit circuits
+    NotWholeItems,      // lines Line.. do not hold whole items of one block (steps, LOOPs)
+    LiteralUnwritable,  // the number on Line cannot be rewritten as Value in its notation
 };
 
 // Size limits an export is checked against before anything is rendered (ExportTooLarge).
@@ -72,7 +77,7 @@ struct ErrorInfo {
     std::string text;        // the kind's text (see ErrorKind), UTF-8
     std::string file;        // the file involved, as the name's native bytes; "" none
     FileProblem problem = FileProblem::System;
-    int errorNumber = 0;              // the system's error number for FileProblem::System
+    int errorNumber = 0;                    // the system's error number for FileProblem::System
     ExportBound bound = ExportBound::None;  // the limit of ExportTooLarge
 };
 
@@ -95,6 +100,13 @@ private:
 // A text that is not a valid integer where one is required (a suffix-"H" literal too
 // large for 32 bits): NumberTooLarge without a line; the compiler adds the line.
 class ConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+// An edit that cannot be made (StepOutOfRange, CircuitOutOfRange, NotWholeItems,
+// LiteralUnwritable); the text stays as it was.
+class EditError : public Error {
 public:
     using Error::Error;
 };

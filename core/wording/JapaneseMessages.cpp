@@ -482,6 +482,26 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 "%1に、値が 0 のバイトがあります。\n"
                 "文章はそこで終わるものとして扱われ、後ろの行は読まれません。",
                 {LinePlace(info.line, wrapRow)});
+        case ErrorKind::StepOutOfRange:
+            return info.limit == 0 ? std::string("このパターンにはステップが1つもありません。")
+                                   : Fill(
+                                         "ステップ %1 はありません。このパターンのステップは 1 "
+                                         "から %2 までです。",
+                                         {NumberText(info.value), NumberText(info.limit)});
+        case ErrorKind::CircuitOutOfRange:
+            return info.limit == 0
+                       ? std::string("このパターンの回路数は 0 です。")
+                       : Fill("回路 %1 はありません。このパターンの回路は 1 から %2 までです。",
+                              {NumberText(info.value), NumberText(info.limit)});
+        case ErrorKind::NotWholeItems:
+            return AboutLine(
+                LinePlace(info.line, wrapRow) +
+                    "から選んだ行は、ステップと LOOP〜END のまとまりで区切れていません。",
+                info, "LOOP とその END を両方含むように選び直してください。");
+        case ErrorKind::LiteralUnwritable:
+            return AboutLine(Fill("%1の数値を、同じ書き方で %2 に書き換えられません。",
+                                  {LinePlace(info.line, wrapRow), NumberText(info.value)}),
+                             info, "数値の後ろの文字を「;」のコメントにしてください。");
         case ErrorKind::ExportFailed: {
             const std::string format = FormatOf(info.text);
             return (format.empty() ? std::string("画像を作れませんでした。\n")
