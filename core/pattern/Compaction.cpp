@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 namespace blinkcheck {
@@ -78,31 +77,31 @@ private:
         return symbol;
     }
 
-    // Runs of period p folded, left to right, where folding saves lines.
+    // Runs of period p folded, left to right, where folding saves lines. One pass: the end
+    // of the match of each position with the one p further on only moves forward.
     std::vector<int> FoldRuns(const std::vector<int>& seq, std::size_t p)
     {
         const std::size_t n = seq.size();
-        // same[k]: how many positions from k on equal the one p further on.
-        std::vector<std::uint32_t> same(n + 1, 0);
-        for (std::size_t k = n - p; k-- > 0;) {
-            same[k] = seq[k] == seq[k + p] ? same[k + 1] + 1 : 0;
-        }
-        std::vector<std::int64_t> prefix(n + 1, 0);
-        for (std::size_t k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + Weight(seq[k]);
         std::vector<int> out;
         out.reserve(n);
+        std::size_t matchEnd = 0;  // seq[k] == seq[k + p] for every k in [i, matchEnd)
         std::size_t i = 0;
         while (i < n) {
             if (i + 2 * p <= n) {
-                const std::size_t passes = 1 + same[i] / p;
-                const std::int64_t weight = prefix[i + p] - prefix[i];
-                if (passes >= 2 && static_cast<std::int64_t>(passes - 1) * weight > 2) {
-                    out.push_back(
-                        LoopOf(static_cast<std::int32_t>(passes),
-                               std::vector<int>(seq.begin() + static_cast<std::ptrdiff_t>(i),
-                                                seq.begin() + static_cast<std::ptrdiff_t>(i + p))));
-                    i += passes * p;
-                    continue;
+                if (matchEnd < i) matchEnd = i;
+                while (matchEnd + p < n && seq[matchEnd] == seq[matchEnd + p]) ++matchEnd;
+                const std::size_t passes = 1 + (matchEnd - i) / p;
+                if (passes >= 2) {
+                    std::int64_t weight = 0;
+                    for (std::size_t k = i; k < i + p; ++k) weight += Weight(seq[k]);
+                    if (static_cast<std::int64_t>(passes - 1) * weight > 2) {
+                        out.push_back(LoopOf(
+                            static_cast<std::int32_t>(passes),
+                            std::vector<int>(seq.begin() + static_cast<std::ptrdiff_t>(i),
+                                             seq.begin() + static_cast<std::ptrdiff_t>(i + p))));
+                        i += passes * p;
+                        continue;
+                    }
                 }
             }
             out.push_back(seq[i++]);
@@ -125,14 +124,18 @@ private:
             return h;
         };
         std::vector<std::size_t> next(n, n);
-        std::unordered_map<std::uint64_t, std::size_t> seen;
-        seen.reserve(n);
+        // The last position seen of each gram, in an open-addressed table of twice the size.
+        std::size_t slots = 1;
+        while (slots < 2 * n) slots <<= 1;
+        std::vector<std::uint64_t> keys(slots, 0);
+        std::vector<std::size_t> positions(slots, n);
         for (std::size_t i = n - kGram + 1; i-- > 0;) {
-            auto [at, added] = seen.try_emplace(gram(i), i);
-            if (!added) {
-                next[i] = at->second;
-                at->second = i;
-            }
+            const std::uint64_t key = gram(i) | 1;  // 0 marks a free slot
+            std::size_t slot = static_cast<std::size_t>(key * 0x9E3779B97F4A7C15ull) & (slots - 1);
+            while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (slots - 1);
+            if (keys[slot] == key) next[i] = positions[slot];
+            keys[slot] = key;
+            positions[slot] = i;
         }
         std::vector<std::int64_t> prefix(n + 1, 0);
         for (std::size_t k = 0; k < n; ++k) prefix[k + 1] = prefix[k] + Weight(seq[k]);
