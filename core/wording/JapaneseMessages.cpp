@@ -549,6 +549,42 @@ std::string CancelButton()
 {
     return "キャンセル";
 }
+std::string GridCellName(std::int64_t step, int circuit)
+{
+    return "ステップ " + std::to_string(step) + " 回路 " + std::to_string(circuit);
+}
+
+std::string MirrorCommand()
+{
+    return "左右反転";
+}
+
+std::string RotateCommand()
+{
+    return "回路をずらす";
+}
+
+std::string InvertCommand()
+{
+    return "点灯と消灯を反転";
+}
+
+std::string ReverseCommand()
+{
+    return "逆再生";
+}
+
+std::string CompactCommand()
+{
+    return "短くまとめる（コメントは消えます）";
+}
+
+std::string GridHint()
+{
+    return "クリックまたはスペースキーで、その行のすべての繰り返しを切り替えます。"
+           "Shift を押しながらだと、この回だけを切り替えます。";
+}
+
 std::string CloseButton()
 {
     return "閉じる";
