@@ -127,7 +127,9 @@ void ChartWindow::Refresh()
     int circuits = 0;
     try {
         const EditorRows rows(*editor_);
-        if (const std::optional<StepMap> map = StepMap::Build(rows, titleRow_)) {
+        const std::optional<StepMap> map = StepMap::Build(rows, titleRow_);
+        // A pattern past what a chart shows is not expanded at every keystroke.
+        if (map && map->StepCount() <= static_cast<std::int64_t>(kChartMaxSteps)) {
             steps = map->Steps();
             circuits = map->Circuits();
             lines.reserve(steps.size());
