@@ -501,6 +501,25 @@ TEST(PatternEdits, ReverseAndMirrorTwiceGiveBackTheBytes)
     }
 }
 
+TEST(PatternEdits, DeepNestingCostsNoStack)
+{
+    constexpr int kDepth = 200000;
+    std::string text = "*4 deep\n";
+    for (int i = 0; i < kDepth; ++i) text += "LOOP 1\n";
+    text += "0001B\n0010B\n";
+    for (int i = 0; i < kDepth; ++i) text += "END\n";
+    const StepMap map = MapOf(text);
+    EXPECT_EQ(map.Source(1).loops.size(), static_cast<std::size_t>(kDepth));
+    const std::string reversed = Applied(text, ReverseTime(map));
+    EXPECT_EQ(Compiled(reversed), (Steps{2, 1}));
+    EXPECT_EQ(Applied(reversed, ReverseTime(MapOf(reversed))), text);
+    const std::string deleted = Applied(text, DeleteStep(map, 0));
+    EXPECT_EQ(Compiled(deleted), Steps{2});
+    EXPECT_EQ(Applied(Applied(text, DeleteStep(map, 1)),
+                      DeleteStep(MapOf(Applied(text, DeleteStep(map, 1))), 0)),
+              "*4 deep\n");
+}
+
 TEST(Compaction, FindsTheFewestLinesUpTo512Steps)
 {
     struct Case {

@@ -198,35 +198,50 @@ std::uint32_t CircuitMask(const StepMap& map)
     return (1u << map.Circuits()) - 1;
 }
 
-// The items children[from..to] of a block in reverse order, each LOOP's own items too.
+// The items children[from..to] of a block in reverse order, each LOOP's own items too. An
+// explicit stack of what is still to write, so deep nesting costs heap, not C++ stack.
 void EmitReversed(const StepMap& map, const std::vector<int>& children, std::size_t from,
                   std::size_t to, std::vector<std::string>& out)
 {
-    // Each step or LOOP with the other lines before it; the other lines at the end stay.
-    std::vector<std::pair<std::size_t, std::size_t>> groups;
-    std::size_t groupStart = from;
-    for (std::size_t i = from; i <= to; ++i) {
-        if (At(map, children[i]).kind != Kind::Other) {
-            groups.emplace_back(groupStart, i);
-            groupStart = i + 1;
+    struct Pending {
+        const std::vector<int>* block;  // items to reverse; null: Text is a line
+        std::size_t from;
+        std::size_t to;
+        std::string text;
+    };
+    std::vector<Pending> stack;
+    stack.push_back({&children, from, to, {}});
+    auto line = [&](std::string text) { stack.push_back({nullptr, 0, 0, std::move(text)}); };
+    while (!stack.empty()) {
+        Pending next = std::move(stack.back());
+        stack.pop_back();
+        if (next.block == nullptr) {
+            out.push_back(std::move(next.text));
+            continue;
         }
-    }
-    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
-        for (std::size_t i = g->first; i < g->second; ++i) {
-            out.push_back(map.Line(At(map, children[i]).line));
-        }
-        const StepItem& item = At(map, children[g->second]);
-        out.push_back(map.Line(item.line));
-        if (item.kind == Kind::Loop) {
-            if (!item.children.empty()) {
-                EmitReversed(map, item.children, 0, item.children.size() - 1, out);
+        const std::vector<int>& items = *next.block;
+        // Each step or LOOP with the other lines before it; the other lines at the end stay.
+        std::vector<std::pair<std::size_t, std::size_t>> groups;
+        std::size_t groupStart = next.from;
+        for (std::size_t i = next.from; i <= next.to; ++i) {
+            if (At(map, items[i]).kind != Kind::Other) {
+                groups.emplace_back(groupStart, i);
+                groupStart = i + 1;
             }
-            out.push_back(item.endLine >= 0 ? map.Line(item.endLine)
-                                            : MadeEnd(map.Line(item.line)));
         }
-    }
-    for (std::size_t i = groupStart; i <= to; ++i) {
-        out.push_back(map.Line(At(map, children[i]).line));
+        // Pushed in the reverse of the order they are written: the last group comes first.
+        for (std::size_t i = next.to + 1; i-- > groupStart;) line(map.Line(At(map, items[i]).line));
+        for (const auto& [first, item] : groups) {
+            const StepItem& it = At(map, items[item]);
+            if (it.kind == Kind::Loop) {
+                line(it.endLine >= 0 ? map.Line(it.endLine) : MadeEnd(map.Line(it.line)));
+                if (!it.children.empty()) {
+                    stack.push_back({&it.children, 0, it.children.size() - 1, {}});
+                }
+            }
+            line(map.Line(it.line));
+            for (std::size_t i = item; i-- > first;) line(map.Line(At(map, items[i]).line));
+        }
     }
 }
 
@@ -287,12 +302,19 @@ LineEdit DeleteStep(const StepMap& map, std::int64_t step)
     if (emptied.empty()) return {source.line, 1, {}};
     const StepItem& outer = At(map, emptied.back());
     LineEdit edit{outer.line, outer.lastLine - outer.line + 1, {}};
+    std::vector<bool> dropped(static_cast<std::size_t>(edit.count), false);
+    auto drop = [&](int line) {
+        if (line >= 0) dropped[static_cast<std::size_t>(line - outer.line)] = true;
+    };
+    drop(source.line);
+    for (const int loop : emptied) {
+        drop(At(map, loop).line);
+        drop(At(map, loop).endLine);
+    }
     for (int line = outer.line; line <= outer.lastLine; ++line) {
-        bool dropped = line == source.line;
-        for (const int loop : emptied) {
-            dropped = dropped || line == At(map, loop).line || line == At(map, loop).endLine;
+        if (!dropped[static_cast<std::size_t>(line - outer.line)]) {
+            edit.lines.push_back(map.Line(line));
         }
-        if (!dropped) edit.lines.push_back(map.Line(line));
     }
     return edit;
 }
