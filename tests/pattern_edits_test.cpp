@@ -174,6 +174,7 @@ TEST(StepMap, MapsEveryStepToItsLineAndPasses)
     for (std::int64_t s = 0; s < map.StepCount(); ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(map.LineOfStep(s), expanded.lines[static_cast<std::size_t>(s)]);
+        EXPECT_EQ(map.StepAt(s), expanded.steps[static_cast<std::size_t>(s)]);
     }
     // Step 14 (0-based) is "$08" in the second pass of the outer LOOP, third of the inner.
     const StepSource source = map.Source(14);
@@ -190,6 +191,7 @@ TEST(StepMap, MapsSixteenMebiStepsInMemoryOfItsLines)
     const StepMap map = MapOf(text);
     EXPECT_EQ(map.StepCount(), kMaxPatternSteps);
     EXPECT_EQ(map.LineOfStep(kMaxPatternSteps - 1), 4);
+    EXPECT_EQ(map.StepAt(kMaxPatternSteps - 1), 2);
     EXPECT_EQ(map.Source(kMaxPatternSteps - 2).loops[0].pass, 2047);
 }
 

@@ -192,6 +192,13 @@ int StepMap::LineOfStep(std::int64_t step) const
     return items_[static_cast<std::size_t>(item)].line;
 }
 
+std::uint8_t StepMap::StepAt(std::int64_t step) const
+{
+    int item = 0;
+    Descend(item, step, nullptr);
+    return static_cast<std::uint8_t>(items_[static_cast<std::size_t>(item)].value);
+}
+
 StepSource StepMap::Source(std::int64_t step) const
 {
     StepSource source;

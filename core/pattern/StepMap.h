@@ -79,6 +79,9 @@ public:
     // The line step (0-based, < StepCount()) comes from; cheap enough to ask for every
     // step drawn. Cells whose steps share a line change together.
     int LineOfStep(std::int64_t step) const;
+    // The value of step (0-based, < StepCount()) without expanding the pattern: a front end
+    // draws any window of a long pattern with this and LineOfStep.
+    std::uint8_t StepAt(std::int64_t step) const;
     // The step's line and the pass of each LOOP around it.
     StepSource Source(std::int64_t step) const;
     // The steps, expanded (as CompilePattern gives them).
