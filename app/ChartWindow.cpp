@@ -83,30 +83,34 @@ void ChartWindow::EditIn(PatternEditor* editor, int titleRow, std::function<void
     layout->insertWidget(1, hint);
     layout->insertWidget(2, grid_, 1);
     picture_->hide();
-    connect(grid_, &StepGrid::CellToggled, this, [this](std::int64_t step, int circuit, bool once) {
-        EditWith([&](const StepMap& map) {
-            return once ? ToggleCircuitOnce(map, step, circuit) : ToggleCircuit(map, step, circuit);
-        });
-    });
+    connect(grid_, &StepGrid::CellToggled, this,
+            [this](std::int64_t step, int circuit, bool once, bool stroke) {
+                EditWith(
+                    [&](const StepMap& map) {
+                        return once ? ToggleCircuitOnce(map, step, circuit)
+                                    : ToggleCircuit(map, step, circuit);
+                    },
+                    stroke);
+            });
     connect(editor, &QPlainTextEdit::textChanged, this, &ChartWindow::Refresh);
     Refresh();
     grid_->setFocus();
 }
 
-void ChartWindow::EditWith(const std::function<LineEdit(const StepMap&)>& make)
+void ChartWindow::EditWith(const std::function<LineEdit(const StepMap&)>& make, bool joinPrevious)
 {
     try {
         if (editor_ == nullptr) return;
         const EditorRows rows(*editor_);
         const std::optional<StepMap> map = StepMap::Build(rows, titleRow_);
         if (!map) return;
-        Apply(make(*map));
+        Apply(make(*map), joinPrevious);
     } catch (const std::exception& e) {
         ReportError(this, e);
     }
 }
 
-void ChartWindow::Apply(const LineEdit& edit)
+void ChartWindow::Apply(const LineEdit& edit, bool joinPrevious)
 {
     if (editor_ == nullptr || edit.Empty()) return;
     QString text;
@@ -114,7 +118,7 @@ void ChartWindow::Apply(const LineEdit& edit)
         if (i > 0) text += u'\n';
         text += QString::fromStdU16String(DecodeCp932(edit.lines[i]));
     }
-    editor_->ReplaceRows(edit.first, edit.count, text);
+    editor_->ReplaceRows(edit.first, edit.count, text, joinPrevious);
     Refresh();
     if (edited_) edited_();
 }

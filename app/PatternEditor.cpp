@@ -553,7 +553,7 @@ std::string EditorRows::Line(int index) const
     return editor_.EncodedRow(index);
 }
 
-void PatternEditor::ReplaceRows(int first, int count, const QString& text)
+void PatternEditor::ReplaceRows(int first, int count, const QString& text, bool joinPrevious)
 {
     EnsureRowIndex();
     const int rows = RowCount();
@@ -594,7 +594,11 @@ void PatternEditor::ReplaceRows(int first, int count, const QString& text)
         }
     }
     QTextCursor cursor(document());
-    cursor.beginEditBlock();
+    if (joinPrevious) {
+        cursor.joinPreviousEditBlock();
+    } else {
+        cursor.beginEditBlock();
+    }
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     cursor.insertText(replacement);

@@ -153,10 +153,10 @@ void StepGrid::SetSteps(const StepBytes& steps, int circuits, std::vector<int> l
     if (hasFocus()) model_.SetPointedStep(currentIndex().isValid() ? currentIndex().column() : -1);
 }
 
-void StepGrid::Toggle(const QModelIndex& index, bool once)
+void StepGrid::Toggle(const QModelIndex& index, bool once, bool stroke)
 {
     if (!index.isValid()) return;
-    emit CellToggled(index.column(), index.row(), once);
+    emit CellToggled(index.column(), index.row(), once, stroke);
 }
 
 void StepGrid::mousePressEvent(QMouseEvent* event)
@@ -181,7 +181,7 @@ void StepGrid::mouseMoveEvent(QMouseEvent* event)
     model_.SetPointedStep(index.isValid() ? index.column() : -1);
     if (painting_ && (event->buttons() & Qt::LeftButton) && index.isValid() && index != painted_) {
         painted_ = index;
-        if (model_.Lit(index) != paintLit_) Toggle(index, false);
+        if (model_.Lit(index) != paintLit_) Toggle(index, false, true);
     }
 }
 

@@ -53,8 +53,9 @@ public:
     StepGridModel& Model() { return model_; }
 
 signals:
-    // The user flips circuit (0-based) of step (0-based); Once: in this pass alone.
-    void CellToggled(std::int64_t step, int circuit, bool once);
+    // The user flips circuit (0-based) of step (0-based); Once: in this pass alone. Stroke:
+    // a later cell of one drag, to be undone together with the cells before it.
+    void CellToggled(std::int64_t step, int circuit, bool once, bool stroke);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,7 +66,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    void Toggle(const QModelIndex& index, bool once);
+    void Toggle(const QModelIndex& index, bool once, bool stroke = false);
 
     StepGridModel model_;
     bool painting_ = false;  // a drag is painting cells

@@ -354,6 +354,29 @@ TEST_F(ChartGridTest, ClickFlipsTheCellInItsLineAndUndoBringsItBack)
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 
+TEST_F(ChartGridTest, DragPaintsCellsAsOneChange)
+{
+    const QString text = QStringLiteral("*4 chase\n0000B\n$00\n0\n");
+    Open(text, 0);
+    auto at = [&](int step, int circuit) {
+        return QPointF(grid_->visualRect(grid_->model()->index(circuit, step)).center());
+    };
+    auto send = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, grid_->viewport()->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid_->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, at(0, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, at(1, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, at(2, 1), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(2, 1), Qt::NoButton);
+    EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n0010B\n$02\n2\n"));
+    EXPECT_EQ(edits_, 3);
+    editor_->undo();
+    EXPECT_EQ(editor_->Text(), text);
+}
+
 TEST_F(ChartGridTest, KeyboardMovesAndToggles)
 {
     Open(QStringLiteral("*4 chase\n0001B\n$02\n"), 0);
