@@ -269,6 +269,9 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
              return ReverseTime(m, LineRange{2, 3});
          },
          "1\r\n3\r\n2\r\n4\r\n"},
+        {"compaction leaves a pattern without steps as it is", "; only\r\nLOOP 0\r\n1\r\nEND\r\n",
+         [](const StepMap& m) { return CompactPattern(m).edit; },
+         "; only\r\nLOOP 0\r\n1\r\nEND\r\n"},
         {"compaction finds the LOOPs, notation of the first literal",
          "; gone\r\n0001B\r\n1\r\n1\r\n2\r\n1\r\n1\r\n2\r\n",
          [](const StepMap& m) { return CompactPattern(m).edit; },

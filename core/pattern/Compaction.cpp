@@ -318,7 +318,8 @@ Compaction CompactPattern(const StepMap& map)
             literalFound = true;
         }
     }
-    if (first < 0) {
+    // Without steps there is nothing to compact: the text stays, comments and all.
+    if (first < 0 || map.StepCount() == 0) {
         result.edit = {map.BodyBegin(), 0, {}};
         return result;
     }
