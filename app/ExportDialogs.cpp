@@ -195,6 +195,9 @@ void ShowTimingChart(QWidget* parent, const PlayingPattern& playing)
     try {
         auto* window = new ChartWindow(parent, playing.title, playing.pattern, playing.lampCount);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        if (playing.editor != nullptr && playing.titleRow >= 0) {
+            window->EditIn(playing.editor, playing.titleRow, playing.edited);
+        }
         window->show();
     } catch (const std::exception& e) {
         ReportError(parent, e);

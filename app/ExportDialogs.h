@@ -14,6 +14,8 @@ class QWidget;
 
 namespace blinkcheck {
 
+class PatternEditor;
+
 // The pattern playing in the window, as the lamp row shows it.
 struct PlayingPattern {
     QString title;  // the pattern's name: its title without "*" and the circuit digit
@@ -24,6 +26,11 @@ struct PlayingPattern {
     int rowWidth = kDesignRowWidth;  // the lamp row's width in pixels
     LampPictures pictures;           // the unlit and lit bulbs the row shows
     ExportLook look;                 // the save dialog's choices; the window's look by default
+    // Where the pattern stands, so its chart can edit it: the editor, the title's display
+    // row (-1 none) and what runs after each edit.
+    PatternEditor* editor = nullptr;
+    int titleRow = -1;
+    std::function<void()> edited;
 };
 
 // The file name a save dialog proposes for the pattern named `name` (ProposedFileName).

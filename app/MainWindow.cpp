@@ -432,6 +432,7 @@ void MainWindow::CompileFrom(int startIndex)
         playing_.pattern = Playback().pattern;
         playing_.lampCount = Playback().lampCount;
         playing_.compiled = true;
+        playing_.titleRow = titleLine;
     }
 }
 
@@ -627,7 +628,19 @@ PlayingPattern MainWindow::PlayingNow() const
 
 void MainWindow::OnLampRowMenu(const QPoint& pos)
 {
-    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] { return PlayingNow(); });
+    ShowLampRowMenu(this, lampView->mapToGlobal(pos), [this] {
+        PlayingPattern playing = PlayingNow();
+        // The chart edits the pattern that plays, and the lamp row plays each edit at once.
+        if (playing_.compiled && !Loading()) {
+            playing.editor = patternEditor;
+            playing.titleRow = playing_.titleRow;
+            const int titleRow = playing_.titleRow;
+            playing.edited = [this, titleRow] {
+                Guarded(this, [this, titleRow] { CompileFrom(titleRow); });
+            };
+        }
+        return playing;
+    });
 }
 
 }  // namespace blinkcheck

@@ -128,6 +128,7 @@ private:
         StepBytes pattern;
         int lampCount = 0;
         bool compiled = false;
+        int titleRow = -1;  // the display row of its title
     };
     CompiledPattern playing_;
     std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none

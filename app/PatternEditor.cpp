@@ -553,6 +553,58 @@ std::string EditorRows::Line(int index) const
     return editor_.EncodedRow(index);
 }
 
+void PatternEditor::ReplaceRows(int first, int count, const QString& text, bool joinPrevious)
+{
+    EnsureRowIndex();
+    const int rows = RowCount();
+    auto rowStart = [this](int row) {
+        const RowPlace place = RowPlaceOf(row);
+        const QTextBlock block = BlockNumbered(place.paragraph);
+        return block.position() +
+               ParagraphRowStarts(place.paragraph)[static_cast<std::size_t>(place.segment)];
+    };
+    auto rowEnd = [&](int row) { return rowStart(row) + static_cast<int>(RowText(row).size()); };
+    int from = 0;
+    int to = 0;
+    QString replacement = text;
+    if (count == 0) {
+        if (first < rows) {
+            from = to = rowStart(first);
+            replacement += u'\n';
+        } else {
+            // After the last row: behind a final line break, or with one put before.
+            from = to = document()->characterCount() - 1;
+            if (emptyLast_) {
+                replacement += u'\n';
+            } else {
+                replacement.prepend(u'\n');
+            }
+        }
+    } else {
+        const int last = std::min(first + count, rows) - 1;
+        from = rowStart(first);
+        to = rowEnd(last);
+        if (text.isEmpty()) {
+            // The rows go with one line break: the one after them, or the one before.
+            if (last + 1 < rows) {
+                to = rowStart(last + 1);
+            } else if (first > 0) {
+                from = rowEnd(first - 1);
+            }
+        }
+    }
+    QTextCursor cursor(document());
+    if (joinPrevious) {
+        cursor.joinPreviousEditBlock();
+    } else {
+        cursor.beginEditBlock();
+    }
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+    cursor.endEditBlock();
+}
+
 std::vector<int> PatternEditor::ParagraphRowStarts(int paragraph)
 {
     EnsureRowIndex();

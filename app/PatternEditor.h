@@ -54,6 +54,12 @@ public:
     // The same in CP932 (a character CP932 cannot store reads as '?').
     std::string EncodedRow(int row);
 
+    // Replaces display rows first .. first + count - 1 with text (rows separated by '\n') as
+    // one undoable edit; count 0 puts text in as rows before row first (after the last row
+    // when first is RowCount()), empty text with count > 0 removes the rows. JoinPrevious:
+    // one change with the edit before it (the cells of one drag), undone together.
+    void ReplaceRows(int first, int count, const QString& text, bool joinPrevious = false);
+
     // Changes whenever a display row may have changed (an edit, a new width or font), so
     // what was computed from the rows can be kept while it stays the same.
     std::uint64_t RowsRevision();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "Edit.h"
 #include "Export.h"
 #include "Messages.h"
 #include "PatternCompiler.h"
@@ -39,6 +40,10 @@ constexpr std::string_view kUsage =
     "                 [--format gif|webp|png] [--max-total-mb N]\n"
     "  blinkcheck-cli chart FILE [--start LINE | --all] -o OUT [--width N] [--lang en|ja]\n"
     "                 [--format svg|png] [--max-total-mb N]\n"
+    "  blinkcheck-cli edit FILE [--start LINE] OP [-o OUT]\n"
+    "                 OP: --toggle S:C | --toggle-once S:C | --set S:VALUE |\n"
+    "                     --insert-after S | --delete S | --mirror | --rotate N |\n"
+    "                     --invert | --reverse | --compact\n"
     "  blinkcheck-cli --help | --version\n"
     "\n"
     "Lists the pattern titles of a pattern file, or compiles the first pattern whose\n"
@@ -78,6 +83,18 @@ constexpr std::string_view kUsage =
     "pixels; a WebP that libwebp would hold in more than 1024 MiB (about 23,700\n"
     "changing frames at 809 x 112; GIF streams, with no such limit).\n"
     "\n"
+    "edit changes the pattern through its steps and writes the whole file, only that\n"
+    "pattern's lines changed, to OUT (the same file is allowed; saved whole or not at\n"
+    "all) or to standard output. Steps S and circuits C count from 1, as the chart does.\n"
+    "--toggle flips circuit C of step S in every pass of its LOOPs (its line's number\n"
+    "is rewritten in its own notation); --toggle-once flips it in this pass alone,\n"
+    "splitting the LOOPs around it; --set gives the step's line the value VALUE (any\n"
+    "notation, 0..255); --insert-after copies the step's line after it; --delete\n"
+    "deletes it (a LOOP left without steps goes with its END). --mirror swaps circuit 1\n"
+    "and the last, --rotate moves circuit i to i + N, --invert flips every circuit,\n"
+    "--reverse plays the pattern backwards; these keep every line and comment.\n"
+    "--compact rewrites the body as nested LOOPs for the same steps (its comments go).\n"
+    "\n"
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
     "error, unreadable file, unwritable output, an output over a limit or no memory for\n"
     "it, 3 nothing to compile (no title at or after LINE, or it is the last line).\n"
@@ -98,6 +115,7 @@ struct Options {
     bool formatGiven = false;
     int startLine = 1;
     bool startGiven = false;
+    EditCommand edit;                      // edit
     ExportCommand exportCommand;           // render and chart
     std::vector<std::string> exportFlags;  // their options as given, to refuse elsewhere
 };
@@ -196,6 +214,44 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
     return true;
 }
 
+// An operation of edit; false when `name` is none of them.
+bool ParseEditOption(std::string_view name, bool hasValue,
+                     const std::function<std::string_view()>& takeValue, Options& o)
+{
+    static constexpr std::pair<std::string_view, EditOperation> kWithValue[] = {
+        {"--toggle", EditOperation::Toggle}, {"--toggle-once", EditOperation::ToggleOnce},
+        {"--set", EditOperation::Set},       {"--insert-after", EditOperation::InsertAfter},
+        {"--delete", EditOperation::Delete}, {"--rotate", EditOperation::Rotate}};
+    static constexpr std::pair<std::string_view, EditOperation> kWithout[] = {
+        {"--mirror", EditOperation::Mirror},
+        {"--invert", EditOperation::Invert},
+        {"--reverse", EditOperation::Reverse},
+        {"--compact", EditOperation::Compact}};
+    EditOperation operation = EditOperation::None;
+    std::string argument;
+    for (const auto& [flag, op] : kWithValue) {
+        if (name == flag) {
+            operation = op;
+            argument = std::string(takeValue());
+        }
+    }
+    for (const auto& [flag, op] : kWithout) {
+        if (name == flag) {
+            if (hasValue) UsageError(std::string(name) + " takes no value");
+            operation = op;
+        }
+    }
+    if (operation == EditOperation::None) return false;
+    if (o.edit.operation != EditOperation::None) {
+        UsageError("edit takes one operation, not both " + o.edit.option + " and " +
+                   std::string(name));
+    }
+    o.edit.operation = operation;
+    o.edit.option = std::string(name);
+    o.edit.argument = std::move(argument);
+    return true;
+}
+
 // Checks the options of render and chart against each other.
 void CheckExportOptions(Options& o)
 {
@@ -261,6 +317,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         } else if (name == "--start") {
             o.startLine = ParseStartLine(takeValue());
             o.startGiven = true;
+        } else if (ParseEditOption(name, value.has_value(), takeValue, o)) {
         } else if (ParseExportOption(name, takeValue, o)) {
             if ((name == "--all" || name == "--whole-lamps") && value) {
                 UsageError(std::string(name) + " takes no value");
@@ -272,7 +329,8 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     if (positional.empty()) UsageError("no command given");
     o.command = std::string(positional[0]);
     const bool exporting = o.command == "render" || o.command == "chart";
-    if (o.command != "titles" && o.command != "compile" && o.command != "check" && !exporting) {
+    if (o.command != "titles" && o.command != "compile" && o.command != "check" && !exporting &&
+        o.command != "edit") {
         UsageError("unknown command \"" + o.command + "\"");
     }
     if (positional.size() < 2) UsageError(o.command + " needs a FILE (\"-\" for standard input)");
@@ -284,6 +342,25 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     o.file = std::string(positional[1]);
     if (exporting) {
         CheckExportOptions(o);
+    }
+    if (o.edit.operation != EditOperation::None && o.command != "edit") {
+        UsageError(o.edit.option + " is only for edit");
+    }
+    if (exporting) return o;
+    if (o.command == "edit") {
+        for (const std::string& flag : o.exportFlags) {
+            if (flag != "-o" && flag != "--output") UsageError(flag + " is not an option of edit");
+        }
+        if (o.edit.operation == EditOperation::None) {
+            UsageError(
+                "edit needs an operation: --toggle S:C, --toggle-once S:C, --set S:VALUE, "
+                "--insert-after S, --delete S, --mirror, --rotate N, --invert, "
+                "--reverse or --compact");
+        }
+        if (o.formatGiven) UsageError("--format is not an option of edit");
+        o.edit.file = o.file;
+        o.edit.output = o.exportCommand.output;
+        o.edit.startLine = o.startLine;
         return o;
     }
     if (!o.exportFlags.empty()) {
@@ -293,7 +370,7 @@ Options ParseArguments(const std::vector<std::string_view>& args)
     const bool formatOk =
         o.format == "text" || o.format == "json" || (o.command == "compile" && o.format == "c");
     if (!formatOk) UsageError("format \"" + o.format + "\" is not available for " + o.command);
-    if (o.command != "compile" && o.startGiven) UsageError("--start is only for compile");
+    if (o.command != "compile" && o.startGiven) UsageError("--start is only for compile and edit");
     return o;
 }
 
@@ -500,6 +577,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
             std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
                          EscapeControls(ShownFileName(o.file)).c_str(), ErrorMessage(info).c_str());
         }
+        if (o.command == "edit") return RunEdit(o.edit, bytes, out, err);
         const ByteLines lines(std::move(bytes));
         if (o.command == "render" || o.command == "chart") {
             return RunExport(o.exportCommand, lines, err);

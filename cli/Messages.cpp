@@ -31,7 +31,8 @@ bool IsPatternKind(ErrorKind kind)
 {
     return kind == ErrorKind::LampDigit || kind == ErrorKind::NumberTooLarge ||
            kind == ErrorKind::TooManySteps || kind == ErrorKind::Unstorable ||
-           kind == ErrorKind::ZeroByte;
+           kind == ErrorKind::ZeroByte || kind == ErrorKind::NotWholeItems ||
+           kind == ErrorKind::LiteralUnwritable;
 }
 
 // Milliseconds as seconds, to the millisecond where they are not whole: "600 s", "0.25 s".
@@ -185,6 +186,21 @@ std::string ErrorProblem(const ErrorInfo& info)
         case ErrorKind::ZeroByte:
             return "a zero byte (NUL) is in this line; it is read as a control character and "
                    "the lines after it are read too";
+        case ErrorKind::StepOutOfRange:
+            return "step " + std::to_string(info.value) + " is out of range: the pattern has " +
+                   (info.limit == 0 ? std::string("no steps")
+                                    : "steps 1.." + std::to_string(info.limit));
+        case ErrorKind::CircuitOutOfRange:
+            return "circuit " + std::to_string(info.value) + " is out of range: the pattern has " +
+                   (info.limit == 0 ? std::string("no circuits")
+                                    : "circuits 1.." + std::to_string(info.limit));
+        case ErrorKind::NotWholeItems:
+            return WithLineText(info,
+                                "the lines from here do not hold whole steps and LOOP blocks "
+                                "of one block");
+        case ErrorKind::LiteralUnwritable:
+            return WithLineText(info, "the number cannot be rewritten as " +
+                                          std::to_string(info.value) + " in its notation");
     }
     return DescribeError(info);
 }

@@ -40,6 +40,14 @@ const char* KindName(ErrorKind kind)
             return "ExportTotalCap";
         case ErrorKind::ZeroByte:
             return "ZeroByte";
+        case ErrorKind::StepOutOfRange:
+            return "StepOutOfRange";
+        case ErrorKind::CircuitOutOfRange:
+            return "CircuitOutOfRange";
+        case ErrorKind::NotWholeItems:
+            return "NotWholeItems";
+        case ErrorKind::LiteralUnwritable:
+            return "LiteralUnwritable";
     }
     return "Error";
 }

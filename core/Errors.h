@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace blinkcheck {
 
@@ -35,6 +35,11 @@ enum class ErrorKind {
     // A warning about a pattern text: the first zero byte (NUL) is on Line. It is read as
     // a control character of its line; the text goes on after it.
     ZeroByte,
+    // Editing a pattern through its steps.
+    StepOutOfRange,     // step Value (1-based) of a pattern of limit steps
+    CircuitOutOfRange,  // circuit Value (1-based) of a pattern of limit circuits
+    NotWholeItems,      // lines Line.. do not hold whole items of one block (steps, LOOPs)
+    LiteralUnwritable,  // the number on Line cannot be rewritten as Value in its notation
 };
 
 // Size limits an export is checked against before anything is rendered (ExportTooLarge).
@@ -75,7 +80,7 @@ struct ErrorInfo {
     std::string text;        // the kind's text (see ErrorKind), UTF-8
     std::string file;        // the file involved, as the name's native bytes; "" none
     FileProblem problem = FileProblem::System;
-    int errorNumber = 0;              // the system's error number for FileProblem::System
+    int errorNumber = 0;                    // the system's error number for FileProblem::System
     ExportBound bound = ExportBound::None;  // the limit of ExportTooLarge
 };
 
@@ -98,6 +103,13 @@ private:
 // A text that is not a valid integer where one is required (a suffix-"H" literal too
 // large for 32 bits): NumberTooLarge without a line; the compiler adds the line.
 class ConvertError : public Error {
+public:
+    using Error::Error;
+};
+
+// An edit that cannot be made (StepOutOfRange, CircuitOutOfRange, NotWholeItems,
+// LiteralUnwritable); the text stays as it was.
+class EditError : public Error {
 public:
     using Error::Error;
 };

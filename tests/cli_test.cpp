@@ -123,6 +123,84 @@ TEST_F(CliTest, ExitStatusSaysWhatHappened)
     }
 }
 
+TEST_F(CliTest, EditChangesOnlyThatPatternsLines)
+{
+    const std::string head = "; lib\r\n*4 chase\r\nLOOP 2 ; twice\r\n";
+    const std::string other = "*2 b\n1\n";
+    WriteFile("chase.txt", head + "  1110B\r\n  0DH ; two\r\nEND\r\n" + other);
+    const struct {
+        const char* name;
+        std::string args;
+        std::string expected;  // the whole file written
+    } cases[] = {
+        {"toggle every pass", "edit chase.txt --toggle 3:1",
+         head + "  1111B\r\n  0DH ; two\r\nEND\r\n" + other},
+        {"toggle one pass", "edit chase.txt --toggle-once 4:2",
+         "; lib\r\n*4 chase\r\n  1110B\r\n  0DH ; two\r\n  1110B\r\n  0FH ; two\r\n" + other},
+        {"set in any notation", "edit chase.txt --set 1:\\$0F",
+         head + "  1111B\r\n  0DH ; two\r\nEND\r\n" + other},
+        {"insert after", "edit chase.txt --insert-after 2",
+         head + "  1110B\r\n  0DH ; two\r\n  0DH\r\nEND\r\n" + other},
+        {"delete", "edit chase.txt --delete 1", head + "  0DH ; two\r\nEND\r\n" + other},
+        {"mirror", "edit chase.txt --mirror",
+         head + "  0111B\r\n  0BH ; two\r\nEND\r\n" + other},
+        {"rotate", "edit chase.txt --rotate=-1",
+         head + "  0111B\r\n  0EH ; two\r\nEND\r\n" + other},
+        {"invert", "edit chase.txt --invert",
+         head + "  0001B\r\n  02H ; two\r\nEND\r\n" + other},
+        {"reverse", "edit chase.txt --reverse",
+         head + "  0DH ; two\r\n  1110B\r\nEND\r\n" + other},
+        // Two passes of two steps take four lines either way: written out, without a LOOP.
+        {"compact", "edit chase.txt --compact",
+         "; lib\r\n*4 chase\r\n1110B\r\n1101B\r\n1110B\r\n1101B\r\n" + other},
+        {"the pattern at --start", "edit chase.txt --start 3 --toggle 1:2",
+         head + "  1110B\r\n  0DH ; two\r\nEND\r\n*2 b\n3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected);
+    }
+    // -o writes through the safe save, the same file allowed.
+    const RunResult saved = Run("edit chase.txt --toggle 3:1 -o chase.txt");
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(saved.out.empty());
+    EXPECT_EQ(ReadFile(dir_ / "chase.txt"), cases[0].expected);
+}
+
+TEST_F(CliTest, EditRefusesWhatIsOutOfRangeNamingTheRange)
+{
+    WriteFile("chase.txt", "*4 chase\r\nLOOP 2\r\n1110B\r\nEND\r\n");
+    WriteFile("bad.txt", "*4 bad\r\n123456789H\r\n");
+    const struct {
+        const char* name;
+        std::string args;
+        int status;
+        std::string errHas;
+    } cases[] = {
+        {"a step past the end", "edit chase.txt --toggle 3:1", 2,
+         "step 3 is out of range: the pattern has steps 1..2"},
+        {"step 0", "edit chase.txt --delete 0", 2, "steps 1..2"},
+        {"a circuit past the title's", "edit chase.txt --toggle-once 1:5", 2,
+         "circuit 5 is out of range: the pattern has circuits 1..4"},
+        {"a value past a step", "edit chase.txt --set 1:256", 2, "0..255"},
+        {"no operation", "edit chase.txt", 2, "edit needs an operation"},
+        {"two operations", "edit chase.txt --mirror --invert", 2, "one operation"},
+        {"an operation of another command", "compile chase.txt --mirror", 2, "only for edit"},
+        {"an error in the pattern", "edit bad.txt --invert", 1, "line 2: "},
+        {"nothing at the start line", "edit chase.txt --start 3 --invert", 3, "line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(ReadFile(dir_ / "chase.txt"), "*4 chase\r\nLOOP 2\r\n1110B\r\nEND\r\n");
+}
+
 TEST_F(CliTest, TitlesAsJsonAreUtf8WithOneBasedLines)
 {
     const RunResult r = Run("titles default.txt --format json");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSvgRenderer>
+#include <QTableView>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <optional>
@@ -19,12 +21,15 @@
 #include "Errors.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
-#include "JapaneseMessages.h"
 #include "FrameTimer.h"
+#include "JapaneseMessages.h"
 #include "MainWindow.h"
+#include "Messages.h"
 #include "PaintArea.h"
+#include "PatternEditor.h"
 #include "PictureBlender.h"
 #include "SettingsStore.h"
+#include "StepGrid.h"
 #include "temp_folder.h"
 
 namespace blinkcheck {
@@ -265,14 +270,16 @@ TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
     answer_ = QString::fromStdString(folder_ / "long.gif");
     SaveAnimation(form_.get(), playing);
     QProgressDialog* progress = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        progress = form_->findChild<QProgressDialog*>();
-        return progress != nullptr && progress->isVisible();
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            progress = form_->findChild<QProgressDialog*>();
+            return progress != nullptr && progress->isVisible();
+        },
+        10000));
     QTest::keyClick(progress, Qt::Key_Escape);
     // The job ends (its dialog goes) and has written nothing.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form_->findChild<QProgressDialog*>() == nullptr; },
-                                60000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form_->findChild<QProgressDialog*>() == nullptr; }, 60000));
     EXPECT_FALSE(FileExists(folder_ / "long.gif"));
     EXPECT_TRUE(folder_.Names().empty()) << "left behind";
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
@@ -287,6 +294,139 @@ TEST_F(ExportWindowTest, ChartWindowShowsAndSavesTheChart)
     window.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
     EXPECT_EQ(QImage(QString::fromStdString(folder_ / "chart.png")).size(), window.Chart().size());
     EXPECT_THROW(ChartWindow(form_.get(), QStringLiteral("none"), {}, 4), blinkcheck::Error);
+}
+
+// The chart window's grid: cells are clicked and typed on as a user would, and the
+// editor's lines read back.
+class ChartGridTest : public ExportWindowTest {
+protected:
+    void TearDown() override
+    {
+        window_.reset();  // before the main window, its parent, goes
+        ExportWindowTest::TearDown();
+    }
+
+    void Open(const QString& text, int titleRow)
+    {
+        editor_ = form_->patternEditor;
+        editor_->SetText(text);
+        window_ = std::make_unique<ChartWindow>(form_.get(), QStringLiteral("chase"), kChase, 4);
+        window_->EditIn(editor_, titleRow, [this] { ++edits_; });
+        window_->show();
+        grid_ = window_->Grid();
+        ASSERT_NE(grid_, nullptr);
+        QApplication::processEvents();
+    }
+
+    // Clicks the cell of step (0-based) and circuit (0-based).
+    void Click(int step, int circuit, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QModelIndex index = grid_->model()->index(circuit, step);
+        grid_->scrollTo(index);
+        QTest::mouseClick(grid_->viewport(), Qt::LeftButton, modifiers,
+                          grid_->visualRect(index).center());
+    }
+
+    PatternEditor* editor_ = nullptr;
+    std::unique_ptr<ChartWindow> window_;
+    StepGrid* grid_ = nullptr;
+    int edits_ = 0;
+};
+
+TEST_F(ChartGridTest, ClickFlipsTheCellInItsLineAndUndoBringsItBack)
+{
+    Open(QStringLiteral("; top\n*4 chase\nLOOP 2 ; twice\n  1110B\n  0DH ; two\nEND"), 1);
+    ASSERT_EQ(grid_->model()->columnCount(), 4);
+    ASSERT_EQ(grid_->model()->rowCount(), 4);
+    Click(2, 0);  // step 3, circuit 1: line "  1110B" in both passes
+    EXPECT_EQ(editor_->RowText(3), QStringLiteral("  1111B"));
+    EXPECT_EQ(edits_, 1);
+    EXPECT_EQ(grid_->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    editor_->undo();
+    EXPECT_EQ(editor_->Text(),
+              QStringLiteral("; top\n*4 chase\nLOOP 2 ; twice\n  1110B\n  0DH ; two\nEND"));
+    EXPECT_EQ(grid_->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    // With Shift only this pass: the LOOP splits.
+    Click(3, 1, Qt::ShiftModifier);
+    EXPECT_EQ(editor_->Text(),
+              QStringLiteral("; top\n*4 chase\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
+}
+
+TEST_F(ChartGridTest, DragPaintsCellsAsOneChange)
+{
+    const QString text = QStringLiteral("*4 chase\n0000B\n$00\n0\n");
+    Open(text, 0);
+    auto at = [&](int step, int circuit) {
+        return QPointF(grid_->visualRect(grid_->model()->index(circuit, step)).center());
+    };
+    auto send = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, grid_->viewport()->mapToGlobal(pos),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid_->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, at(0, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, at(1, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, at(2, 1), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(2, 1), Qt::NoButton);
+    EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n0010B\n$02\n2\n"));
+    EXPECT_EQ(edits_, 3);
+    editor_->undo();
+    EXPECT_EQ(editor_->Text(), text);
+}
+
+TEST_F(ChartGridTest, KeyboardMovesAndToggles)
+{
+    Open(QStringLiteral("*4 chase\n0001B\n$02\n"), 0);
+    grid_->setFocus();
+    grid_->setCurrentIndex(grid_->model()->index(0, 0));
+    QTest::keyClick(grid_, Qt::Key_Right);
+    QTest::keyClick(grid_, Qt::Key_Down);
+    QTest::keyClick(grid_, Qt::Key_Space);  // step 2, circuit 2
+    EXPECT_EQ(editor_->RowText(2), QStringLiteral("$00"));
+    QTest::keyClick(grid_, Qt::Key_Down);
+    QTest::keyClick(grid_, Qt::Key_Space, Qt::ShiftModifier);  // step 2, circuit 3
+    EXPECT_EQ(editor_->RowText(2), QStringLiteral("$04"));
+    EXPECT_EQ(edits_, 2);
+}
+
+TEST_F(ChartGridTest, CellsAreNamedTogglesForScreenReadersAndShowWhatChangesTogether)
+{
+    Open(QStringLiteral("*4 chase\nLOOP 3\n0001B\nEND\n0010B\n"), 0);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid_);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("ステップ 2 回路 1"));
+    EXPECT_TRUE(cell->state().checkable);
+    EXPECT_TRUE(cell->state().checked);
+    EXPECT_FALSE(table->tableInterface()->cellAt(1, 1)->state().checked);
+
+    // The steps of the LOOP's line change together; the step after it does not.
+    grid_->setCurrentIndex(grid_->model()->index(0, 0));
+    auto together = [&](int step) {
+        return grid_->model()->index(0, step).data(StepGridModel::kTogetherRole).toBool();
+    };
+    EXPECT_TRUE(together(1));
+    EXPECT_TRUE(together(2));
+    EXPECT_FALSE(together(3));
+}
+
+TEST_F(ChartGridTest, TransformsOfTheToolbarEditTheText)
+{
+    Open(QStringLiteral("*4 chase\n0001B ; one\n$03\n"), 0);
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (button->text() == Words(ja::MirrorCommand())) button->click();
+    }
+    EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n1000B ; one\n$0C\n"));
+    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+        if (button->text() == Words(ja::ReverseCommand())) button->click();
+    }
+    EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n$0C\n1000B ; one\n"));
+    EXPECT_EQ(edits_, 2);
 }
 
 }  // namespace

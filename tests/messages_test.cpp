@@ -185,6 +185,34 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
          0,
          {"3 行目に、値が 0 のバイトがあります", "後ろの行もそのまま読み込みます"},
          {"line 3: a zero byte (NUL) is in this line", "the lines after it are read too"}},
+        {"a step out of range names the range",
+         With(AtLine(ErrorKind::StepOutOfRange, -1, ""),
+              [](ErrorInfo& i) {
+                  i.value = 20;
+                  i.limit = 16;
+              }),
+         0,
+         {"ステップ 20 はありません", "1 から 16 まで"},
+         {"step 20 is out of range: the pattern has steps 1..16"}},
+        {"a circuit out of range names the range",
+         With(AtLine(ErrorKind::CircuitOutOfRange, -1, ""),
+              [](ErrorInfo& i) {
+                  i.value = 5;
+                  i.limit = 4;
+              }),
+         0,
+         {"回路 5 はありません", "1 から 4 まで"},
+         {"circuit 5 is out of range: the pattern has circuits 1..4"}},
+        {"lines that split a LOOP",
+         AtLine(ErrorKind::NotWholeItems, 3, "LOOP 2"),
+         0,
+         {"4 行目から選んだ行", "LOOP 2"},
+         {"line 4: the lines from here do not hold whole steps", "\"LOOP 2\""}},
+        {"a number that cannot be rewritten",
+         With(AtLine(ErrorKind::LiteralUnwritable, 6, "12B"), [](ErrorInfo& i) { i.value = 10; }),
+         0,
+         {"7 行目の数値を、同じ書き方で 10 に書き換えられません"},
+         {"line 7: the number cannot be rewritten as 10 in its notation: \"12B\""}},
         {"export of an empty pattern",
          AtLine(ErrorKind::ExportEmpty, -1, ""),
          0,
@@ -297,8 +325,9 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
 // the pattern language's words and units a sign maker reads.
 bool AllowedAsciiWord(const std::string& word)
 {
-    static const std::set<std::string> kAllowed = {"GIF", "WebP", "PNG",       "SVG",   "LOOP",
-                                                   "END", "MiB",  "KiB", "FFFFFFFFH", "Shift", "JIS", "ZIP", "NUL"};
+    static const std::set<std::string> kAllowed = {"GIF", "WebP",      "PNG",   "SVG", "LOOP",
+                                                   "END", "MiB",       "KiB",   "ZIP", "NUL",
+                                                   "JIS", "FFFFFFFFH", "Shift"};
     return word.size() < 3 || kAllowed.count(word) != 0;
 }
 

@@ -290,5 +290,35 @@ TEST(PatternEditorTest, LongRunsWrapAnywhere)
     ExpectRowsAsFullLayout(editor);
 }
 
+TEST(PatternEditorTest, ReplaceRowsIsOneUndoableChangeOfThoseRows)
+{
+    const struct {
+        const char* name;
+        QString text;
+        int first;
+        int count;
+        QString replacement;
+        QString expected;
+    } cases[] = {
+        {"one row", "*4\n0001B\n0010B\n", 1, 1, "0011B", "*4\n0011B\n0010B\n"},
+        {"rows for more rows", "*4\nLOOP 2\n1\nEND\n2", 1, 3, "1\n1\n3", "*4\n1\n1\n3\n2"},
+        {"put in before a row", "*4\n1\n2", 2, 0, "1", "*4\n1\n1\n2"},
+        {"after the last row, behind the line break", "*4\n1\n", 2, 0, "2", "*4\n1\n2\n"},
+        {"after the last row without a line break", "*4\n1", 2, 0, "2", "*4\n1\n2"},
+        {"removed with the line break after them", "*4\n1\n2\n3", 1, 1, "", "*4\n2\n3"},
+        {"the last rows removed", "*4\n1\n2", 2, 1, "", "*4\n1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatternEditor editor;
+        editor.resize(400, 300);
+        editor.SetText(c.text);
+        editor.ReplaceRows(c.first, c.count, c.replacement);
+        EXPECT_EQ(editor.Text(), c.expected);
+        editor.undo();
+        EXPECT_EQ(editor.Text(), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace blinkcheck

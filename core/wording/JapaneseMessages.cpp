@@ -487,6 +487,26 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 "%1に、値が 0 のバイトがあります。\n"
                 "制御文字として扱い、後ろの行もそのまま読み込みます。",
                 {LinePlace(info.line, wrapRow)});
+        case ErrorKind::StepOutOfRange:
+            return info.limit == 0 ? std::string("このパターンにはステップが1つもありません。")
+                                   : Fill(
+                                         "ステップ %1 はありません。このパターンのステップは 1 "
+                                         "から %2 までです。",
+                                         {NumberText(info.value), NumberText(info.limit)});
+        case ErrorKind::CircuitOutOfRange:
+            return info.limit == 0
+                       ? std::string("このパターンの回路数は 0 です。")
+                       : Fill("回路 %1 はありません。このパターンの回路は 1 から %2 までです。",
+                              {NumberText(info.value), NumberText(info.limit)});
+        case ErrorKind::NotWholeItems:
+            return AboutLine(
+                LinePlace(info.line, wrapRow) +
+                    "から選んだ行は、ステップと LOOP〜END のまとまりで区切れていません。",
+                info, "LOOP とその END を両方含むように選び直してください。");
+        case ErrorKind::LiteralUnwritable:
+            return AboutLine(Fill("%1の数値を、同じ書き方で %2 に書き換えられません。",
+                                  {LinePlace(info.line, wrapRow), NumberText(info.value)}),
+                             info, "数値の後ろの文字を「;」のコメントにしてください。");
         case ErrorKind::ExportFailed: {
             const std::string format = FormatOf(info.text);
             return (format.empty() ? std::string("画像を作れませんでした。\n")
@@ -534,6 +554,42 @@ std::string CancelButton()
 {
     return "キャンセル";
 }
+std::string GridCellName(std::int64_t step, int circuit)
+{
+    return "ステップ " + std::to_string(step) + " 回路 " + std::to_string(circuit);
+}
+
+std::string MirrorCommand()
+{
+    return "左右反転";
+}
+
+std::string RotateCommand()
+{
+    return "回路をずらす";
+}
+
+std::string InvertCommand()
+{
+    return "点灯と消灯を反転";
+}
+
+std::string ReverseCommand()
+{
+    return "逆再生";
+}
+
+std::string CompactCommand()
+{
+    return "短くまとめる（コメントは消えます）";
+}
+
+std::string GridHint()
+{
+    return "クリックまたはスペースキーで、その行のすべての繰り返しを切り替えます。"
+           "Shift を押しながらだと、この回だけを切り替えます。";
+}
+
 std::string CloseButton()
 {
     return "閉じる";

@@ -81,6 +81,15 @@ std::string PlayingPatternNote(const std::string& name);
 // The chart window's caption for the pattern named Name.
 std::string TimingChartTitle(const std::string& name);
 std::string SaveChartTitle();
+// The chart window's grid: a cell's name for screen readers ("ステップ 3 回路 2", both
+// counted from 1) and the commands of its toolbar.
+std::string GridCellName(std::int64_t step, int circuit);
+std::string MirrorCommand();   // circuit 1 and the last swap places
+std::string RotateCommand();   // circuit i moves to i + 1
+std::string InvertCommand();   // every circuit flips
+std::string ReverseCommand();  // the pattern plays backwards
+std::string CompactCommand();  // the body as short text with LOOPs (its comments go)
+std::string GridHint();        // how the grid is used
 
 // Export choices of the save dialog.
 std::string BackgroundLabel();

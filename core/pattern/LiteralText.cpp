@@ -1,0 +1,207 @@
+#include "LiteralText.h"
+
+#include <algorithm>
+
+#include "Errors.h"
+#include "NumberReader.h"
+#include "PatternCompiler.h"
+
+namespace blinkcheck {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsBinDigit(char c)
+{
+    return c == '0' || c == '1';
+}
+
+// Where the processed line starts in raw: after its leading blanks.
+std::size_t LeadingBlanks(std::string_view raw)
+{
+    const std::string_view code = raw.substr(0, raw.find(';'));
+    std::size_t lead = 0;
+    while (lead < code.size() && IsBlank(code[lead])) ++lead;
+    return lead;
+}
+
+// The extent of the literal ReadNumber reads at index at of the processed line p, walking
+// the same order of forms: 1BH, then 1110B, then (after spaces) $1B, 0x1B and decimal.
+// Only called once ReadNumber has read a literal there.
+std::optional<LiteralSpan> ExtentAt(std::string_view p, std::size_t at)
+{
+    auto charAt = [&](std::size_t i) { return i < p.size() ? p[i] : '\0'; };
+    LiteralSpan span;
+    // a suffix-H literal: a decimal digit, hex digits, "H"
+    if (IsDigit(charAt(at))) {
+        std::size_t i = at;
+        while (IsHexDigit(charAt(i))) ++i;
+        if (charAt(i) == 'H') return LiteralSpan{at, i + 1, Notation::HexSuffix, 0};
+    }
+    // a suffix-B literal
+    if (IsBinDigit(charAt(at))) {
+        std::size_t i = at;
+        while (IsBinDigit(charAt(i))) ++i;
+        if (charAt(i) == 'B') return LiteralSpan{at, i + 1, Notation::BinarySuffix, 0};
+    }
+    std::size_t i = at;
+    while (charAt(i) == ' ') ++i;
+    if (charAt(i) == '$') {
+        std::size_t j = i + 1;
+        while (IsHexDigit(charAt(j))) ++j;
+        return LiteralSpan{i, j, Notation::Dollar, 0};
+    }
+    if (charAt(i) == '0' && charAt(i + 1) == 'X') {
+        std::size_t j = i + 2;
+        while (IsHexDigit(charAt(j))) ++j;
+        return LiteralSpan{i, j, Notation::HexPrefix, 0};
+    }
+    if (!IsDigit(charAt(i))) return std::nullopt;
+    std::size_t j = i;
+    while (IsDigit(charAt(j))) ++j;
+    span = {i, j, Notation::Decimal, 0};
+    return span;
+}
+
+std::string HexDigits(std::uint32_t value, bool lower)
+{
+    const char* digits = lower ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string out;
+    do {
+        out += digits[value & 15];
+        value >>= 4;
+    } while (value != 0);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::string BinDigits(std::uint32_t value)
+{
+    std::string out;
+    do {
+        out += static_cast<char>('0' + (value & 1));
+        value >>= 1;
+    } while (value != 0);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::string PadTo(const std::string& digits, std::size_t width)
+{
+    if (digits.size() >= width) return digits;
+    std::string out(width - digits.size(), '0');
+    out += digits;
+    return out;
+}
+
+bool HasLowerHexLetter(std::string_view text)
+{
+    for (const char c : text) {
+        if (c >= 'a' && c <= 'f') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<LiteralSpan> FindLiteral(std::string_view raw, std::int32_t pos)
+{
+    const std::string processed = ProcessLine(raw);
+    std::int32_t value = 0;
+    std::int32_t readPos = pos;
+    try {
+        if (!ReadNumber(processed, readPos, value)) return std::nullopt;
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+    auto span = ExtentAt(processed, static_cast<std::size_t>(pos - 1));
+    if (!span) return std::nullopt;
+    // Processing only trims and upper-cases, so offsets move by the leading blanks alone.
+    const std::size_t lead = LeadingBlanks(raw);
+    span->begin += lead;
+    span->end += lead;
+    span->value = static_cast<std::uint32_t>(value);
+    return span;
+}
+
+std::string FormatLikeLiteral(std::string_view written, Notation notation, std::uint32_t value)
+{
+    switch (notation) {
+        case Notation::BinarySuffix: {
+            const std::string_view digits = written.substr(0, written.size() - 1);
+            return PadTo(BinDigits(value), digits.size()) + std::string(1, written.back());
+        }
+        case Notation::HexSuffix: {
+            const std::string_view digits = written.substr(0, written.size() - 1);
+            std::string out = PadTo(HexDigits(value, HasLowerHexLetter(digits)), digits.size());
+            // It must start with a decimal digit, or it reads as a word.
+            std::string literal(IsDigit(out.front()) ? 0 : 1, '0');
+            literal += out;
+            literal += written.back();
+            return literal;
+        }
+        case Notation::Dollar: {
+            const std::string_view digits = written.substr(1);
+            std::string out(1, '$');
+            out += PadTo(HexDigits(value, HasLowerHexLetter(digits)), digits.size());
+            return out;
+        }
+        case Notation::HexPrefix: {
+            const std::string_view digits = written.substr(2);
+            return std::string(written.substr(0, 2)) +
+                   PadTo(HexDigits(value, HasLowerHexLetter(digits)), digits.size());
+        }
+        case Notation::Decimal: {
+            const bool padded = written.size() > 1 && written.front() == '0';
+            return PadTo(std::to_string(value), padded ? written.size() : 0);
+        }
+    }
+    return std::to_string(value);
+}
+
+std::optional<std::string> RewriteLiteral(std::string_view raw, std::int32_t pos,
+                                          std::uint32_t value)
+{
+    const auto span = FindLiteral(raw, pos);
+    if (!span) return std::nullopt;
+    const std::string literal =
+        FormatLikeLiteral(raw.substr(span->begin, span->end - span->begin), span->notation, value);
+    const std::string_view before = raw.substr(0, span->begin);
+    const std::string_view after = raw.substr(span->end);
+    // The character after a literal can join a longer one ("12B" is decimal 12, "10B" binary
+    // 2): the line is read back, and a blank keeps them apart where they would join.
+    for (const std::string_view gap : {std::string_view(), std::string_view(" ")}) {
+        std::string line;
+        line.reserve(raw.size() + literal.size() + 1);
+        line.append(before).append(literal).append(gap).append(after);
+        const auto check = FindLiteral(line, pos);
+        if (check && check->value == value) return line;
+        if (after.empty() || IsBlank(after.front()) || after.front() == ';') break;
+    }
+    return std::nullopt;
+}
+
+std::string WithoutComment(std::string_view raw)
+{
+    std::string_view code = raw.substr(0, raw.find(';'));
+    while (!code.empty() && IsBlank(code.back())) code.remove_suffix(1);
+    return std::string(code);
+}
+
+std::string_view Indentation(std::string_view raw)
+{
+    std::size_t n = 0;
+    while (n < raw.size() && (raw[n] == ' ' || raw[n] == '\t')) ++n;
+    return raw.substr(0, n);
+}
+
+}  // namespace blinkcheck
