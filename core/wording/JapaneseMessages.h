@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "PatternFindings.h"
 
 namespace blinkcheck::ja {
 
@@ -62,6 +63,20 @@ std::string NoStepsNote();
 // The outcome of checking every pattern: how many there are and how many have an error.
 std::string CheckSummary(std::int64_t patterns, std::int64_t failing);
 
+// A finding about a pattern's lines, as one or two sentences without the line's place.
+std::string FindingMessage(const Finding& finding);
+// The flashing of a pattern for a status line: the cycle length and the most times a
+// circuit turns on in a second, at the speed it was measured at; "" when unknown.
+std::string FlashNote(const FlashSummary& flash);
+// The check window: its caption and command ("チェック"), the severities of its entries,
+// its fix button, and an entry's place and pattern ("12 行目", "*4…" for a pattern).
+std::string CheckWindowTitle();
+std::string CheckCommand();
+std::string ErrorLabel();
+std::string WarningLabel();
+std::string FixButton();
+std::string NoFindingsNote();
+
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
 
@@ -101,8 +116,8 @@ std::string LoadPatternTitle();
 // links), by key: "storageFull", "binaryFile", "readFailed", "writeFailed", "saved",
 // "loading", "undecodable" (%1: a row number), the second core's and the exports'
 // ("compiling", "savingChart", "savingAll", "saveChartCommand", "format", "fileName",
-// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8", "shareTooLarge", "shareNotText",
-// "linkCopied", "linkNotCopied"; "" for an unknown key.
+// "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8",
+// "shareTooLarge", "shareNotText", "linkCopied", "linkNotCopied"; "" for an unknown key.
 std::string PageWords(std::string_view key);
 // Every key PageWords knows.
 std::vector<std::string> PageWordKeys();

@@ -1,0 +1,659 @@
+#include "PatternFindings.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "AnimationRenderer.h"
+#include "Errors.h"
+#include "NumberReader.h"
+#include "ShiftJis.h"
+
+namespace blinkcheck {
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLeadByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether text starts with word (upper case), in either case, as the compiler compares.
+bool StartsWithWord(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (Upper(text[i]) != word[i]) return false;
+    }
+    return true;
+}
+
+// Where the code of a line stands: the text before ";" without the blanks around it.
+struct CodeSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+CodeSpan CodeOf(std::string_view raw)
+{
+    std::string_view s = raw.substr(0, raw.find(';'));
+    std::size_t end = s.size();
+    while (end > 0 && IsBlank(s[end - 1])) --end;
+    std::size_t start = 0;
+    while (start < end && IsBlank(s[start])) ++start;
+    return {start, end - start};
+}
+
+// The half-width form of the full-width CP932 character lead, trail, or '\0' when it has
+// none worth reading: digits, letters, "＊", "＄", "；" and the full-width space.
+char HalfWidth(char lead, char trail)
+{
+    const auto l = static_cast<unsigned char>(lead);
+    const auto t = static_cast<unsigned char>(trail);
+    if (l == 0x82) {
+        if (t >= 0x4F && t <= 0x58) return static_cast<char>('0' + (t - 0x4F));
+        if (t >= 0x60 && t <= 0x79) return static_cast<char>('A' + (t - 0x60));
+        if (t >= 0x81 && t <= 0x9A) return static_cast<char>('a' + (t - 0x81));
+    } else if (l == 0x81) {
+        if (t == 0x96) return '*';
+        if (t == 0x90) return '$';
+        if (t == 0x47) return ';';
+        if (t == 0x40) return ' ';
+    }
+    return '\0';
+}
+
+bool HasHalfWidthForm(std::string_view code)
+{
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!IsLeadByte(code[i])) continue;
+        if (i + 1 < code.size() && HalfWidth(code[i], code[i + 1]) != '\0') return true;
+        ++i;
+    }
+    return false;
+}
+
+// Code with its full-width characters in half width. After a "*" first, only the circuit
+// digit is changed: the rest is the pattern's name.
+std::string ToHalfWidth(std::string_view code)
+{
+    enum class Part { Lead, CircuitDigit, Code, Name };
+    Part part = Part::Lead;
+    std::string out;
+    out.reserve(code.size());
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const bool wide = IsLeadByte(code[i]) && i + 1 < code.size();
+        const char half = wide ? HalfWidth(code[i], code[i + 1]) : '\0';
+        char shown = code[i];
+        if (wide && half != '\0' && part != Part::Name) {
+            shown = half;
+            out += half;
+        } else {
+            out += code[i];
+            if (wide) out += code[i + 1];
+        }
+        if (wide) ++i;
+        if (part == Part::Lead && !IsBlank(shown)) {
+            part = shown == '*' ? Part::CircuitDigit : Part::Code;
+        } else if (part == Part::CircuitDigit) {
+            part = Part::Name;
+        }
+    }
+    return out;
+}
+
+// ReadNumber that reports a literal too large for 32 bits as no number (the compiler
+// reports it as the pattern's error).
+bool ReadNumberQuietly(std::string_view text, std::int32_t pos, std::int32_t& value)
+{
+    try {
+        return ReadNumber(text, pos, value);
+    } catch (const ConvertError&) {
+        return false;
+    }
+}
+
+// Whether code, written in half width, is something the compiler reads: a title, LOOP,
+// END or a number.
+bool IsReadable(std::string_view code)
+{
+    const CodeSpan span = CodeOf(code);
+    const std::string_view c = code.substr(span.start, span.length);
+    if (c.empty()) return false;
+    std::int32_t value = 0;
+    return c[0] == '*' || StartsWithWord(c, "LOOP") || StartsWithWord(c, "END") ||
+           ReadNumberQuietly(c, 1, value);
+}
+
+std::string Replaced(std::string_view raw, CodeSpan span, std::string_view code)
+{
+    std::string out(raw.substr(0, span.start));
+    out += code;
+    out += raw.substr(span.start + span.length);
+    return out;
+}
+
+// How many characters of code a step's literal takes, ReadNumber having read it from 1
+// and stopped at pos: the suffix forms end with their suffix, the others before pos.
+std::size_t LiteralLength(std::string_view code, std::int32_t pos)
+{
+    std::size_t run = 0;
+    if (IsDigit(code[0])) {
+        while (run < code.size() && IsHexDigit(code[run])) ++run;
+        if (run < code.size() && Upper(code[run]) == 'H') return run + 1;
+    }
+    run = 0;
+    while (run < code.size() && (code[run] == '0' || code[run] == '1')) ++run;
+    if (run > 0 && run < code.size() && Upper(code[run]) == 'B') return run + 1;
+    return static_cast<std::size_t>(std::max(0, pos - 1));
+}
+
+// The first word of text (up to a blank).
+std::string_view FirstWord(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    return text.substr(0, end);
+}
+
+// Frames' worth of milliseconds per step at speed.
+std::int64_t StepMilliseconds(int speed)
+{
+    return TimeCycle(1, speed).milliseconds;
+}
+
+// The most index steps apart two turn-ons can be and still fall in one second.
+std::int64_t StepsInSecond(std::int64_t stepMilliseconds)
+{
+    return 999 / stepMilliseconds;
+}
+
+std::string CircuitList(std::int64_t bits)
+{
+    std::vector<std::string> numbers;
+    for (int c = 0; c < 8; ++c) {
+        if ((bits >> c) & 1) numbers.push_back(std::to_string(c + 1));
+    }
+    std::string out = numbers.size() == 1 ? "circuit " : "circuits ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += numbers[i];
+    }
+    return out;
+}
+
+std::string Lines(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+// A step's eight bits as a binary literal, circuit 8 first.
+std::string StepBits(std::int64_t value)
+{
+    std::string bits;
+    for (int c = 7; c >= 0; --c) bits += ((value >> c) & 1) != 0 ? '1' : '0';
+    return bits + "B";
+}
+
+}  // namespace
+
+std::string EnglishFindingMessage(const Finding& f)
+{
+    const std::string quoted = "\"" + f.text + "\"";
+    switch (f.kind) {
+        case FindingKind::IndentedTitle:
+            if (f.value < 0) {
+                return quoted +
+                       " is not a title: the \"*\" of a title must be the first character of "
+                       "the line. It is not listed, and nothing plays its lines";
+            }
+            return quoted +
+                   " is not a title: the \"*\" of a title must be the first character of the "
+                   "line. It ends the pattern of line " +
+                   std::to_string(f.value + 1) + " here" +
+                   (f.detail > 0 ? ", and the " + Lines(f.detail) + " after it are never played"
+                                 : "") +
+                   "; it is not listed";
+        case FindingKind::FullWidth:
+            return quoted +
+                   " holds full-width characters, which are not read as digits, letters or "
+                   "signs; write them half-width";
+        case FindingKind::SuffixMismatch:
+            if (f.detail == 1) {
+                return "the LOOP count " + quoted + " is read as " + std::to_string(f.value) +
+                       ": after a space the B and H suffixes are not read";
+            }
+            if (f.limit == 'B') {
+                return quoted +
+                       ": the digits before B are not all 0 or 1, so the line is read "
+                       "as the decimal number " +
+                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
+            }
+            if (f.limit == 'H') {
+                return quoted +
+                       ": the digits before H are not all hexadecimal, so the line is "
+                       "read as the decimal number " +
+                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
+            }
+            return quoted + " is read as the number " + std::to_string(f.value) + " (step " +
+                   StepBits(f.value) + "); the text after it is not read";
+        case FindingKind::HexLeadingLetter:
+            return quoted +
+                   " is passed over: a hexadecimal number with H must start with a digit "
+                   "(write 0" +
+                   f.text + ")";
+        case FindingKind::CircuitBeyondTitle:
+            return quoted + " lights " + CircuitList(f.value) + ", but the title has " +
+                   std::to_string(f.limit) + (f.limit == 1 ? " circuit" : " circuits") +
+                   "; they never show";
+        case FindingKind::EndWithoutLoop:
+            if (f.detail > 0) {
+                return "END closes no LOOP: the pattern ends here, and the " + Lines(f.detail) +
+                       " after it up to the next title are never played";
+            }
+            return "END closes no LOOP: the pattern ends here";
+        case FindingKind::LoopWithoutEnd:
+            return "LOOP has no END: its block runs to the end of the pattern";
+        case FindingKind::LoopCount:
+            if (f.limit == 1) {
+                return "LOOP " + std::to_string(f.value) + " plays its block no times";
+            }
+            return "the LOOP count " + quoted +
+                   " cannot be read, so the block is played once "
+                   "(only spaces may stand between LOOP and the count)";
+        case FindingKind::ZeroCircuits:
+            return "the title has 0 circuits: nothing lights, and the pattern cannot be exported";
+        case FindingKind::NineCircuits:
+            return "the title has 9 circuits, but a step holds 8 bits: circuit 9 never lights";
+        case FindingKind::IgnoredLine:
+            return quoted +
+                   " is read as nothing: it is no step, LOOP, END or title (a comment starts "
+                   "with \";\")";
+        case FindingKind::FlashRate:
+            return "at speed " + std::to_string(f.detail) + " a circuit turns on up to " +
+                   std::to_string(f.value) +
+                   " times a second, more than the 3 flashes a second of WCAG 2.3.1; at speed " +
+                   std::to_string(f.limit) + " or slower it is 3 or fewer";
+    }
+    return quoted;
+}
+
+std::string_view FindingCode(FindingKind kind)
+{
+    switch (kind) {
+        case FindingKind::IndentedTitle:
+            return "indented-title";
+        case FindingKind::FullWidth:
+            return "fullwidth";
+        case FindingKind::SuffixMismatch:
+            return "suffix-mismatch";
+        case FindingKind::HexLeadingLetter:
+            return "hex-leading-letter";
+        case FindingKind::CircuitBeyondTitle:
+            return "circuit-beyond-title";
+        case FindingKind::EndWithoutLoop:
+            return "end-without-loop";
+        case FindingKind::LoopWithoutEnd:
+            return "loop-without-end";
+        case FindingKind::LoopCount:
+            return "loop-count";
+        case FindingKind::ZeroCircuits:
+            return "zero-circuits";
+        case FindingKind::NineCircuits:
+            return "nine-circuits";
+        case FindingKind::IgnoredLine:
+            return "ignored-line";
+        case FindingKind::FlashRate:
+            return "flash-rate";
+    }
+    return "unknown";
+}
+
+FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
+{
+    FlashSummary f;
+    f.speed = speed;
+    f.calmSpeed = speed;
+    if (steps.empty() || lampCount <= 0) return f;
+    f.known = true;
+    f.cycleMilliseconds = TimeCycle(steps.size(), speed).milliseconds;
+    const auto mask = static_cast<std::uint8_t>(
+        lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
+    const std::size_t n = steps.size();
+    // The circuits turning on at step i of the looping sequence.
+    const auto turnOn = [&](std::size_t i) {
+        const std::uint8_t now = steps[i % n];
+        const std::uint8_t before = steps[(i + n - 1) % n];
+        return static_cast<std::uint8_t>(now & ~before & mask);
+    };
+    // One pass over the windows that start in the first cycle: the turn-ons per circuit in
+    // the window [i - window, i], and the nearest four turn-ons of one circuit, which say
+    // at which speed four would fit in a second.
+    const std::int64_t window = StepsInSecond(StepMilliseconds(speed));
+    const std::int64_t widest = std::max<std::int64_t>(window, StepsInSecond(kFrameMilliseconds));
+    std::array<int, 8> inWindow{};
+    std::array<std::array<std::int64_t, 3>, 8> lastOns{};
+    std::array<int, 8> onsSeen{};
+    std::int64_t nearestFour = INT64_MAX;
+    int most = 0;
+    const auto end = static_cast<std::int64_t>(n) + widest;
+    for (std::int64_t i = 0; i < end; ++i) {
+        const std::uint8_t on = turnOn(static_cast<std::size_t>(i));
+        const std::uint8_t off = i > window ? turnOn(static_cast<std::size_t>(i - window - 1)) : 0;
+        for (std::uint8_t bits = on | off; bits != 0; bits &= static_cast<std::uint8_t>(bits - 1)) {
+            const int c = std::countr_zero(bits);
+            const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(c));
+            if (on & bit) {
+                ++inWindow[static_cast<std::size_t>(c)];
+                auto& last = lastOns[static_cast<std::size_t>(c)];
+                int& seen = onsSeen[static_cast<std::size_t>(c)];
+                if (seen >= 3)
+                    nearestFour =
+                        std::min(nearestFour, i - last[static_cast<std::size_t>(seen % 3)]);
+                last[static_cast<std::size_t>(seen % 3)] = i;
+                ++seen;
+            }
+            if (off & bit) --inWindow[static_cast<std::size_t>(c)];
+        }
+        if (i >= window && i < window + static_cast<std::int64_t>(n)) {
+            most = std::max(most, *std::max_element(inWindow.begin(), inWindow.end()));
+        }
+    }
+    f.flashesPerSecond = most;
+    if (most > kMaxFlashesPerSecond) {
+        f.calmSpeed = kSpeedMax;
+        for (int s = speed; s <= kSpeedMax; ++s) {
+            if (StepsInSecond(StepMilliseconds(s)) < nearestFour) {
+                f.calmSpeed = s;
+                break;
+            }
+        }
+    }
+    return f;
+}
+
+void AddFlashFinding(PatternFindings& group, const FlashSummary& flash)
+{
+    group.flash = flash;
+    if (!flash.known || flash.flashesPerSecond <= kMaxFlashesPerSecond) return;
+    Finding f;
+    f.kind = FindingKind::FlashRate;
+    f.line = group.titleLine;
+    f.value = flash.flashesPerSecond;
+    f.detail = flash.speed;
+    f.limit = flash.calmSpeed;
+    // The title line comes before every other line of the pattern.
+    group.findings.insert(group.findings.begin(), std::move(f));
+}
+
+FindingScanner::FindingScanner(const LineSource& lines) : lines_(lines) {}
+
+bool FindingScanner::Next(PatternFindings& out)
+{
+    out.findings.clear();
+    out.flash = FlashSummary{};
+    const int count = lines_.Count();
+    openLoops_.clear();
+    deadLines_ = 0;
+    endingFinding_ = -1;
+    if (!preambleDone_) {
+        preambleDone_ = true;
+        out.titleLine = -1;
+        lampCount_ = -1;
+        played_ = false;
+        for (; next_ < count; ++next_) {
+            const std::string_view raw = lines_.LineView(next_, buffer_);
+            if (IsTitleLine(raw)) break;
+            ScanBodyLine(raw, next_, out);
+        }
+        EndGroup(out);
+        return true;
+    }
+    if (next_ >= count) return false;
+
+    out.titleLine = next_;
+    played_ = true;
+    const std::string_view title = lines_.LineView(next_, buffer_);
+    lampCount_ = title.size() >= 2 && IsDigit(title[1]) ? title[1] - '0' : -1;
+    if (lampCount_ == 0 || lampCount_ == 9) {
+        Finding f;
+        f.kind = lampCount_ == 0 ? FindingKind::ZeroCircuits : FindingKind::NineCircuits;
+        f.line = next_;
+        f.limit = lampCount_;
+        out.findings.push_back(std::move(f));
+    } else if (lampCount_ < 0 && title.size() >= 3 && IsDigit(HalfWidth(title[1], title[2]))) {
+        Finding f;
+        f.kind = FindingKind::FullWidth;
+        f.line = next_;
+        f.text = Cp932ToUtf8(title);
+        f.fix = std::string("*") + HalfWidth(title[1], title[2]) + std::string(title.substr(3));
+        f.hasFix = true;
+        out.findings.push_back(std::move(f));
+    }
+    for (++next_; next_ < count; ++next_) {
+        const std::string_view raw = lines_.LineView(next_, buffer_);
+        if (IsTitleLine(raw)) break;
+        ScanBodyLine(raw, next_, out);
+    }
+    EndGroup(out);
+    return true;
+}
+
+void FindingScanner::EndGroup(PatternFindings& out)
+{
+    // The LOOPs still open run to the pattern's end.
+    for (const int loop : openLoops_) {
+        Finding f;
+        f.kind = FindingKind::LoopWithoutEnd;
+        f.line = loop;
+        out.findings.push_back(std::move(f));
+    }
+    openLoops_.clear();
+    if (endingFinding_ >= 0)
+        out.findings[static_cast<std::size_t>(endingFinding_)].detail = deadLines_;
+    std::stable_sort(out.findings.begin(), out.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindings& out)
+{
+    const CodeSpan span = CodeOf(raw);
+    if (span.length == 0) return;  // a blank line or a comment
+    const std::string_view code = raw.substr(span.start, span.length);
+    const auto add = [&](FindingKind kind) -> Finding& {
+        Finding& f = out.findings.emplace_back();
+        f.kind = kind;
+        f.line = index;
+        return f;
+    };
+    const auto fullWidth = [&]() {
+        if (!HasHalfWidthForm(code)) return false;
+        std::string half = ToHalfWidth(code);
+        if (!IsReadable(half)) return false;
+        Finding& f = add(FindingKind::FullWidth);
+        f.text = Cp932ToUtf8(code);
+        const CodeSpan halfSpan = CodeOf(half);
+        if (half[halfSpan.start] == '*') {
+            // A title goes to the start of the line.
+            f.fix = half.substr(halfSpan.start) + std::string(raw.substr(span.start + span.length));
+        } else {
+            f.fix = Replaced(raw, span, half);
+        }
+        f.hasFix = true;
+        return true;
+    };
+    const auto indentedTitle = [&](std::int64_t endsPattern) {
+        Finding& f = add(FindingKind::IndentedTitle);
+        f.value = endsPattern;
+        f.text = Cp932ToUtf8(code);
+        f.fix = std::string(raw.substr(span.start));
+        f.hasFix = true;
+    };
+
+    if (!played_) {
+        // Lines nothing plays: only a title that is not listed is worth a word.
+        if (out.titleLine >= 0) ++deadLines_;
+        if (code[0] == '*') {
+            indentedTitle(-1);
+        } else if (HasHalfWidthForm(code) && ToHalfWidth(code).find('*') != std::string::npos) {
+            fullWidth();
+        }
+        return;
+    }
+    if (code[0] == '*') {
+        // It ends the pattern here, and every block still open with it.
+        indentedTitle(out.titleLine);
+        endingFinding_ = static_cast<int>(out.findings.size()) - 1;
+        played_ = false;
+        return;
+    }
+    if (fullWidth()) return;
+    if (StartsWithWord(code, "END")) {
+        if (!openLoops_.empty()) {
+            openLoops_.pop_back();
+            return;
+        }
+        add(FindingKind::EndWithoutLoop);
+        endingFinding_ = static_cast<int>(out.findings.size()) - 1;
+        played_ = false;
+        return;
+    }
+    if (StartsWithWord(code, "LOOP")) {
+        openLoops_.push_back(index);
+        const std::string_view after = code.substr(4);
+        std::int32_t count = 1;
+        if (!ReadNumberQuietly(code, 5, count)) {
+            if (after.empty()) return;  // a bare LOOP repeats once, as it says
+            Finding& f = add(FindingKind::LoopCount);
+            f.value = 1;
+            f.text = Cp932ToUtf8(after);
+            std::size_t first = 0;
+            while (first < after.size() && IsBlank(after[first])) ++first;
+            const std::string number = " " + std::string(after.substr(first));
+            std::int32_t fixed = 0;
+            if (first > 0 && ReadNumberQuietly(number, 1, fixed)) {
+                f.fix = Replaced(raw, span, std::string(code.substr(0, 4)) + number);
+                f.hasFix = true;
+            }
+            return;
+        }
+        // After a space only the prefix and decimal forms are read: "LOOP 11B" is 11.
+        if (!after.empty() && after[0] == ' ') {
+            std::size_t first = 0;
+            while (first < after.size() && after[first] == ' ') ++first;
+            const std::string_view word = FirstWord(after.substr(first));
+            const char suffix = word.size() >= 2 ? Upper(word.back()) : '\0';
+            std::int32_t meant = 0;
+            if ((suffix == 'B' || suffix == 'H') && IsDigit(word[0]) &&
+                ReadNumberQuietly(word, 1, meant) && meant != count) {
+                Finding& f = add(FindingKind::SuffixMismatch);
+                f.value = count;
+                f.limit = suffix;
+                f.detail = 1;
+                f.text = Cp932ToUtf8(word);
+                const auto wordStart = static_cast<std::size_t>(word.data() - raw.data());
+                f.fix = std::string(raw.substr(0, wordStart)) + std::to_string(meant) +
+                        std::string(raw.substr(wordStart + word.size()));
+                f.hasFix = true;
+                return;
+            }
+        }
+        if (count <= 0) {
+            Finding& f = add(FindingKind::LoopCount);
+            f.value = count;
+            f.limit = 1;
+            f.text = Cp932ToUtf8(after);
+        }
+        return;
+    }
+
+    // A step line.
+    std::int32_t value = 0;
+    std::int32_t pos = 1;
+    bool read = false;
+    try {
+        read = ReadNumber(code, pos, value);
+    } catch (const ConvertError&) {
+        return;  // the compiler refuses the pattern with this line
+    }
+    if (!read) {
+        const std::string_view word = FirstWord(code);
+        const bool hexWord =
+            word.size() >= 2 && Upper(word.back()) == 'H' &&
+            std::all_of(word.begin(), word.end() - 1, [](char c) { return IsHexDigit(c); });
+        Finding& f = add(hexWord ? FindingKind::HexLeadingLetter : FindingKind::IgnoredLine);
+        f.text = Cp932ToUtf8(hexWord ? word : code);
+        if (hexWord) {
+            f.fix = Replaced(raw, span, "0" + std::string(code));
+            f.hasFix = true;
+        }
+        return;
+    }
+    const std::size_t length = std::min(LiteralLength(code, pos), code.size());
+    if (length < code.size()) {
+        Finding& f = add(FindingKind::SuffixMismatch);
+        f.value = value;
+        const char next = Upper(code[length]);
+        f.limit = next == 'B' || next == 'H' ? next : 0;
+        f.text = Cp932ToUtf8(code);
+        // "0B1110" at the start of a step line is the zero of "0B": the binary it meant
+        // is written with the suffix.
+        const std::string_view digits = code.substr(2);
+        if (length == 2 && code[0] == '0' && !digits.empty() &&
+            std::all_of(digits.begin(), digits.end(),
+                        [](char c) { return c == '0' || c == '1'; })) {
+            f.fix = Replaced(raw, span, std::string(digits) + "B");
+            f.hasFix = true;
+        }
+    }
+    if (lampCount_ >= 1 && lampCount_ < 8) {
+        const auto lit = static_cast<std::uint8_t>(value);
+        const auto beyond = static_cast<std::uint8_t>(lit >> static_cast<unsigned>(lampCount_));
+        if (beyond != 0) {
+            Finding& f = add(FindingKind::CircuitBeyondTitle);
+            f.value = static_cast<std::int64_t>(beyond) << lampCount_;
+            f.limit = lampCount_;
+            f.text = Cp932ToUtf8(code.substr(0, length));
+        }
+    }
+}
+
+std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed)
+{
+    std::vector<PatternFindings> groups;
+    FindingScanner scanner(lines);
+    PlaybackState state;
+    PatternFindings group;
+    while (scanner.Next(group)) {
+        if (group.titleLine >= 0) {
+            try {
+                if (CompilePattern(lines, group.titleLine, state) >= 0) {
+                    AddFlashFinding(group, MeasureFlashes(state.pattern, state.lampCount, speed));
+                }
+            } catch (const PatternError&) {
+                // The pattern's error is the check's to report; it has no flashing.
+            }
+        }
+        groups.push_back(std::move(group));
+        group = PatternFindings{};
+    }
+    return groups;
+}
+
+}  // namespace blinkcheck
