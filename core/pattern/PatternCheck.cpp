@@ -22,12 +22,14 @@ void CheckPatterns(const LineSource& lines,
         PatternCheck check;
         check.title = title;
         check.titleLine = i;
+        check.lines = &lines;
         try {
             if (CompilePattern(lines, i, state) < 0) {
                 check.hasBody = false;
             } else {
                 check.lampCount = state.lampCount;
                 check.stepCount = static_cast<std::int64_t>(state.pattern.size());
+                check.steps = &state.pattern;
             }
         } catch (const PatternError& e) {
             check.fault = &e.Info();

@@ -20,6 +20,8 @@ struct PatternCheck {
     int lampCount = 0;                 // when compiled
     std::int64_t stepCount = 0;        // when compiled
     const ErrorInfo* fault = nullptr;  // why the pattern does not compile; null when it does
+    const LineSource* lines = nullptr;  // the lines checked; null for the zero byte's check
+    const StepBytes* steps = nullptr;   // the compiled steps, when compiled; null otherwise
 };
 
 // Compiles each pattern of lines from its title line, in text order, exactly as

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 
 #include "AnimationRenderer.h"
 #include "Errors.h"
@@ -203,6 +204,13 @@ std::string Lines(std::int64_t count)
     return std::to_string(count) + (count == 1 ? " line" : " lines");
 }
 
+// "the 1 line after it ... is never played", "the 2 lines ... are".
+std::string NeverPlayed(std::int64_t count, std::string_view where)
+{
+    return "the " + Lines(count) + " after it" + std::string(where) +
+           (count == 1 ? " is" : " are") + " never played";
+}
+
 // A step's eight bits as a binary literal, circuit 8 first.
 std::string StepBits(std::int64_t value)
 {
@@ -211,11 +219,55 @@ std::string StepBits(std::int64_t value)
     return bits + "B";
 }
 
+// The eight bits of b spread to the eight bytes of a word: byte c is 1 where bit c is set.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        for (unsigned c = 0; c < 8; ++c) {
+            if ((b >> c) & 1U) table[b] |= std::uint64_t{1} << (8 * c);
+        }
+    }
+    return table;
+}();
+
+// The most turn-ons of one circuit in the windows of window + 1 steps of the looping
+// turnOn, counted for all eight circuits at once, a byte each (a count never reaches 128).
+int MostInWindow(const StepBytes& turnOn, std::int64_t window)
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    const std::size_t n = turnOn.size();
+    std::uint64_t counts = 0;
+    std::uint64_t most = 0;
+    // Windows [i - window, i]; i runs on past the end until every window that starts in the
+    // first cycle has been seen (the ones before are windows of an earlier cycle, counted in
+    // part, never more than in whole).
+    const auto end = static_cast<std::int64_t>(n) + window;
+    std::size_t at = 0;
+    std::size_t left = 0;
+    for (std::int64_t i = 0; i < end; ++i) {
+        counts += kSpreadBits[turnOn[at]];
+        if (++at == n) at = 0;
+        if (i > window) {
+            counts -= kSpreadBits[turnOn[left]];
+            if (++left == n) left = 0;
+        }
+        // Bytewise maximum: the high bit of each byte of (counts | high) - most says
+        // counts >= most there.
+        const std::uint64_t notLess = ((counts | kHigh) - most) & kHigh;
+        const std::uint64_t take = (notLess >> 7) * 0xFF;
+        most = (counts & take) | (most & ~take);
+    }
+    int best = 0;
+    for (int c = 0; c < 8; ++c) best = std::max(best, static_cast<int>((most >> (8 * c)) & 0xFF));
+    return best;
+}
+
 }  // namespace
 
 std::string EnglishFindingMessage(const Finding& f)
 {
-    const std::string quoted = "\"" + f.text + "\"";
+    const std::string text = Cp932ToUtf8(f.text);
+    const std::string quoted = "\"" + text + "\"";
     switch (f.kind) {
         case FindingKind::IndentedTitle:
             if (f.value < 0) {
@@ -227,8 +279,7 @@ std::string EnglishFindingMessage(const Finding& f)
                    " is not a title: the \"*\" of a title must be the first character of the "
                    "line. It ends the pattern of line " +
                    std::to_string(f.value + 1) + " here" +
-                   (f.detail > 0 ? ", and the " + Lines(f.detail) + " after it are never played"
-                                 : "") +
+                   (f.detail > 0 ? ", and " + NeverPlayed(f.detail, "") : "") +
                    "; it is not listed";
         case FindingKind::FullWidth:
             return quoted +
@@ -257,15 +308,15 @@ std::string EnglishFindingMessage(const Finding& f)
             return quoted +
                    " is passed over: a hexadecimal number with H must start with a digit "
                    "(write 0" +
-                   f.text + ")";
+                   text + ")";
         case FindingKind::CircuitBeyondTitle:
             return quoted + " lights " + CircuitList(f.value) + ", but the title has " +
                    std::to_string(f.limit) + (f.limit == 1 ? " circuit" : " circuits") +
                    "; they never show";
         case FindingKind::EndWithoutLoop:
             if (f.detail > 0) {
-                return "END closes no LOOP: the pattern ends here, and the " + Lines(f.detail) +
-                       " after it up to the next title are never played";
+                return "END closes no LOOP: the pattern ends here, and " +
+                       NeverPlayed(f.detail, " up to the next title");
             }
             return "END closes no LOOP: the pattern ends here";
         case FindingKind::LoopWithoutEnd:
@@ -335,51 +386,35 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     f.cycleMilliseconds = TimeCycle(steps.size(), speed).milliseconds;
     const auto mask = static_cast<std::uint8_t>(
         lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
+    // The circuits turning on at each step of the looping sequence, in memory kept from
+    // one call to the next.
+    thread_local StepBytes turnOn;
     const std::size_t n = steps.size();
-    // The circuits turning on at step i of the looping sequence.
-    const auto turnOn = [&](std::size_t i) {
-        const std::uint8_t now = steps[i % n];
-        const std::uint8_t before = steps[(i + n - 1) % n];
-        return static_cast<std::uint8_t>(now & ~before & mask);
-    };
-    // One pass over the windows that start in the first cycle: the turn-ons per circuit in
-    // the window [i - window, i], and the nearest four turn-ons of one circuit, which say
-    // at which speed four would fit in a second.
-    const std::int64_t window = StepsInSecond(StepMilliseconds(speed));
-    const std::int64_t widest = std::max<std::int64_t>(window, StepsInSecond(kFrameMilliseconds));
-    std::array<int, 8> inWindow{};
-    std::array<std::array<std::int64_t, 3>, 8> lastOns{};
-    std::array<int, 8> onsSeen{};
-    std::int64_t nearestFour = INT64_MAX;
-    int most = 0;
-    const auto end = static_cast<std::int64_t>(n) + widest;
-    for (std::int64_t i = 0; i < end; ++i) {
-        const std::uint8_t on = turnOn(static_cast<std::size_t>(i));
-        const std::uint8_t off = i > window ? turnOn(static_cast<std::size_t>(i - window - 1)) : 0;
-        for (std::uint8_t bits = on | off; bits != 0; bits &= static_cast<std::uint8_t>(bits - 1)) {
-            const int c = std::countr_zero(bits);
-            const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(c));
-            if (on & bit) {
-                ++inWindow[static_cast<std::size_t>(c)];
-                auto& last = lastOns[static_cast<std::size_t>(c)];
-                int& seen = onsSeen[static_cast<std::size_t>(c)];
-                if (seen >= 3)
-                    nearestFour =
-                        std::min(nearestFour, i - last[static_cast<std::size_t>(seen % 3)]);
-                last[static_cast<std::size_t>(seen % 3)] = i;
-                ++seen;
-            }
-            if (off & bit) --inWindow[static_cast<std::size_t>(c)];
-        }
-        if (i >= window && i < window + static_cast<std::int64_t>(n)) {
-            most = std::max(most, *std::max_element(inWindow.begin(), inWindow.end()));
-        }
+    turnOn.resize(n);
+    std::uint8_t before = steps[n - 1];
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        turnOn[i] = static_cast<std::uint8_t>(steps[i] & ~before & mask);
+        any = any || turnOn[i] != 0;
+        before = steps[i];
     }
-    f.flashesPerSecond = most;
-    if (most > kMaxFlashesPerSecond) {
+    if (!any) return f;
+    f.flashesPerSecond = MostInWindow(turnOn, StepsInSecond(StepMilliseconds(speed)));
+    if (f.flashesPerSecond > kMaxFlashesPerSecond) {
+        // Slower speeds hold fewer steps in a second: the first number of frames a step
+        // at which few enough turn-ons fit, and the first speed that gives it.
+        std::int64_t frames = TimeCycle(1, speed).framesPerStep;
+        std::int64_t window = StepsInSecond(StepMilliseconds(speed));
+        while (window > 0) {
+            ++frames;
+            const std::int64_t fewer = StepsInSecond(frames * kFrameMilliseconds);
+            if (fewer == window) continue;
+            window = fewer;
+            if (MostInWindow(turnOn, window) <= kMaxFlashesPerSecond) break;
+        }
         f.calmSpeed = kSpeedMax;
         for (int s = speed; s <= kSpeedMax; ++s) {
-            if (StepsInSecond(StepMilliseconds(s)) < nearestFour) {
+            if (StepInterval(s) / kFrameMilliseconds + 1 >= frames) {
                 f.calmSpeed = s;
                 break;
             }
@@ -441,7 +476,7 @@ bool FindingScanner::Next(PatternFindings& out)
         Finding f;
         f.kind = FindingKind::FullWidth;
         f.line = next_;
-        f.text = Cp932ToUtf8(title);
+        f.text = std::string(title);
         f.fix = std::string("*") + HalfWidth(title[1], title[2]) + std::string(title.substr(3));
         f.hasFix = true;
         out.findings.push_back(std::move(f));
@@ -457,7 +492,9 @@ bool FindingScanner::Next(PatternFindings& out)
 
 void FindingScanner::EndGroup(PatternFindings& out)
 {
-    // The LOOPs still open run to the pattern's end.
+    // The LOOPs still open run to the pattern's end; their findings go before the later
+    // lines' ones.
+    const bool unsorted = !openLoops_.empty();
     for (const int loop : openLoops_) {
         Finding f;
         f.kind = FindingKind::LoopWithoutEnd;
@@ -467,8 +504,10 @@ void FindingScanner::EndGroup(PatternFindings& out)
     openLoops_.clear();
     if (endingFinding_ >= 0)
         out.findings[static_cast<std::size_t>(endingFinding_)].detail = deadLines_;
-    std::stable_sort(out.findings.begin(), out.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    if (unsorted) {
+        std::stable_sort(out.findings.begin(), out.findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    }
 }
 
 void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindings& out)
@@ -487,7 +526,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         std::string half = ToHalfWidth(code);
         if (!IsReadable(half)) return false;
         Finding& f = add(FindingKind::FullWidth);
-        f.text = Cp932ToUtf8(code);
+        f.text = std::string(code);
         const CodeSpan halfSpan = CodeOf(half);
         if (half[halfSpan.start] == '*') {
             // A title goes to the start of the line.
@@ -501,7 +540,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
     const auto indentedTitle = [&](std::int64_t endsPattern) {
         Finding& f = add(FindingKind::IndentedTitle);
         f.value = endsPattern;
-        f.text = Cp932ToUtf8(code);
+        f.text = std::string(code);
         f.fix = std::string(raw.substr(span.start));
         f.hasFix = true;
     };
@@ -542,7 +581,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
             if (after.empty()) return;  // a bare LOOP repeats once, as it says
             Finding& f = add(FindingKind::LoopCount);
             f.value = 1;
-            f.text = Cp932ToUtf8(after);
+            f.text = std::string(after);
             std::size_t first = 0;
             while (first < after.size() && IsBlank(after[first])) ++first;
             const std::string number = " " + std::string(after.substr(first));
@@ -566,7 +605,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
                 f.value = count;
                 f.limit = suffix;
                 f.detail = 1;
-                f.text = Cp932ToUtf8(word);
+                f.text = std::string(word);
                 const auto wordStart = static_cast<std::size_t>(word.data() - raw.data());
                 f.fix = std::string(raw.substr(0, wordStart)) + std::to_string(meant) +
                         std::string(raw.substr(wordStart + word.size()));
@@ -578,7 +617,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
             Finding& f = add(FindingKind::LoopCount);
             f.value = count;
             f.limit = 1;
-            f.text = Cp932ToUtf8(after);
+            f.text = std::string(after);
         }
         return;
     }
@@ -598,7 +637,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
             word.size() >= 2 && Upper(word.back()) == 'H' &&
             std::all_of(word.begin(), word.end() - 1, [](char c) { return IsHexDigit(c); });
         Finding& f = add(hexWord ? FindingKind::HexLeadingLetter : FindingKind::IgnoredLine);
-        f.text = Cp932ToUtf8(hexWord ? word : code);
+        f.text = std::string(hexWord ? word : code);
         if (hexWord) {
             f.fix = Replaced(raw, span, "0" + std::string(code));
             f.hasFix = true;
@@ -611,7 +650,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         f.value = value;
         const char next = Upper(code[length]);
         f.limit = next == 'B' || next == 'H' ? next : 0;
-        f.text = Cp932ToUtf8(code);
+        f.text = std::string(code);
         // "0B1110" at the start of a step line is the zero of "0B": the binary it meant
         // is written with the suffix.
         const std::string_view digits = code.substr(2);
@@ -629,7 +668,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
             Finding& f = add(FindingKind::CircuitBeyondTitle);
             f.value = static_cast<std::int64_t>(beyond) << lampCount_;
             f.limit = lampCount_;
-            f.text = Cp932ToUtf8(code.substr(0, length));
+            f.text = std::string(code.substr(0, length));
         }
     }
 }
@@ -654,6 +693,44 @@ std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int sp
         group = PatternFindings{};
     }
     return groups;
+}
+
+void CheckPatternFileFindings(std::string bytes, int speed,
+                              const std::function<void(const PatternCheck* check,
+                                                       const PatternFindings& findings)>& onPattern)
+{
+    // The scanner walks the checked lines beside the checks, one group per title; the
+    // lines before the first title come with the first pattern. A text without a title
+    // has no lines the scanner is handed.
+    std::optional<FindingScanner> scanner;
+    PatternFindings group;
+    PlaybackState state;
+    CheckPatternFile(std::move(bytes), [&](const PatternCheck& check) {
+        if (check.lines == nullptr) {
+            scanner.reset();  // the lines are gone
+            onPattern(&check, PatternFindings{});
+            return;
+        }
+        if (!scanner) scanner.emplace(*check.lines);
+        bool found = false;
+        while (!found && scanner->Next(group)) {
+            found = group.titleLine == check.titleLine;
+            if (!found && !group.findings.empty()) onPattern(nullptr, group);
+        }
+        if (!found) {
+            group = PatternFindings{};
+            group.titleLine = check.titleLine;
+        }
+        if (check.fault == nullptr && check.stepCount > 0) {
+            const StepBytes* steps = check.steps;
+            if (steps == nullptr) {
+                CompilePattern(*check.lines, check.titleLine, state);
+                steps = &state.pattern;
+            }
+            AddFlashFinding(group, MeasureFlashes(*steps, check.lampCount, speed));
+        }
+        onPattern(&check, group);
+    });
 }
 
 }  // namespace blinkcheck

@@ -6,10 +6,12 @@
 // beside the steps, with the line it is about and, where one is plain, the line's fix.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "PatternCheck.h"
 #include "PatternCompiler.h"
 #include "Playback.h"
 
@@ -18,11 +20,11 @@ namespace blinkcheck {
 enum class FindingKind {
     IndentedTitle,       // a "*" line after blanks: it ends the pattern above and is not listed;
                          // Value the title line of that pattern (-1 none), Detail the lines
-                         // after it never played, Text the line (UTF-8)
+                         // after it never played, Text the line (CP932)
     FullWidth,           // full-width digits, letters, "＊", "＄", "；" or blanks where a step,
-                         // LOOP, END or title is expected; Text the line's code (UTF-8)
+                         // LOOP, END or title is expected; Text the line's code (CP932)
     SuffixMismatch,      // a number followed by text it does not read: Text the literal as
-                         // written (UTF-8), Value what it is read as, Limit the suffix ('B' or
+                         // written (CP932), Value what it is read as, Limit the suffix ('B' or
                          // 'H') whose digits do not fit, 0 for other text after the number;
                          // Detail 1 when it is a LOOP count
     HexLeadingLetter,    // an H literal that starts with a letter, passed over; Text it
@@ -33,10 +35,10 @@ enum class FindingKind {
     LoopWithoutEnd,      // a LOOP whose block runs to the pattern's end
     LoopCount,           // a LOOP count of 0 or less (Limit 1, Value the count: the block plays
                          // nothing) or one that cannot be read (Limit 0: the block plays once);
-                         // Text what follows LOOP (UTF-8)
+                         // Text what follows LOOP (CP932)
     ZeroCircuits,        // a title with 0 circuits: nothing lights, an export refuses it
     NineCircuits,        // a title with 9 circuits: circuit 9 never lights (a step has 8 bits)
-    IgnoredLine,         // any other line read as nothing; Text its code (UTF-8)
+    IgnoredLine,         // any other line read as nothing; Text its code (CP932)
     FlashRate,           // circuits turn on more than kMaxFlashesPerSecond times in a second:
                          // Value the highest count, Detail the speed, Limit the lowest speed
                          // setting at which it is kMaxFlashesPerSecond or fewer
@@ -52,7 +54,7 @@ struct Finding {
     std::int64_t value = 0;   // per kind (see FindingKind)
     std::int64_t limit = 0;   // per kind
     std::int64_t detail = 0;  // per kind
-    std::string text;         // per kind, UTF-8
+    std::string text;         // per kind, CP932 as the line has it
     std::string fix;          // the line's whole new text (CP932), when HasFix
     bool hasFix = false;
 };
@@ -125,5 +127,14 @@ private:
 // to steps at speed (compiled here, as CompilePattern from its title does). For the
 // window; a front end that compiles anyway pairs FindingScanner with its own results.
 std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed);
+
+// CheckPatternFile with each pattern's findings and flashing at speed beside its result, as
+// `blinkcheck-cli check` reports them: OnPattern gets each pattern's check with its group,
+// and a group of lines that has findings but no pattern (the lines before the first title)
+// with a null check, in text order. The zero byte's check comes last, with no findings.
+void CheckPatternFileFindings(
+    std::string bytes, int speed,
+    const std::function<void(const PatternCheck* check, const PatternFindings& findings)>&
+        onPattern);
 
 }  // namespace blinkcheck

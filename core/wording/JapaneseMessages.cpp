@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ShiftJis.h"
+
 namespace blinkcheck::ja {
 
 namespace {
@@ -660,7 +662,8 @@ std::string SecondsText(std::int64_t milliseconds)
 
 std::string FindingMessage(const Finding& f)
 {
-    const std::string quoted = "「" + f.text + "」";
+    const std::string text = Cp932ToUtf8(f.text);
+    const std::string quoted = "「" + text + "」";
     switch (f.kind) {
         case FindingKind::IndentedTitle:
             if (f.value < 0) {
@@ -671,9 +674,9 @@ std::string FindingMessage(const Finding& f)
             }
             return Fill(
                 "%1は行頭が「*」ではないため、タイトルになりません。%2 行目のパターンは"
-                "ここで終わり%3、この行はパターンの一覧に出ません。",
+                "ここで終わり、この行はパターンの一覧に出ません。%3",
                 {quoted, Num(f.value + 1),
-                 f.detail > 0 ? Fill("、後の %1 行は再生されません", {Num(f.detail)})
+                 f.detail > 0 ? Fill("後の %1 行は再生されません。", {Num(f.detail)})
                               : std::string()});
         case FindingKind::FullWidth:
             return Fill(
@@ -695,7 +698,7 @@ std::string FindingMessage(const Finding& f)
             return Fill("%1は数値 %2 と読まれ、その後ろは読まれません。", {quoted, Num(f.value)});
         case FindingKind::HexLeadingLetter:
             return Fill("%1は読まれません。H の付く 16 進数は数字で始めてください（0%2）。",
-                        {quoted, f.text});
+                        {quoted, text});
         case FindingKind::CircuitBeyondTitle:
             return Fill(
                 "%1は回路 %2 を点灯させますが、タイトルの回路数は %3 のため表示されません。",
