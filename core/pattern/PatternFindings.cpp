@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <optional>
 
 #include "AnimationRenderer.h"
@@ -45,20 +46,51 @@ bool StartsWithWord(std::string_view text, std::string_view word)
     return true;
 }
 
-// Where the code of a line stands: the text before ";" without the blanks around it.
+// Where the code of a line stands: the text before ";" without the blanks around it, and
+// whether it holds a byte of a double-byte character.
 struct CodeSpan {
     std::size_t start = 0;
     std::size_t length = 0;
+    bool wide = false;
 };
 
 CodeSpan CodeOf(std::string_view raw)
 {
-    std::string_view s = raw.substr(0, raw.find(';'));
-    std::size_t end = s.size();
-    while (end > 0 && IsBlank(s[end - 1])) --end;
-    std::size_t start = 0;
-    while (start < end && IsBlank(s[start])) ++start;
-    return {start, end - start};
+    // One plain loop: lines are short, and most are a step.
+    CodeSpan span;
+    std::size_t end = 0;
+    bool started = false;
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < raw.size() && raw[i] != ';'; ++i) {
+        const char c = raw[i];
+        high |= static_cast<unsigned char>(c);
+        if (IsBlank(c)) continue;
+        if (!started) span.start = i;
+        started = true;
+        end = i + 1;
+    }
+    span.length = started ? end - span.start : 0;
+    span.wide = (high & 0x80) != 0;
+    return span;
+}
+
+bool IsHex(char c)
+{
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// A step written "1110B": binary digits and a B suffix, read as the number reader reads
+// it (the value wraps at 32 bits), without its general search.
+bool ReadPlainBinary(std::string_view code, std::int32_t& value)
+{
+    if (code.size() < 2 || Upper(code.back()) != 'B') return false;
+    std::uint32_t acc = 0;
+    for (std::size_t i = 0; i + 1 < code.size(); ++i) {
+        if (code[i] != '0' && code[i] != '1') return false;
+        acc = acc * 2 + static_cast<std::uint32_t>(code[i] - '0');
+    }
+    value = static_cast<std::int32_t>(acc);
+    return true;
 }
 
 // The half-width form of the full-width CP932 character lead, trail, or '\0' when it has
@@ -156,7 +188,7 @@ std::size_t LiteralLength(std::string_view code, std::int32_t pos)
 {
     std::size_t run = 0;
     if (IsDigit(code[0])) {
-        while (run < code.size() && IsHexDigit(code[run])) ++run;
+        while (run < code.size() && IsHex(code[run])) ++run;
         if (run < code.size() && Upper(code[run]) == 'H') return run + 1;
     }
     run = 0;
@@ -412,13 +444,13 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
             window = fewer;
             if (MostInWindow(turnOn, window) <= kMaxFlashesPerSecond) break;
         }
-        f.calmSpeed = kSpeedMax;
-        for (int s = speed; s <= kSpeedMax; ++s) {
-            if (StepInterval(s) / kFrameMilliseconds + 1 >= frames) {
-                f.calmSpeed = s;
-                break;
-            }
-        }
+        // The step interval, speed * speed div 1000 + 10, must reach (frames - 1) frames.
+        const std::int64_t interval = (frames - 1) * kFrameMilliseconds;
+        auto calm = static_cast<std::int64_t>(
+            std::sqrt(static_cast<double>(std::max<std::int64_t>(0, interval - 10) * 1000)));
+        while (calm > 0 && StepInterval(static_cast<int>(calm - 1)) >= interval) --calm;
+        while (calm < kSpeedMax && StepInterval(static_cast<int>(calm)) < interval) ++calm;
+        f.calmSpeed = static_cast<int>(std::max<std::int64_t>(calm, speed));
     }
     return f;
 }
@@ -522,7 +554,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         return f;
     };
     const auto fullWidth = [&]() {
-        if (!HasHalfWidthForm(code)) return false;
+        if (!span.wide || !HasHalfWidthForm(code)) return false;
         std::string half = ToHalfWidth(code);
         if (!IsReadable(half)) return false;
         Finding& f = add(FindingKind::FullWidth);
@@ -550,7 +582,8 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         if (out.titleLine >= 0) ++deadLines_;
         if (code[0] == '*') {
             indentedTitle(-1);
-        } else if (HasHalfWidthForm(code) && ToHalfWidth(code).find('*') != std::string::npos) {
+        } else if (span.wide && HasHalfWidthForm(code) &&
+                   ToHalfWidth(code).find('*') != std::string::npos) {
             fullWidth();
         }
         return;
@@ -626,16 +659,22 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
     std::int32_t value = 0;
     std::int32_t pos = 1;
     bool read = false;
-    try {
-        read = ReadNumber(code, pos, value);
-    } catch (const ConvertError&) {
-        return;  // the compiler refuses the pattern with this line
+    bool plain = false;
+    if (ReadPlainBinary(code, value)) {
+        read = true;
+        plain = true;
+    } else {
+        try {
+            read = ReadNumber(code, pos, value);
+        } catch (const ConvertError&) {
+            return;  // the compiler refuses the pattern with this line
+        }
     }
     if (!read) {
         const std::string_view word = FirstWord(code);
         const bool hexWord =
             word.size() >= 2 && Upper(word.back()) == 'H' &&
-            std::all_of(word.begin(), word.end() - 1, [](char c) { return IsHexDigit(c); });
+            std::all_of(word.begin(), word.end() - 1, [](char c) { return IsHex(c); });
         Finding& f = add(hexWord ? FindingKind::HexLeadingLetter : FindingKind::IgnoredLine);
         f.text = std::string(hexWord ? word : code);
         if (hexWord) {
@@ -644,7 +683,8 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         }
         return;
     }
-    const std::size_t length = std::min(LiteralLength(code, pos), code.size());
+    const std::size_t length =
+        plain ? code.size() : std::min(LiteralLength(code, pos), code.size());
     if (length < code.size()) {
         Finding& f = add(FindingKind::SuffixMismatch);
         f.value = value;
@@ -695,42 +735,80 @@ std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int sp
     return groups;
 }
 
-void CheckPatternFileFindings(std::string bytes, int speed,
-                              const std::function<void(const PatternCheck* check,
-                                                       const PatternFindings& findings)>& onPattern)
-{
-    // The scanner walks the checked lines beside the checks, one group per title; the
-    // lines before the first title come with the first pattern. A text without a title
-    // has no lines the scanner is handed.
-    std::optional<FindingScanner> scanner;
-    PatternFindings group;
-    PlaybackState state;
-    CheckPatternFile(std::move(bytes), [&](const PatternCheck& check) {
+namespace {
+
+// Hands each check out with its lines' findings: the scanner walks the checked lines beside
+// the checks, one group per title, and the lines before the first title come with the first
+// pattern.
+class FindingPairer {
+public:
+    using OnPattern =
+        std::function<void(const PatternCheck* check, const PatternFindings& findings)>;
+    FindingPairer(int speed, const OnPattern& onPattern) : speed_(speed), onPattern_(onPattern) {}
+
+    void Hand(const PatternCheck& check)
+    {
         if (check.lines == nullptr) {
-            scanner.reset();  // the lines are gone
-            onPattern(&check, PatternFindings{});
+            scanner_.reset();  // the zero byte's check: the lines are gone
+            onPattern_(&check, PatternFindings{});
             return;
         }
-        if (!scanner) scanner.emplace(*check.lines);
+        if (!scanner_) scanner_.emplace(*check.lines);
         bool found = false;
-        while (!found && scanner->Next(group)) {
-            found = group.titleLine == check.titleLine;
-            if (!found && !group.findings.empty()) onPattern(nullptr, group);
+        while (!found && scanner_->Next(group_)) {
+            found = group_.titleLine == check.titleLine;
+            if (!found && !group_.findings.empty()) onPattern_(nullptr, group_);
         }
         if (!found) {
-            group = PatternFindings{};
-            group.titleLine = check.titleLine;
+            group_ = PatternFindings{};
+            group_.titleLine = check.titleLine;
         }
         if (check.fault == nullptr && check.stepCount > 0) {
             const StepBytes* steps = check.steps;
             if (steps == nullptr) {
-                CompilePattern(*check.lines, check.titleLine, state);
-                steps = &state.pattern;
+                CompilePattern(*check.lines, check.titleLine, state_);
+                steps = &state_.pattern;
             }
-            AddFlashFinding(group, MeasureFlashes(*steps, check.lampCount, speed));
+            AddFlashFinding(group_, MeasureFlashes(*steps, check.lampCount, speed_));
         }
-        onPattern(&check, group);
-    });
+        onPattern_(&check, group_);
+    }
+
+    // The groups left after the last check (all of a text without a title).
+    void Finish(const LineSource& lines)
+    {
+        if (!scanner_) scanner_.emplace(lines);
+        while (scanner_->Next(group_)) {
+            if (!group_.findings.empty()) onPattern_(nullptr, group_);
+        }
+    }
+
+private:
+    int speed_;
+    const OnPattern& onPattern_;
+    std::optional<FindingScanner> scanner_;
+    PatternFindings group_;
+    PlaybackState state_;
+};
+
+}  // namespace
+
+void CheckPatternFileFindings(std::string bytes, int speed,
+                              const std::function<void(const PatternCheck* check,
+                                                       const PatternFindings& findings)>& onPattern)
+{
+    // A text without a title hands no lines out: nothing is listed or played there.
+    FindingPairer pairer(speed, onPattern);
+    CheckPatternFile(std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); });
+}
+
+void CheckLinesFindings(const LineSource& lines, int speed,
+                        const std::function<void(const PatternCheck* check,
+                                                 const PatternFindings& findings)>& onPattern)
+{
+    FindingPairer pairer(speed, onPattern);
+    CheckPatterns(lines, [&](const PatternCheck& check) { pairer.Hand(check); });
+    pairer.Finish(lines);
 }
 
 }  // namespace blinkcheck

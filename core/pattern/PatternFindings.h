@@ -137,4 +137,10 @@ void CheckPatternFileFindings(
     const std::function<void(const PatternCheck* check, const PatternFindings& findings)>&
         onPattern);
 
+// The same for lines already split (the window's editor rows), with CheckPatterns; the lines
+// before the first title come with the first pattern, or last when there is none.
+void CheckLinesFindings(const LineSource& lines, int speed,
+                        const std::function<void(const PatternCheck* check,
+                                                 const PatternFindings& findings)>& onPattern);
+
 }  // namespace blinkcheck

@@ -765,9 +765,10 @@ std::string FixButton()
 {
     return "修正";
 }
-std::string NoFindingsNote()
+std::string WarningCountNote(std::int64_t warnings)
 {
-    return "エラーも警告もありません。";
+    if (warnings == 0) return "警告はありません。";
+    return Fill("警告が %1 件あります。", {NumberText(warnings)});
 }
 
 std::string ChartCircuitAxis()

@@ -75,7 +75,8 @@ std::string CheckCommand();
 std::string ErrorLabel();
 std::string WarningLabel();
 std::string FixButton();
-std::string NoFindingsNote();
+// How many warnings a check found, to follow CheckSummary: "警告が 3 件あります。".
+std::string WarningCountNote(std::int64_t warnings);
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
