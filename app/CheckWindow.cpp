@@ -28,7 +28,10 @@ namespace {
 // How long the text must rest before the list follows it.
 constexpr int kRefreshDelayMs = 300;
 
-enum Column { kPlaceColumn, kKindColumn, kMessageColumn };
+// The columns of an entry.
+constexpr int kPlaceColumn = 0;
+constexpr int kKindColumn = 1;
+constexpr int kMessageColumn = 2;
 
 // The first line of a message: what is wrong, without the quoted line and the remedy.
 QString FirstLine(const std::string& text)
