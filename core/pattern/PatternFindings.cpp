@@ -56,22 +56,21 @@ struct CodeSpan {
 
 CodeSpan CodeOf(std::string_view raw)
 {
-    // One plain loop: lines are short, and most are a step.
-    CodeSpan span;
-    std::size_t end = 0;
-    bool started = false;
+    // One plain pass: lines are short, and most are a step. ';' (0x3B) is never the second
+    // byte of a CP932 character, so a byte search is exact.
+    const char* const begin = raw.data();
+    const char* const end = begin + raw.size();
+    const char* p = begin;
+    while (p < end && IsBlank(*p) && *p != ';') ++p;
+    const char* const start = p;
+    const char* last = p;
     unsigned char high = 0;
-    for (std::size_t i = 0; i < raw.size() && raw[i] != ';'; ++i) {
-        const char c = raw[i];
-        high |= static_cast<unsigned char>(c);
-        if (IsBlank(c)) continue;
-        if (!started) span.start = i;
-        started = true;
-        end = i + 1;
+    for (; p < end && *p != ';'; ++p) {
+        high |= static_cast<unsigned char>(*p);
+        if (!IsBlank(*p)) last = p + 1;
     }
-    span.length = started ? end - span.start : 0;
-    span.wide = (high & 0x80) != 0;
-    return span;
+    return {static_cast<std::size_t>(start - begin), static_cast<std::size_t>(last - start),
+            (high & 0x80) != 0};
 }
 
 bool IsHex(char c)
@@ -262,32 +261,33 @@ constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
     return table;
 }();
 
-// The most turn-ons of one circuit in the windows of window + 1 steps of the looping
-// turnOn, counted for all eight circuits at once, a byte each (a count never reaches 128).
-int MostInWindow(const StepBytes& turnOn, std::int64_t window)
+// The most turn-ons of one circuit in the windows of window + 1 steps of a looping cycle of
+// n steps, counted for all eight circuits at once, a byte each (a count never reaches 128).
+// laidOut holds the cycle's turn-ons and, after them, its first window steps again.
+int MostInWindow(const std::uint8_t* laidOut, std::size_t n, std::size_t window)
 {
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const std::size_t n = turnOn.size();
+    const std::size_t width = window + 1;
+    const std::size_t size = n + window;
     std::uint64_t counts = 0;
     std::uint64_t most = 0;
-    // Windows [i - window, i]; i runs on past the end until every window that starts in the
-    // first cycle has been seen (the ones before are windows of an earlier cycle, counted in
-    // part, never more than in whole).
-    const auto end = static_cast<std::int64_t>(n) + window;
-    std::size_t at = 0;
-    std::size_t left = 0;
-    for (std::int64_t i = 0; i < end; ++i) {
-        counts += kSpreadBits[turnOn[at]];
-        if (++at == n) at = 0;
-        if (i > window) {
-            counts -= kSpreadBits[turnOn[left]];
-            if (++left == n) left = 0;
-        }
-        // Bytewise maximum: the high bit of each byte of (counts | high) - most says
-        // counts >= most there.
+    // Bytewise maximum: the high bit of each byte of (counts | high) - most says counts >=
+    // most there.
+    const auto keepMost = [&] {
         const std::uint64_t notLess = ((counts | kHigh) - most) & kHigh;
         const std::uint64_t take = (notLess >> 7) * 0xFF;
         most = (counts & take) | (most & ~take);
+    };
+    // The windows [i - window, i] that start before the first step are windows of an earlier
+    // cycle counted in part, never more than in whole.
+    const std::size_t first = std::min(width, size);
+    for (std::size_t i = 0; i < first; ++i) {
+        counts += kSpreadBits[laidOut[i]];
+        keepMost();
+    }
+    for (std::size_t i = first; i < size; ++i) {
+        counts += kSpreadBits[laidOut[i]] - kSpreadBits[laidOut[i - width]];
+        keepMost();
     }
     int best = 0;
     for (int c = 0; c < 8; ++c) best = std::max(best, static_cast<int>((most >> (8 * c)) & 0xFF));
@@ -418,31 +418,38 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     f.cycleMilliseconds = TimeCycle(steps.size(), speed).milliseconds;
     const auto mask = static_cast<std::uint8_t>(
         lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
-    // The circuits turning on at each step of the looping sequence, in memory kept from
-    // one call to the next.
-    thread_local StepBytes turnOn;
+    // The circuits turning on at each step of the looping sequence, and the first window's
+    // steps once more after them, in memory kept from one call to the next.
+    const std::int64_t window = StepsInSecond(StepMilliseconds(speed));
     const std::size_t n = steps.size();
-    turnOn.resize(n);
+    thread_local StepBytes turnOn;
+    turnOn.resize(n + static_cast<std::size_t>(window));
     std::uint8_t before = steps[n - 1];
-    bool any = false;
+    std::uint8_t any = 0;
     for (std::size_t i = 0; i < n; ++i) {
         turnOn[i] = static_cast<std::uint8_t>(steps[i] & ~before & mask);
-        any = any || turnOn[i] != 0;
+        any |= turnOn[i];
         before = steps[i];
     }
-    if (!any) return f;
-    f.flashesPerSecond = MostInWindow(turnOn, StepsInSecond(StepMilliseconds(speed)));
+    if (any == 0) return f;
+    for (std::size_t i = n, from = 0; i < turnOn.size(); ++i) {
+        turnOn[i] = turnOn[from];
+        if (++from == n) from = 0;
+    }
+    f.flashesPerSecond = MostInWindow(turnOn.data(), n, static_cast<std::size_t>(window));
     if (f.flashesPerSecond > kMaxFlashesPerSecond) {
         // Slower speeds hold fewer steps in a second: the first number of frames a step
         // at which few enough turn-ons fit, and the first speed that gives it.
         std::int64_t frames = TimeCycle(1, speed).framesPerStep;
-        std::int64_t window = StepsInSecond(StepMilliseconds(speed));
-        while (window > 0) {
+        for (std::int64_t shorter = window; shorter > 0;) {
             ++frames;
             const std::int64_t fewer = StepsInSecond(frames * kFrameMilliseconds);
-            if (fewer == window) continue;
-            window = fewer;
-            if (MostInWindow(turnOn, window) <= kMaxFlashesPerSecond) break;
+            if (fewer == shorter) continue;
+            shorter = fewer;
+            if (MostInWindow(turnOn.data(), n, static_cast<std::size_t>(shorter)) <=
+                kMaxFlashesPerSecond) {
+                break;
+            }
         }
         // The step interval, speed * speed div 1000 + 10, must reach (frames - 1) frames.
         const std::int64_t interval = (frames - 1) * kFrameMilliseconds;
@@ -542,11 +549,32 @@ void FindingScanner::EndGroup(PatternFindings& out)
     }
 }
 
+void FindingScanner::CheckCircuits(std::string_view literal, std::int32_t value, int index,
+                                   PatternFindings& out) const
+{
+    if (lampCount_ < 1 || lampCount_ >= 8) return;
+    const auto lit = static_cast<std::uint8_t>(value);
+    const auto beyond = static_cast<std::uint8_t>(lit >> static_cast<unsigned>(lampCount_));
+    if (beyond == 0) return;
+    Finding& f = out.findings.emplace_back();
+    f.kind = FindingKind::CircuitBeyondTitle;
+    f.line = index;
+    f.value = static_cast<std::int64_t>(beyond) << lampCount_;
+    f.limit = lampCount_;
+    f.text = std::string(literal);
+}
+
 void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindings& out)
 {
     const CodeSpan span = CodeOf(raw);
     if (span.length == 0) return;  // a blank line or a comment
     const std::string_view code = raw.substr(span.start, span.length);
+    std::int32_t value = 0;
+    if (played_ && ReadPlainBinary(code, value)) {
+        // The common step, "1110B": only its circuits can be amiss.
+        CheckCircuits(code, value, index, out);
+        return;
+    }
     const auto add = [&](FindingKind kind) -> Finding& {
         Finding& f = out.findings.emplace_back();
         f.kind = kind;
@@ -656,19 +684,12 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
     }
 
     // A step line.
-    std::int32_t value = 0;
     std::int32_t pos = 1;
     bool read = false;
-    bool plain = false;
-    if (ReadPlainBinary(code, value)) {
-        read = true;
-        plain = true;
-    } else {
-        try {
-            read = ReadNumber(code, pos, value);
-        } catch (const ConvertError&) {
-            return;  // the compiler refuses the pattern with this line
-        }
+    try {
+        read = ReadNumber(code, pos, value);
+    } catch (const ConvertError&) {
+        return;  // the compiler refuses the pattern with this line
     }
     if (!read) {
         const std::string_view word = FirstWord(code);
@@ -683,8 +704,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
         }
         return;
     }
-    const std::size_t length =
-        plain ? code.size() : std::min(LiteralLength(code, pos), code.size());
+    const std::size_t length = std::min(LiteralLength(code, pos), code.size());
     if (length < code.size()) {
         Finding& f = add(FindingKind::SuffixMismatch);
         f.value = value;
@@ -701,16 +721,7 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
             f.hasFix = true;
         }
     }
-    if (lampCount_ >= 1 && lampCount_ < 8) {
-        const auto lit = static_cast<std::uint8_t>(value);
-        const auto beyond = static_cast<std::uint8_t>(lit >> static_cast<unsigned>(lampCount_));
-        if (beyond != 0) {
-            Finding& f = add(FindingKind::CircuitBeyondTitle);
-            f.value = static_cast<std::int64_t>(beyond) << lampCount_;
-            f.limit = lampCount_;
-            f.text = std::string(code.substr(0, length));
-        }
-    }
+    CheckCircuits(code.substr(0, length), value, index, out);
 }
 
 std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed)

@@ -110,6 +110,9 @@ public:
 private:
     void ScanBodyLine(std::string_view raw, int index, PatternFindings& out);
     void EndGroup(PatternFindings& out);
+    // A step's circuits beyond the title's count; Literal is the step as written.
+    void CheckCircuits(std::string_view literal, std::int32_t value, int index,
+                       PatternFindings& out) const;
 
     const LineSource& lines_;
     int next_ = 0;
