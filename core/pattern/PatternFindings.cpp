@@ -78,15 +78,23 @@ bool IsHex(char c)
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// A step written "1110B": binary digits and a B suffix, read as the number reader reads
-// it (the value wraps at 32 bits), without its general search.
-bool ReadPlainBinary(std::string_view code, std::int32_t& value)
+// A line that holds a step written "1110B" (blanks around it, a comment after it allowed),
+// read in one pass; Code is the step as written. False for any other line.
+bool ReadBinaryStep(std::string_view raw, std::string_view& code, std::int32_t& value)
 {
-    if (code.size() < 2 || Upper(code.back()) != 'B') return false;
+    std::size_t i = 0;
+    const std::size_t size = raw.size();
+    while (i < size && IsBlank(raw[i])) ++i;
+    const std::size_t start = i;
     std::uint32_t acc = 0;
-    for (std::size_t i = 0; i + 1 < code.size(); ++i) {
-        if (code[i] != '0' && code[i] != '1') return false;
-        acc = acc * 2 + static_cast<std::uint32_t>(code[i] - '0');
+    while (i < size && (raw[i] == '0' || raw[i] == '1')) {
+        acc = acc * 2 + static_cast<std::uint32_t>(raw[i] - '0');
+        ++i;
+    }
+    if (i == start || i == size || Upper(raw[i]) != 'B') return false;
+    code = raw.substr(start, i + 1 - start);
+    for (++i; i < size && raw[i] != ';'; ++i) {
+        if (!IsBlank(raw[i])) return false;
     }
     value = static_cast<std::int32_t>(acc);
     return true;
@@ -269,14 +277,17 @@ int MostInWindow(const std::uint8_t* laidOut, std::size_t n, std::size_t window)
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     const std::size_t width = window + 1;
     const std::size_t size = n + window;
+    // A byte of counts reaches best + 1 when its high bit shows in (counts | high) - next,
+    // next holding best + 1 in every byte; a count grows by one at most a step.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     std::uint64_t counts = 0;
-    std::uint64_t most = 0;
-    // Bytewise maximum: the high bit of each byte of (counts | high) - most says counts >=
-    // most there.
+    std::uint64_t next = kOnes;
+    int best = 0;
     const auto keepMost = [&] {
-        const std::uint64_t notLess = ((counts | kHigh) - most) & kHigh;
-        const std::uint64_t take = (notLess >> 7) * 0xFF;
-        most = (counts & take) | (most & ~take);
+        if ((((counts | kHigh) - next) & kHigh) != 0) {
+            ++best;
+            next += kOnes;
+        }
     };
     // The windows [i - window, i] that start before the first step are windows of an earlier
     // cycle counted in part, never more than in whole.
@@ -289,8 +300,6 @@ int MostInWindow(const std::uint8_t* laidOut, std::size_t n, std::size_t window)
         counts += kSpreadBits[laidOut[i]] - kSpreadBits[laidOut[i - width]];
         keepMost();
     }
-    int best = 0;
-    for (int c = 0; c < 8; ++c) best = std::max(best, static_cast<int>((most >> (8 * c)) & 0xFF));
     return best;
 }
 
@@ -566,15 +575,22 @@ void FindingScanner::CheckCircuits(std::string_view literal, std::int32_t value,
 
 void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindings& out)
 {
-    const CodeSpan span = CodeOf(raw);
-    if (span.length == 0) return;  // a blank line or a comment
-    const std::string_view code = raw.substr(span.start, span.length);
+    std::string_view code;
     std::int32_t value = 0;
-    if (played_ && ReadPlainBinary(code, value)) {
+    if (played_ && ReadBinaryStep(raw, code, value)) {
         // The common step, "1110B": only its circuits can be amiss.
         CheckCircuits(code, value, index, out);
         return;
     }
+    ScanOtherLine(raw, index, out);
+}
+
+void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindings& out)
+{
+    const CodeSpan span = CodeOf(raw);
+    if (span.length == 0) return;  // a blank line or a comment
+    const std::string_view code = raw.substr(span.start, span.length);
+    std::int32_t value = 0;
     const auto add = [&](FindingKind kind) -> Finding& {
         Finding& f = out.findings.emplace_back();
         f.kind = kind;
