@@ -201,6 +201,36 @@ TEST(PatternFindingsTest, CircuitsBeyondTheTitleAreNamedFromOne)
         << EnglishFindingMessage(found[0]);
 }
 
+TEST(PatternFindingsTest, ChecksComeWithTheirOwnPatternsFindingsAndFlashing)
+{
+    const VectorLines lines({" *3x", "*1a", "1B", "0B", "*X bad", "1B", "hello", "*2c", "11B"});
+    std::vector<std::pair<int, std::vector<int>>> handed;  // title line (-1 none), finding lines
+    CheckLinesFindings(lines, 0, [&](const PatternCheck* c, const PatternFindings& f) {
+        std::vector<int> found;
+        for (const Finding& finding : f.findings) found.push_back(finding.line);
+        handed.emplace_back(c != nullptr ? c->titleLine : -1, found);
+        if (c != nullptr && c->titleLine == 1) {
+            EXPECT_EQ(f.flash.flashesPerSecond, 23) << "measured at the speed given";
+        }
+        if (c != nullptr && c->fault != nullptr) {
+            EXPECT_FALSE(f.flash.known);
+        }
+    });
+    const std::vector<std::pair<int, std::vector<int>>> expected = {
+        {-1, {0}}, {1, {1}}, {4, {6}}, {7, {}}};
+    EXPECT_EQ(handed, expected);
+
+    // Without a title the lines are still looked at, as the window lists them.
+    handed.clear();
+    CheckLinesFindings(VectorLines({"  *4 a", "1B"}), kSpeedDefault,
+                       [&](const PatternCheck* c, const PatternFindings& f) {
+                           handed.emplace_back(c != nullptr ? c->titleLine : -1,
+                                               std::vector<int>(f.findings.size()));
+                       });
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed[0].first, -1);
+}
+
 struct FlashCase {
     const char* name;
     StepBytes steps;
