@@ -212,12 +212,6 @@ std::string_view FirstWord(std::string_view text)
     return text.substr(0, end);
 }
 
-// Frames' worth of milliseconds per step at speed.
-std::int64_t StepMilliseconds(int speed)
-{
-    return TimeCycle(1, speed).milliseconds;
-}
-
 // The most index steps apart two turn-ons can be and still fall in one second.
 std::int64_t StepsInSecond(std::int64_t stepMilliseconds)
 {
@@ -424,21 +418,23 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     f.calmSpeed = speed;
     if (steps.empty() || lampCount <= 0) return f;
     f.known = true;
-    f.cycleMilliseconds = TimeCycle(steps.size(), speed).milliseconds;
+    const CycleTiming timing = TimeCycle(steps.size(), speed);
+    f.cycleMilliseconds = timing.milliseconds;
     const auto mask = static_cast<std::uint8_t>(
         lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
     // The circuits turning on at each step of the looping sequence, and the first window's
     // steps once more after them, in memory kept from one call to the next.
-    const std::int64_t window = StepsInSecond(StepMilliseconds(speed));
+    const std::int64_t window = StepsInSecond(timing.framesPerStep * kFrameMilliseconds);
     const std::size_t n = steps.size();
     thread_local StepBytes turnOn;
     turnOn.resize(n + static_cast<std::size_t>(window));
-    std::uint8_t before = steps[n - 1];
-    std::uint8_t any = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        turnOn[i] = static_cast<std::uint8_t>(steps[i] & ~before & mask);
-        any |= turnOn[i];
-        before = steps[i];
+    std::uint8_t* const on = turnOn.data();
+    const std::uint8_t* const step = steps.data();
+    on[0] = static_cast<std::uint8_t>(step[0] & ~step[n - 1] & mask);
+    std::uint8_t any = on[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        on[i] = static_cast<std::uint8_t>(step[i] & ~step[i - 1] & mask);
+        any |= on[i];
     }
     if (any == 0) return f;
     for (std::size_t i = n, from = 0; i < turnOn.size(); ++i) {
@@ -449,7 +445,7 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     if (f.flashesPerSecond > kMaxFlashesPerSecond) {
         // Slower speeds hold fewer steps in a second: the first number of frames a step
         // at which few enough turn-ons fit, and the first speed that gives it.
-        std::int64_t frames = TimeCycle(1, speed).framesPerStep;
+        std::int64_t frames = timing.framesPerStep;
         for (std::int64_t shorter = window; shorter > 0;) {
             ++frames;
             const std::int64_t fewer = StepsInSecond(frames * kFrameMilliseconds);
@@ -579,7 +575,9 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
     std::int32_t value = 0;
     if (played_ && ReadBinaryStep(raw, code, value)) {
         // The common step, "1110B": only its circuits can be amiss.
-        CheckCircuits(code, value, index, out);
+        if (lampCount_ >= 1 && lampCount_ < 8 && ((value & 0xFF) >> lampCount_) != 0) {
+            CheckCircuits(code, value, index, out);
+        }
         return;
     }
     ScanOtherLine(raw, index, out);
