@@ -25,8 +25,11 @@ namespace blinkcheck {
 
 namespace {
 
-// How long the text must rest before the list follows it.
+// How long the text must rest before the list follows it; longer for a text so large that
+// checking it takes a while, so typing in it stays smooth.
 constexpr int kRefreshDelayMs = 300;
+constexpr int kLargeTextRefreshDelayMs = 3000;
+constexpr int kLargeTextRows = 20000;
 
 // The columns of an entry.
 constexpr int kPlaceColumn = 0;
@@ -75,12 +78,14 @@ CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWid
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
-    refreshTimer_->setInterval(kRefreshDelayMs);
     connect(refreshTimer_, &QTimer::timeout, this, [this] {
         if (isVisible()) Refresh();
     });
-    connect(editor_.document(), &QTextDocument::contentsChanged, refreshTimer_,
-            qOverload<>(&QTimer::start));
+    connect(editor_.document(), &QTextDocument::contentsChanged, this, [this] {
+        refreshTimer_->start(editor_.document()->blockCount() > kLargeTextRows
+                                 ? kLargeTextRefreshDelayMs
+                                 : kRefreshDelayMs);
+    });
     connect(entryList, &QTreeWidget::itemActivated, this, &CheckWindow::OnEntryActivated);
     connect(entryList, &QTreeWidget::itemClicked, this, &CheckWindow::OnEntryActivated);
     connect(entryList, &QTreeWidget::currentItemChanged, this, &CheckWindow::OnCurrentChanged);

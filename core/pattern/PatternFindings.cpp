@@ -358,7 +358,8 @@ std::string EnglishFindingMessage(const Finding& f)
             return "LOOP has no END: its block runs to the end of the pattern";
         case FindingKind::LoopCount:
             if (f.limit == 1) {
-                return "LOOP " + std::to_string(f.value) + " plays its block no times";
+                return "\"LOOP" + text + "\" repeats its block " + std::to_string(f.value) +
+                       " times: the block is never played";
             }
             return "the LOOP count " + quoted +
                    " cannot be read, so the block is played once "

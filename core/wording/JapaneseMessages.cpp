@@ -712,8 +712,9 @@ std::string FindingMessage(const Finding& f)
             return "対応する END のない LOOP です。パターンの終わりまでが繰り返されます。";
         case FindingKind::LoopCount:
             if (f.limit == 1) {
-                return Fill("LOOP %1 のため、この中のステップは一度も再生されません。",
-                            {Num(f.value)});
+                return Fill(
+                    "「LOOP%1」の回数は %2 のため、この中のステップは一度も再生されません。",
+                    {text, Num(f.value)});
             }
             return Fill(
                 "LOOP の回数%1を読めないため、1 回だけ再生されます。LOOP と回数の間には"
