@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <string>
 #include <utility>
 
+#include "CheckWindow.h"
 #include "DefaultPattern.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
@@ -222,6 +224,14 @@ void MainWindow::CreateComponents()
         }
     });
 
+    // F7 checks every pattern, from either tab and from the check window itself.
+    auto* check = new QAction(this);
+    check->setShortcut(QKeySequence(Qt::Key_F7));
+    check->setShortcutContext(Qt::WindowShortcut);
+    addAction(check);
+    connect(check, &QAction::triggered, this, &MainWindow::OnCheckRequested);
+    connect(patternEditor, &PatternEditor::CheckRequested, this, &MainWindow::OnCheckRequested);
+
     resize(sizeHint());
     move(45, 159);
     AnchorControls();
@@ -314,6 +324,30 @@ void MainWindow::CreateSettingsPage()
     QWidget::setTabOrder(patternEditor, saveButton);
     QWidget::setTabOrder(saveButton, loadButton);
     editorPage->installEventFilter(this);
+}
+
+void MainWindow::OnCheckRequested()
+{
+    Guarded(this, [this] {
+        if (checkWindow == nullptr) {
+            checkWindow = new CheckWindow(
+                *patternEditor, [this] { return speedSlider->value(); }, this);
+            connect(checkWindow, &CheckWindow::RowChosen, this, &MainWindow::OnCheckEntryChosen);
+        }
+        checkWindow->Refresh();
+        checkWindow->show();
+        checkWindow->raise();
+        checkWindow->activateWindow();
+    });
+}
+
+void MainWindow::OnCheckEntryChosen(int row)
+{
+    Guarded(this, [this, row] {
+        // A switch as the user makes it: the settings tab's compile runs as on a click.
+        if (tabs->currentWidget() != editorPage) tabs->setCurrentWidget(editorPage);
+        patternEditor->GoToRow(row);
+    });
 }
 
 void MainWindow::LoadLampPictures()

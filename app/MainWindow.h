@@ -26,6 +26,7 @@ class QTabWidget;
 
 namespace blinkcheck {
 
+class CheckWindow;
 class PictureBlender;
 class PatternSelector;
 class PatternEditor;
@@ -69,6 +70,12 @@ public:
     void OnLoadClicked();
     // The lamp row's context menu (save the animation, timing chart) at `pos` in lampView.
     void OnLampRowMenu(const QPoint& pos);
+    // F7 or the editor's context menu: opens the check window (made on first use) with
+    // every pattern checked afresh.
+    void OnCheckRequested();
+    // An entry of the check window: the settings tab in front, the cursor on display row
+    // `row`.
+    void OnCheckEntryChosen(int row);
 
     // What the lamp row's exports work on: the pattern that compiled last, which is the one
     // playing. Throws the failed compile's error when none has compiled since the start.
@@ -98,6 +105,7 @@ public:
     QPushButton* loadButton = nullptr;
     SaveDialog saveDialog;
     QProgressBar* loadProgress = nullptr;
+    CheckWindow* checkWindow = nullptr;  // made on first use
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,11 @@
 #include "PatternEditor.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QRawFont>
 #include <QScrollBar>
@@ -11,10 +14,12 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "Messages.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
@@ -644,6 +649,56 @@ void PatternEditor::MarkLine(int paragraph, int segment)
     setTextCursor(cursor);
     // In the middle of the view, so the lines around it show too.
     if (isVisible()) centerCursor();
+}
+
+bool PatternEditor::RowRange(int row, int& start, int& end)
+{
+    const RowPlace place = RowPlaceOf(row);
+    if (place.paragraph < 0) return false;
+    const QTextBlock block = document()->findBlockByNumber(place.paragraph);
+    if (!block.isValid()) return false;
+    const std::vector<int> starts = ParagraphRowStarts(place.paragraph);
+    const auto segment = static_cast<std::size_t>(place.segment);
+    if (segment >= starts.size()) return false;
+    start = block.position() + starts[segment];
+    end = segment + 1 < starts.size() ? block.position() + starts[segment + 1]
+                                      : block.position() + block.length() - 1;
+    return true;
+}
+
+void PatternEditor::GoToRow(int row)
+{
+    int start = 0;
+    int end = 0;
+    if (!RowRange(row, start, end)) return;
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    setTextCursor(cursor);
+    if (isVisible()) centerCursor();
+}
+
+bool PatternEditor::ReplaceRow(int row, const QString& text)
+{
+    int start = 0;
+    int end = 0;
+    if (isReadOnly() || !RowRange(row, start, end)) return false;
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(text);  // one step of the undo stack
+    cursor.setPosition(start);
+    setTextCursor(cursor);
+    return true;
+}
+
+void PatternEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    menu->addSeparator();
+    QAction* check = menu->addAction(Words(ja::CheckCommand()));
+    check->setShortcut(QKeySequence(Qt::Key_F7));
+    connect(check, &QAction::triggered, this, &PatternEditor::CheckRequested);
+    menu->exec(event->globalPos());
 }
 
 void PatternEditor::ClearMark()

@@ -85,14 +85,29 @@ public:
     // The marked paragraph, -1 when none.
     int MarkedLine() const { return markedLine_; }
 
+    // Puts the cursor at the start of display row `row` and brings it into view; nothing
+    // for a row out of range.
+    void GoToRow(int row);
+    // Replaces the text of display row `row` by `text`, as one edit the user can undo;
+    // false for a row out of range.
+    bool ReplaceRow(int row, const QString& text);
+
+signals:
+    // The user asked for the check of every pattern (the context menu's チェック).
+    void CheckRequested();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Where display row `row` starts in the document and where it ends; false when out of
+    // range.
+    bool RowRange(int row, int& start, int& end);
     // What the row breaks were computed at; the index is rebuilt when any of it changes.
     struct LayoutBasis {
         bool valid = false;

@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <string>
 
 #include "../tests/default_text.h"
+#include "LampTick.h"
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
+#include "PatternFindings.h"
 
 namespace blinkcheck {
 namespace {
@@ -97,6 +100,62 @@ void BM_IconvMillionLines(benchmark::State& state)
                             static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_IconvMillionLines)->Unit(benchmark::kMillisecond);
+
+// A million lines as above, each copy of the default text followed by two patterns that
+// hold a finding of each kind on a line: suffixes, full-width digits, an H literal with a
+// leading letter, LOOP counts, circuits beyond the title, an END without LOOP, flashing.
+const std::string& MillionLineFileWithFindings()
+{
+    static const std::string kBytes = [] {
+        std::string block;
+        for (const char* line : testdata::kDefaultTextLines) {
+            block += line;
+            block += "\r\n";
+        }
+        block +=
+            "*8findings\r\nLOOP 2\r\n  1112B\r\n  FFH\r\n  \x82\x50\x82\x50\x82\x4F B\r\n"
+            "  12X ; twelve\r\nEND\r\nLOOP 0\r\n  1B\r\nEND\r\nLOOP\t3\r\n  1B\r\nEND\r\n"
+            "hello\r\n*2short\r\n  1111B\r\n  01B\r\n  10B\r\nEND\r\n  1B\r\n  *3b\r\n";
+        const auto blockLines = static_cast<int>(std::count(block.begin(), block.end(), '\n'));
+        std::string out;
+        for (int lines = 0; lines < kMillionLines; lines += blockLines) out += block;
+        return out;
+    }();
+    return kBytes;
+}
+
+// Today's check on the file with findings: what `check` did before it looked for them.
+void BM_CheckWithFindingsBaseline(benchmark::State& state)
+{
+    const std::string& bytes = MillionLineFileWithFindings();
+    for (auto _ : state) {
+        CheckPatternFile(bytes,
+                         [&](const PatternCheck& c) { benchmark::DoNotOptimize(c.stepCount); });
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CheckWithFindingsBaseline)->Unit(benchmark::kMillisecond);
+
+// What `check` does now with the same file: every pattern's result with its findings and
+// flashing. The goal is within 1.5 times the baseline above.
+void BM_CheckWithFindings(benchmark::State& state)
+{
+    const std::string& bytes = MillionLineFileWithFindings();
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        findings = 0;
+        CheckPatternFileFindings(bytes, kSpeedDefault,
+                                 [&](const PatternCheck* c, const PatternFindings& f) {
+                                     if (c != nullptr) benchmark::DoNotOptimize(c->stepCount);
+                                     findings += f.findings.size();
+                                 });
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CheckWithFindings)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blinkcheck

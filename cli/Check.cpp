@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "ExitCodes.h"
+#include "JapaneseMessages.h"
 #include "Messages.h"
 #include "PatternCheck.h"
 #include "PatternFile.h"
+#include "PatternFindings.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
 
@@ -44,9 +46,64 @@ std::string JsonText(const std::string& utf8)
     return nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A finding's message in the language asked for.
+std::string FindingText(const Finding& f, const CheckWarnings& options)
+{
+    return options.japanese ? ja::FindingMessage(f) : EnglishFindingMessage(f);
+}
+
+// An error's message in the language asked for; the Japanese one's first sentence, which
+// names the problem (its remedy follows in the window).
+std::string ErrorText(const ErrorInfo& info, const CheckWarnings& options)
+{
+    if (!options.japanese) return ErrorProblem(info);
+    const std::string sentences = ja::Sentences(info);
+    return sentences.substr(0, sentences.find('\n'));
+}
+
+// The findings of a group as "FILE:LINE: warning: MESSAGE" lines.
+void WriteWarnings(const std::string& shownFile, const PatternFindings& group,
+                   const CheckWarnings& options, std::string& out)
+{
+    for (const Finding& f : group.findings) {
+        out += shownFile;
+        out += ':';
+        out += std::to_string(f.line + 1LL);
+        out += ": warning: ";
+        out += EscapeControls(FindingText(f, options));
+        out += '\n';
+    }
+}
+
+// The findings and flashing of a group as JSON members, each after ", ".
+void WriteJsonWarnings(const PatternFindings& group, const CheckWarnings& options, std::string& out)
+{
+    out += ", \"warnings\": [";
+    bool first = true;
+    for (const Finding& f : group.findings) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"line\": " + std::to_string(f.line + 1LL) + ", \"code\": \"" +
+               std::string(FindingCode(f.kind)) +
+               "\", \"message\": " + JsonText(FindingText(f, options)) +
+               ", \"fix\": " + (f.hasFix ? JsonText(Cp932ToUtf8(f.fix)) : "null") + "}";
+    }
+    out += "]";
+    if (group.flash.known) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f",
+                      static_cast<double>(group.flash.cycleMilliseconds) / 1000.0);
+        out += ", \"cycle_seconds\": " + std::string(seconds) +
+               ", \"flashes_per_second\": " + std::to_string(group.flash.flashesPerSecond);
+    } else {
+        out += ", \"cycle_seconds\": null, \"flashes_per_second\": null";
+    }
+}
+
 // A pattern's diagnostic as a text line ("FILE:LINE: error: MESSAGE"); nothing for a
 // pattern that compiles to steps.
-void WriteText(const std::string& shownFile, const PatternCheck& c, std::string& out)
+void WriteText(const std::string& shownFile, const PatternCheck& c, const CheckWarnings& options,
+               std::string& out)
 {
     auto line = [&](long long number, std::string_view severity, const std::string& message) {
         out += shownFile;
@@ -59,36 +116,49 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, std::string&
         out += '\n';
     };
     if (c.warning != nullptr) {
-        line(c.warning->line + 1LL, "warning", ErrorProblem(*c.warning));
+        line(c.warning->line + 1LL, "warning", ErrorText(*c.warning, options));
     } else if (c.fault != nullptr) {
-        line(c.fault->line + 1LL, "error", ErrorProblem(*c.fault));
+        line(c.fault->line + 1LL, "error", ErrorText(*c.fault, options));
     } else if (!c.hasBody) {
-        line(c.titleLine + 1LL, "warning", NoBodyWarning());
+        line(c.titleLine + 1LL, "warning", options.japanese ? ja::NoBodyNote() : NoBodyWarning());
     } else if (c.stepCount == 0) {
-        line(c.titleLine + 1LL, "warning", NoStepsWarning(Cp932ToUtf8(c.title)));
+        line(c.titleLine + 1LL, "warning",
+             options.japanese ? ja::NoStepsNote() : NoStepsWarning(Cp932ToUtf8(c.title)));
     }
 }
 
-// A pattern as a JSON object, after a separator when one came before.
-void WriteJson(const std::string& jsonFile, const PatternCheck& c, bool& first, std::string& out)
+// A pattern as a JSON object, after a separator when one came before; lines with findings
+// before the first title (no check) as one without a title.
+void WriteJson(const std::string& jsonFile, const PatternCheck* c, const PatternFindings& group,
+               const CheckWarnings& options, bool& first, std::string& out)
 {
     out += first ? "\n " : ",\n ";
     first = false;
-    out += "{\"file\": " + jsonFile + ", \"line\": " + std::to_string(c.titleLine + 1LL) +
-           ", \"title\": " + JsonText(Cp932ToUtf8(c.title));
-    if (c.fault != nullptr) {
-        out += ", \"error\": {\"line\": " + std::to_string(c.fault->line + 1LL) +
-               ", \"message\": " + JsonText(ErrorProblem(*c.fault)) + "}}";
-    } else {
-        out += ", \"lamps\": " + std::to_string(c.lampCount) +
-               ", \"steps\": " + std::to_string(c.stepCount) + "}";
+    if (c == nullptr) {
+        out += "{\"file\": " + jsonFile + ", \"line\": null, \"title\": null";
+        WriteJsonWarnings(group, options, out);
+        out += "}";
+        return;
     }
+    out += "{\"file\": " + jsonFile + ", \"line\": " + std::to_string(c->titleLine + 1LL) +
+           ", \"title\": " + JsonText(Cp932ToUtf8(c->title));
+    if (c->fault != nullptr) {
+        out += ", \"error\": {\"line\": " + std::to_string(c->fault->line + 1LL) +
+               ", \"message\": " + JsonText(ErrorText(*c->fault, options)) + "}";
+    } else {
+        out += ", \"lamps\": " + std::to_string(c->lampCount) +
+               ", \"steps\": " + std::to_string(c->stepCount);
+    }
+    if (c->fault == nullptr || c->fault->kind != ErrorKind::ZeroByte) {
+        WriteJsonWarnings(group, options, out);
+    }
+    out += "}";
 }
 
 }  // namespace
 
 int RunCheck(const std::vector<std::string>& files, const std::string& format, std::FILE* in,
-             std::FILE* out, std::FILE* err)
+             std::FILE* out, std::FILE* err, const CheckWarnings& warnings)
 {
     const bool json = format == "json";
     CheckTally tally;
@@ -107,26 +177,30 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
         }
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
-        CheckPatternFile(std::move(bytes), [&](const PatternCheck& c) {
-            tally.Add(c);
-            if (json && c.warning != nullptr) {
-                // The array holds patterns; a warning about the text goes beside it.
-                std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
-                             EscapeControls(ShownFileName(file)).c_str(),
-                             ErrorMessage(*c.warning).c_str());
-            } else if (json) {
-                WriteJson(shown, c, first, pending);
-            } else {
-                WriteText(shown, c, pending);
-            }
-            // Written as it comes, a piece at a time: a file of millions of patterns must not
-            // gather its report in memory.
-            if (pending.size() >= kOutputPiece && !writeFailed) {
-                writeFailed = std::fwrite(pending.data(), 1, pending.size(), out) != pending.size();
-                pending.clear();
-            }
-            if (writeFailed) pending.clear();
-        });
+        CheckPatternFileFindings(
+            std::move(bytes), warnings.speed, [&](const PatternCheck* c, const PatternFindings& f) {
+                if (c != nullptr) tally.Add(*c);
+                tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
+                if (json && c != nullptr && c->warning != nullptr) {
+                    // The array holds patterns; a warning about the text goes beside it.
+                    std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
+                                 EscapeControls(ShownFileName(file)).c_str(),
+                                 ErrorText(*c->warning, warnings).c_str());
+                } else if (json) {
+                    WriteJson(shown, c, f, warnings, first, pending);
+                } else {
+                    if (c != nullptr) WriteText(shown, *c, warnings, pending);
+                    WriteWarnings(shown, f, warnings, pending);
+                }
+                // Written as it comes, a piece at a time: a file of millions of patterns must not
+                // gather its report in memory.
+                if (pending.size() >= kOutputPiece && !writeFailed) {
+                    writeFailed =
+                        std::fwrite(pending.data(), 1, pending.size(), out) != pending.size();
+                    pending.clear();
+                }
+                if (writeFailed) pending.clear();
+            });
         if (writeFailed) break;
     }
     if (json) pending += first ? "]\n" : "\n]\n";
@@ -139,7 +213,8 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
     }
     std::fprintf(err, "%s\n", CheckSummary(tally).c_str());
     if (unreadable) return ExitUsage;
-    return tally.failing > 0 ? ExitPatternError : ExitDone;
+    const bool warned = warnings.warningsAsErrors && tally.warnings > 0;
+    return tally.failing > 0 || warned ? ExitPatternError : ExitDone;
 }
 
 }  // namespace blinkcheck

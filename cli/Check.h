@@ -8,11 +8,19 @@
 
 namespace blinkcheck {
 
-// Checks files ("-" reads in) in order; Format is "text" or "json". Results go to Out,
-// unreadable files and the summary ("N patterns, M with errors") to err. Returns 0 when
-// every pattern compiles, 1 when one has an error, 2 when a file cannot be read (the
-// other files are still checked) or the output cannot be written.
+// How check words and weighs the findings beside the compiler's results.
+struct CheckWarnings {
+    int speed = 300;                // the speed the flashing is measured at (0..1000)
+    bool japanese = false;          // warnings in Japanese (--lang ja)
+    bool warningsAsErrors = false;  // a warning makes the exit status 1
+};
+
+// Checks files ("-" reads in) in order; Format is "text" or "json". Results and each
+// pattern's warnings go to Out, unreadable files and the summary ("N patterns, M with
+// errors, W warnings") to err. Returns 0 when every pattern compiles, 1 when one has an
+// error (or a warning, with warningsAsErrors), 2 when a file cannot be read (the other
+// files are still checked) or the output cannot be written.
 int RunCheck(const std::vector<std::string>& files, const std::string& format, std::FILE* in,
-             std::FILE* out, std::FILE* err);
+             std::FILE* out, std::FILE* err, const CheckWarnings& warnings = {});
 
 }  // namespace blinkcheck

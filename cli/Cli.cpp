@@ -33,7 +33,8 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
-    "  blinkcheck-cli check FILE... [--format text|json]\n"
+    "  blinkcheck-cli check FILE... [--format text|json] [--speed N] [--lang en|ja]\n"
+    "                 [--warnings-as-errors]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
     "                 [--lamps N | --whole-lamps] [--background blue|black|white|transparent]\n"
     "                 [--cycles N] [--scale F] [--max-seconds S] [--at SECONDS]\n"
@@ -50,8 +51,12 @@ constexpr std::string_view kUsage =
     "title line is at or after LINE (1-based, default 1). FILE is CP932 text; \"-\"\n"
     "reads standard input. Titles are written as UTF-8. check compiles every pattern\n"
     "of each FILE and prints one \"FILE:LINE: error: MESSAGE\" line per failing\n"
-    "pattern (a warning for one without steps), then \"N patterns, M with errors\"\n"
-    "on standard error.\n"
+    "pattern (a warning for one without steps), then a \"FILE:LINE: warning: MESSAGE\"\n"
+    "line for each thing the compiler reads otherwise than it looks (an indented\n"
+    "title, full-width digits, a suffix that does not fit its digits, an END without\n"
+    "LOOP, circuits beyond the title, ...) and for a pattern whose circuits turn on\n"
+    "more than 3 times a second at --speed N (default 300), in English or (--lang ja)\n"
+    "Japanese; then \"N patterns, M with errors, W warnings\" on standard error.\n"
     "\n"
     "Formats:\n"
     "  text  for a person: title, lamp count, step count, one row per step\n"
@@ -59,8 +64,11 @@ constexpr std::string_view kUsage =
     "  json  titles: [{\"line\": N, \"title\": \"...\"}, ...]\n"
     "        compile: {\"line\": N, \"title\": \"...\", \"lamps\": L, \"steps\": [...]}\n"
     "        check: [{\"file\": F, \"line\": N, \"title\": \"...\", \"lamps\": L,\n"
-    "                \"steps\": S}, or for a failing pattern\n"
-    "                {..., \"error\": {\"line\": N, \"message\": \"...\"}}, ...]\n"
+    "                \"steps\": S, \"warnings\": [{\"line\": N, \"code\": \"...\",\n"
+    "                \"message\": \"...\", \"fix\": \"...\" or null}, ...],\n"
+    "                \"cycle_seconds\": T, \"flashes_per_second\": R}, or for a failing\n"
+    "                pattern {..., \"error\": {\"line\": N, \"message\": \"...\"}, ...};\n"
+    "                lines before the first title with findings: \"title\": null}, ...]\n"
     "  c     a C snippet with the lamp count and a uint8_t array of the steps\n"
     "\n"
     "render plays the pattern on the lamp row as the window does (speed 0..1000, default\n"
@@ -98,8 +106,9 @@ constexpr std::string_view kUsage =
     "Exit status: 0 done, 1 the pattern has an error (or cannot be exported), 2 usage\n"
     "error, unreadable file, unwritable output, an output over a limit or no memory for\n"
     "it, 3 nothing to compile (no title at or after LINE, or it is the last line).\n"
-    "check: 0 all compile, 1 a pattern has an error, 2 usage error or a file unreadable\n"
-    "(the other files are still checked).\n";
+    "check: 0 all compile, 1 a pattern has an error (or a warning, with\n"
+    "--warnings-as-errors), 2 usage error or a file unreadable (the other files are\n"
+    "still checked).\n";
 
 // A failure that ends the run with an exit status and a message for standard error.
 struct CliFailure {
@@ -116,6 +125,7 @@ struct Options {
     int startLine = 1;
     bool startGiven = false;
     EditCommand edit;                      // edit
+    bool warningsAsErrors = false;         // check only
     ExportCommand exportCommand;           // render and chart
     std::vector<std::string> exportFlags;  // their options as given, to refuse elsewhere
 };
@@ -314,6 +324,9 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         if (name == "--format") {
             o.format = std::string(takeValue());
             o.formatGiven = true;
+        } else if (name == "--warnings-as-errors") {
+            if (value) UsageError(std::string(name) + " takes no value");
+            o.warningsAsErrors = true;
         } else if (name == "--start") {
             o.startLine = ParseStartLine(takeValue());
             o.startGiven = true;
@@ -362,6 +375,16 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         o.edit.output = o.exportCommand.output;
         o.edit.startLine = o.startLine;
         return o;
+    }
+    if (o.command == "check") {
+        // check measures the flashing at a speed and words its warnings in a language.
+        for (const std::string& flag : o.exportFlags) {
+            if (flag != "--speed" && flag != "--lang")
+                UsageError(flag + " is not an option of check");
+        }
+        o.exportFlags.clear();
+    } else if (o.warningsAsErrors) {
+        UsageError("--warnings-as-errors is only for check");
     }
     if (!o.exportFlags.empty()) {
         UsageError(o.exportFlags.front() + " is only for render and chart");
@@ -567,7 +590,11 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
     }
     try {
         const Options o = ParseArguments(args);
-        if (o.command == "check") return RunCheck(o.files, o.format, in, out, err);
+        if (o.command == "check") {
+            const CheckWarnings warnings{o.exportCommand.animation.speed, o.exportCommand.japanese,
+                                         o.warningsAsErrors};
+            return RunCheck(o.files, o.format, in, out, err, warnings);
+        }
         std::string bytes = ReadInput(o.file, in);
         if (const int zero = ZeroByteLine(bytes); zero >= 0) {
             // A zero byte is read as a byte of its line; it is no text, so say where it is.

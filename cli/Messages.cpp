@@ -225,11 +225,9 @@ std::string CheckSummary(const CheckTally& tally)
 {
     std::string text = std::to_string(tally.patterns) +
                        (tally.patterns == 1 ? " pattern, " : " patterns, ") +
-                       std::to_string(tally.failing) + " with errors";
-    if (tally.warnings > 0) {
-        text += ", " + std::to_string(tally.warnings) +
-                (tally.warnings == 1 ? " warning" : " warnings");
-    }
+                       std::to_string(tally.failing) + " with errors, " +
+                       std::to_string(tally.warnings) +
+                       (tally.warnings == 1 ? " warning" : " warnings");
     return text;
 }
 

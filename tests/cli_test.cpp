@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "default_text.h"
 
@@ -576,6 +578,11 @@ const char* const kMixedDiagnostics =
     "\"LOOP 2147483647\"\n"
     "mixed.txt:20: warning: the title is the last line; the pattern has no body\n";
 
+// The default text's two-circuit pattern turns its circuits on every other step.
+const char* const kDefaultFlashWarning =
+    "default.txt:48: warning: at speed 300 a circuit turns on up to 5 times a second, more "
+    "than the 3 flashes a second of WCAG 2.3.1; at speed 380 or slower it is 3 or fewer\n";
+
 TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
 {
     WriteFile("mixed.txt", kMixedPatterns);
@@ -596,13 +603,14 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
         std::string err;
     } cases[] = {
         {"each kind of error and warning", "check mixed.txt", "", 1, kMixedDiagnostics,
-         "6 patterns, 3 with errors\n"},
-        {"all compile", "check default.txt", "", 0, "", "4 patterns, 0 with errors\n"},
+         "6 patterns, 3 with errors, 2 warnings\n"},
+        {"all compile", "check default.txt", "", 0, kDefaultFlashWarning,
+         "4 patterns, 0 with errors, 1 warning\n"},
         {"several files in order", "check default.txt mixed.txt other.txt", "", 1,
-         std::string(kMixedDiagnostics) +
+         std::string(kDefaultFlashWarning) + kMixedDiagnostics +
              "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
              "\"*Z\"\n",
-         "11 patterns, 4 with errors\n"},
+         "11 patterns, 4 with errors, 3 warnings\n"},
         // a zero byte is warned of once and read on: the bad pattern after it is checked
         {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n\0\r\n", 26), 1,
          "<stdin>:3: warning: a zero byte (NUL) is in this line; it is read as a control "
@@ -617,16 +625,17 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
         {"standard input", "check -", "*4\n1\n*\n1\n", 1,
          "<stdin>:3: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*\"\n",
-         "2 patterns, 1 with errors\n"},
+         "2 patterns, 1 with errors, 0 warnings\n"},
         {"an unreadable file does not stop the others", "check missing.txt other.txt", "", 2,
          "other.txt:1: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*Z\"\n",
          "blinkcheck-cli: cannot read \"missing.txt\": No such file or directory\n"
-         "1 pattern, 1 with errors\n"},
+         "1 pattern, 1 with errors, 0 warnings\n"},
         {"a folder is unreadable", "check .", "", 2, "",
-         "blinkcheck-cli: cannot read \".\": it is a folder\n0 patterns, 0 with errors\n"},
+         "blinkcheck-cli: cannot read \".\": it is a folder\n0 patterns, 0 with errors, 0 "
+         "warnings\n"},
         {"a report longer than one piece of output", "check -", manyBad, 1, manyBadReport,
-         "3000 patterns, 3000 with errors\n"},
+         "3000 patterns, 3000 with errors, 0 warnings\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -653,12 +662,19 @@ TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
                                     {"line", 2},
                                     {"title", "4ミヅレカ標準"},
                                     {"lamps", 4},
-                                    {"steps", 34}}));
+                                    {"steps", 34},
+                                    {"warnings", nlohmann::json::array()},
+                                    {"cycle_seconds", 3.74},
+                                    {"flashes_per_second", 3}}));
     EXPECT_EQ(j[3]["line"], 48);
-    EXPECT_EQ(
-        j[4],
-        (nlohmann::json{
-            {"file", "mixed.txt"}, {"line", 2}, {"title", "4 good"}, {"lamps", 4}, {"steps", 2}}));
+    EXPECT_EQ(j[4], (nlohmann::json{{"file", "mixed.txt"},
+                                    {"line", 2},
+                                    {"title", "4 good"},
+                                    {"lamps", 4},
+                                    {"steps", 2},
+                                    {"warnings", nlohmann::json::array()},
+                                    {"cycle_seconds", 0.22},
+                                    {"flashes_per_second", 0}}));
     EXPECT_EQ(j[5], (nlohmann::json{{"file", "mixed.txt"},
                                     {"line", 6},
                                     {"title", "X bad digit"},
@@ -666,7 +682,10 @@ TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
                                      {{"line", 6},
                                       {"message",
                                        "the character after \"*\" must be a digit (the lamp "
-                                       "count): \"*X bad digit\""}}}}));
+                                       "count): \"*X bad digit\""}}},
+                                    {"warnings", nlohmann::json::array()},
+                                    {"cycle_seconds", nullptr},
+                                    {"flashes_per_second", nullptr}}));
     EXPECT_EQ(j[6]["title"], "2 \x1B[31mred") << "JSON escapes control characters itself";
     EXPECT_EQ(j[8]["line"], 14);
     EXPECT_EQ(j[8]["error"]["line"], 16);
@@ -674,6 +693,103 @@ TEST_F(CliTest, CheckAsJsonHasOneObjectPerPatternInFileOrder)
     const RunResult none = Run("check --format json -", "no titles\n");
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(nlohmann::json::parse(none.out), nlohmann::json::array());
+}
+
+// A file holding each kind of finding once, CR LF lines, with the line and code of each.
+const char* const kEveryFinding =
+    "  *3 before\r\n"  // 1: indented-title
+    "*4 findings\r\n"  // 2
+    "\x82\x50\x82\x50\x82\x50\x82\x4F"
+    "B ; wide\r\n"             // 3: fullwidth
+    "12X\r\n"                  // 4: suffix-mismatch
+    "FFH\r\n"                  // 5: hex-leading-letter
+    "11111B\r\n"               // 6: circuit-beyond-title
+    "LOOP 0\r\n1B\r\nEND\r\n"  // 7: loop-count
+    "LOOP 2\r\n"               // 10: loop-without-end
+    "hello\r\n1B\r\n"          // 11: ignored-line
+    "*0 zero\r\n1B\r\n"        // 13: zero-circuits
+    "*9 nine\r\n1B\r\n"        // 15: nine-circuits
+    "  *2 indented\r\n"        // 17: indented-title
+    "*1 fast\r\n1B\r\n0B\r\n"  // 18: flash-rate
+    "END\r\n1B\r\n";           // 21: end-without-loop
+
+const std::vector<std::pair<int, std::string>> kEveryFindingCodes = {
+    {1, "indented-title"},       {3, "fullwidth"},
+    {4, "suffix-mismatch"},      {5, "hex-leading-letter"},
+    {6, "circuit-beyond-title"}, {7, "loop-count"},
+    {10, "loop-without-end"},    {11, "ignored-line"},
+    {13, "zero-circuits"},       {15, "nine-circuits"},
+    {17, "indented-title"},      {18, "flash-rate"},
+    {21, "end-without-loop"}};
+
+TEST_F(CliTest, CheckWarnsOfWhatTheCompilerPassesOverWithLineCodeAndFix)
+{
+    WriteFile("every.txt", kEveryFinding);
+    const RunResult text = Run("check every.txt");
+    EXPECT_EQ(text.status, 0) << "warnings alone do not fail the check";
+    EXPECT_EQ(text.err, "4 patterns, 0 with errors, 13 warnings\n");
+    std::vector<std::pair<int, std::string>> lines;
+    std::istringstream out(text.out);
+    for (std::string line; std::getline(out, line);) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.rfind("every.txt:", 0), 0U);
+        const std::size_t colon = line.find(':', 10);
+        EXPECT_EQ(line.substr(colon, 11), ": warning: ");
+        lines.emplace_back(std::stoi(line.substr(10, colon - 10)), line.substr(colon + 11));
+    }
+    ASSERT_EQ(lines.size(), kEveryFindingCodes.size()) << text.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, kEveryFindingCodes[i].first) << lines[i].second;
+    }
+    EXPECT_NE(lines[0].second.find("\"*3 before\" is not a title"), std::string::npos);
+
+    const RunResult json = Run("check --format json every.txt");
+    EXPECT_EQ(json.status, 0);
+    const auto j = nlohmann::json::parse(json.out);
+    ASSERT_EQ(j.size(), 5U) << "the lines before the first title, then four patterns";
+    EXPECT_TRUE(j[0]["title"].is_null());
+    std::vector<std::pair<int, std::string>> codes;
+    for (const auto& pattern : j) {
+        for (const auto& w : pattern["warnings"]) {
+            codes.emplace_back(w["line"].get<int>(), w["code"].get<std::string>());
+            EXPECT_FALSE(w["message"].get<std::string>().empty());
+        }
+    }
+    EXPECT_EQ(codes, kEveryFindingCodes);
+    EXPECT_EQ(j[1]["warnings"][0]["fix"], "1110B ; wide");
+    EXPECT_EQ(j[1]["warnings"][2]["fix"], "0FFH");
+    EXPECT_TRUE(j[1]["warnings"][1]["fix"].is_null());
+    EXPECT_EQ(j[4]["title"], "1 fast");
+    EXPECT_EQ(j[4]["flashes_per_second"], 5);
+    EXPECT_EQ(j[4]["cycle_seconds"], 0.22);
+    EXPECT_TRUE(j[2]["flashes_per_second"].is_null()) << "0 circuits flash nothing";
+
+    const struct {
+        const char* name;
+        const char* args;
+        int status;
+        const char* inOut;  // a piece of the output
+    } cases[] = {
+        {"warnings as errors", "check every.txt --warnings-as-errors", 1, "every.txt:1: warning"},
+        {"in Japanese", "check every.txt --lang ja", 0, "は行頭が「*」ではないため"},
+        {"slower, the flashing is in bounds", "check every.txt --speed=380", 0, "every.txt:21:"},
+        {"faster, more flashes", "check every.txt --speed 0", 0, "up to 23 times a second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(Run("check every.txt --speed 380").out.find("every.txt:18:"), std::string::npos);
+    EXPECT_EQ(Run("check default.txt --warnings-as-errors").status, 1) << "it flashes";
+    for (const char* args :
+         {"check every.txt --speed 1001", "check every.txt --lang fr",
+          "check every.txt --afterglow 3", "compile every.txt --warnings-as-errors",
+          "check every.txt --warnings-as-errors=1"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Run(args).status, 2);
+    }
 }
 
 // Titles and lines from a file reach the terminal with their control characters escaped.

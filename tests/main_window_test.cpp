@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeWidget>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "ChartWindow.h"
+#include "CheckWindow.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
@@ -900,7 +904,8 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
         {"loading a file that does not exist", QStringLiteral("*1keep"), false, Path("missing.txt"),
          Path("missing.txt"),
          QStringLiteral("読み込めませんでした。\n「") + Path("missing.txt") +
-             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"),
+         -1},
         {"saving a character the file cannot store", QStringLiteral("*1a\n1B\n2B 😀"), true,
          Path("emoji.txt"), Path("emoji.txt"),
          QStringLiteral("3 行目の文字「😀」（U+1F600）は、\nShift-JIS のファイルに保存できません。\n"
@@ -909,7 +914,8 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
         {"saving into a folder that does not exist", QStringLiteral("*1a"), true,
          Path("nowhere/x.txt"), Path("nowhere/x.txt"),
          QStringLiteral("保存できませんでした。\n「") + Path("nowhere/x.txt") +
-             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"), -1},
+             QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"),
+         -1},
     };
     MainWindow& form = Start();
     for (const Case& c : cases) {
@@ -1090,6 +1096,134 @@ TEST_F(MainWindowTest, RowPlaceLeavesOutTheEmptyRowAfterAFinalLineBreak)
     EXPECT_EQ(form.patternEditor->RowPlaceOf(1).paragraph, 1);
     EXPECT_EQ(form.patternEditor->RowPlaceOf(2).paragraph, 2);
     EXPECT_EQ(form.patternEditor->RowPlaceOf(3).paragraph, -1);
+}
+
+// The entries of the check window under each pattern: (row, kind, message) in list order.
+struct CheckEntry {
+    int row;
+    QString kind;
+    QString message;
+    bool hasFix;
+};
+
+std::vector<CheckEntry> CheckEntries(const CheckWindow& window)
+{
+    std::vector<CheckEntry> entries;
+    for (int i = 0; i < window.entryList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* pattern = window.entryList->topLevelItem(i);
+        for (int j = 0; j < pattern->childCount(); ++j) {
+            const QTreeWidgetItem* e = pattern->child(j);
+            entries.push_back({e->data(0, CheckWindow::kRowRole).toInt(), e->text(1), e->text(2),
+                               e->data(0, CheckWindow::kFixRole).isValid()});
+        }
+    }
+    return entries;
+}
+
+QTreeWidgetItem* EntryOnRow(const CheckWindow& window, int row)
+{
+    for (int i = 0; i < window.entryList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* pattern = window.entryList->topLevelItem(i);
+        for (int j = 0; j < pattern->childCount(); ++j) {
+            if (pattern->child(j)->data(0, CheckWindow::kRowRole).toInt() == row) {
+                return pattern->child(j);
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, F7ChecksEveryPatternAndAnEntryTakesTheEditorToItsLine)
+{
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("*4a\n1B\n  *3b\n*2c\n１１B\nFFH\n*Xd\n1B"));
+    ClickTab(0);
+    reports_.clear();
+    QTest::keyClick(&form, Qt::Key_F7);
+    ASSERT_NE(form.checkWindow, nullptr);
+    const CheckWindow& check = *form.checkWindow;
+    EXPECT_TRUE(check.isVisible());
+    EXPECT_FALSE(check.isModal());
+    EXPECT_EQ(check.windowTitle(), QStringLiteral("チェック"));
+    EXPECT_EQ(check.entryList->topLevelItemCount(), 3) << "one heading per pattern";
+
+    const std::vector<CheckEntry> entries = CheckEntries(check);
+    std::vector<std::pair<int, QString>> rows;
+    for (const CheckEntry& e : entries) rows.emplace_back(e.row, e.kind);
+    const std::vector<std::pair<int, QString>> expected = {{2, QStringLiteral("警告")},
+                                                           {3, QStringLiteral("警告")},
+                                                           {4, QStringLiteral("警告")},
+                                                           {5, QStringLiteral("警告")},
+                                                           {6, QStringLiteral("エラー")}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(entries[0].message.contains(QStringLiteral("1 行目のパターンはここで終わり")))
+        << entries[0].message.toStdString();
+    EXPECT_TRUE(entries[4].message.startsWith(QStringLiteral("7 行目")))
+        << entries[4].message.toStdString();
+    EXPECT_TRUE(check.summaryLabel->text().contains(QStringLiteral("警告が 4 件")))
+        << check.summaryLabel->text().toStdString();
+    EXPECT_TRUE(reports_.isEmpty()) << "the error is listed, not reported";
+
+    // Enter on an entry: the settings tab comes to the front with the cursor on its line.
+    check.entryList->setCurrentItem(EntryOnRow(check, 5));
+    QTest::keyClick(check.entryList, Qt::Key_Return);
+    EXPECT_EQ(form.tabs->currentWidget(), form.editorPage);
+    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 5);
+    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), 0);
+    EXPECT_TRUE(check.isVisible()) << "the window stays open";
+}
+
+TEST_F(MainWindowTest, CheckWindowFixIsOneUndoableEditAndTheListFollowsTheText)
+{
+    MainWindow& form = Start();
+    form.patternEditor->SetText(QStringLiteral("*4a\n  １１B ;c\nFFH\n"));
+    form.OnCheckRequested();
+    CheckWindow& check = *form.checkWindow;
+    ASSERT_EQ(CheckEntries(check).size(), 3U) << "two lines read as nothing, no steps";
+    EXPECT_FALSE(check.fixButton->isEnabled()) << "nothing selected";
+    check.entryList->setCurrentItem(EntryOnRow(check, 1));
+    ASSERT_TRUE(check.fixButton->isEnabled());
+    QTest::mouseClick(check.fixButton, Qt::LeftButton);
+    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*4a\n  11B ;c\nFFH\n"));
+    const std::vector<CheckEntry> after = CheckEntries(check);
+    ASSERT_EQ(after.size(), 1U) << "the fixed line's warning is gone, and it is a step";
+    EXPECT_EQ(after[0].row, 2);
+    EXPECT_TRUE(after[0].hasFix);
+
+    form.patternEditor->undo();
+    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*4a\n  １１B ;c\nFFH\n"))
+        << "one undo takes the whole fix back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CheckEntries(check).size() == 3; }))
+        << "the list follows the text";
+    EXPECT_EQ(form.tabs->currentWidget(), form.editorPage);
+}
+
+TEST_F(MainWindowTest, EditorContextMenuOpensTheCheckWindow)
+{
+    MainWindow& form = Start();
+    ClickTab(1);
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("チェック…")) {
+                offered = true;
+                EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F7));
+                menu->close();
+                action->trigger();
+                return;
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                            form.patternEditor->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(form.patternEditor->viewport(), &event);
+    EXPECT_TRUE(offered);
+    ASSERT_NE(form.checkWindow, nullptr);
+    EXPECT_TRUE(form.checkWindow->isVisible());
+    EXPECT_EQ(CheckEntries(*form.checkWindow).size(), 1U) << "the default text's flash warning";
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ public:
         ++next_;
     }
 
+    // 0-based index of the character in hand in the text (its length past the end).
+    std::size_t Index() const { return static_cast<std::size_t>(pos_ - 1); }
+    std::string_view Text() const { return text_; }
+
     char ch = '\0';
 
 private:
@@ -67,15 +71,12 @@ bool HexToInt32(std::string_view digits, std::int32_t& value)
     return true;
 }
 
-// Reads the run of hex digits starting with the character in hand.
-std::string ReadHexRun(Reader& r)
+// Reads the run of hex digits starting with the character in hand; a view of the text.
+std::string_view ReadHexRun(Reader& r)
 {
-    std::string run;
-    while (IsHexDigit(r.ch)) {
-        run += r.ch;
-        r.Get();
-    }
-    return run;
+    const std::size_t start = r.Index();
+    while (IsHexDigit(r.ch)) r.Get();
+    return r.Text().substr(start, r.Index() - start);
 }
 
 // Reads the run of binary digits in hand; the value wraps at 32 bits.
@@ -94,12 +95,12 @@ bool ReadSuffixHex(Reader& r, std::int32_t& value)
 {
     r.Restart();
     if (!IsDigit(r.ch)) return false;
-    const std::string run = ReadHexRun(r);
+    const std::string_view run = ReadHexRun(r);
     if (r.ch != 'H' && r.ch != 'h') return false;
     if (!HexToInt32(run, value)) {
         ErrorInfo info;
         info.kind = ErrorKind::NumberTooLarge;
-        info.text = run + r.ch;
+        info.text = std::string(run) + r.ch;
         throw ConvertError(std::move(info));
     }
     return true;

@@ -12,7 +12,11 @@ void CheckTally::Add(const PatternCheck& check)
         return;
     }
     ++patterns;
-    if (check.fault != nullptr) ++failing;
+    if (check.fault != nullptr) {
+        ++failing;
+    } else if (!check.hasBody || check.stepCount == 0) {
+        ++warnings;
+    }
 }
 
 bool CheckPatterns(const LineSource& lines,
@@ -48,6 +52,7 @@ bool CheckPatterns(const LineSource& lines,
         PatternCheck check;
         check.title = title;
         check.titleLine = i;
+        check.lines = &lines;
         try {
             PatternCount counted;
             if (CountPattern(lines, i, counted) < 0) {

@@ -23,6 +23,8 @@ struct PatternCheck {
     // Set instead when this is no pattern but a warning about the text at the warning's
     // line (the first zero byte, ZeroByte); the other fields are then empty.
     const ErrorInfo* warning = nullptr;
+    const LineSource* lines = nullptr;  // the lines checked; null for a warning
+    const StepBytes* steps = nullptr;   // the compiled steps, when the check compiled them; null when it only counted them
 };
 
 // What a check of every pattern found, in the numbers each front end's summary words.
@@ -30,8 +32,11 @@ struct CheckTally {
     std::int64_t patterns = 0;  // patterns handed over (a warning about the text is none)
     std::int64_t failing = 0;   // of those, the ones that do not compile
     std::int64_t warnings = 0;  // warnings about the text or its patterns
-    // Counts one result of CheckPatterns or CheckPatternFile.
+    // Counts one result of CheckPatterns or CheckPatternFile (a pattern that plays nothing,
+    // without a body or steps, is warned of too).
     void Add(const PatternCheck& check);
+    // Counts `count` more warnings (a pattern's findings).
+    void AddWarnings(std::int64_t count) { warnings += count; }
 };
 
 // Told how far a check is: Done of Total lines; false from it stops the check.

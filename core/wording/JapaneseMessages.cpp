@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ShiftJis.h"
+
 namespace blinkcheck::ja {
 
 namespace {
@@ -714,6 +716,135 @@ std::string CheckSummary(const CheckTally& tally)
            warnings;
 }
 
+namespace {
+
+std::string CircuitNumbers(std::int64_t bits)
+{
+    std::string out;
+    for (int c = 0; c < 8; ++c) {
+        if (((bits >> c) & 1) == 0) continue;
+        if (!out.empty()) out += "・";
+        out += Num(c + 1);
+    }
+    return out;
+}
+
+// Milliseconds as seconds to two places, "3.74 秒".
+std::string SecondsText(std::int64_t milliseconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(milliseconds) / 1000.0);
+    return std::string(text) + " 秒";
+}
+
+}  // namespace
+
+std::string FindingMessage(const Finding& f)
+{
+    const std::string text = Cp932ToUtf8(f.text);
+    const std::string quoted = "「" + text + "」";
+    switch (f.kind) {
+        case FindingKind::IndentedTitle:
+            if (f.value < 0) {
+                return Fill(
+                    "%1は行頭が「*」ではないため、タイトルになりません。パターンの一覧に"
+                    "出ず、その行も再生されません。",
+                    {quoted});
+            }
+            return Fill(
+                "%1は行頭が「*」ではないため、タイトルになりません。%2 行目のパターンは"
+                "ここで終わり、この行はパターンの一覧に出ません。%3",
+                {quoted, Num(f.value + 1),
+                 f.detail > 0 ? Fill("後の %1 行は再生されません。", {Num(f.detail)})
+                              : std::string()});
+        case FindingKind::FullWidth:
+            return Fill(
+                "%1に全角文字があります。全角の数字・英字・記号は読まれません。"
+                "半角で書いてください。",
+                {quoted});
+        case FindingKind::SuffixMismatch:
+            if (f.detail == 1) {
+                return Fill(
+                    "LOOP の回数%1は %2 と読まれます。空白の後では、接尾辞 B と H は"
+                    "読まれません。",
+                    {quoted, Num(f.value)});
+            }
+            if (f.limit == 'B' || f.limit == 'H') {
+                return Fill("%1は %2 の前の数字が%3ではないため、10 進数の %4 と読まれます。",
+                            {quoted, std::string(1, static_cast<char>(f.limit)),
+                             f.limit == 'B' ? "0 と 1 だけ" : "16 進数", Num(f.value)});
+            }
+            return Fill("%1は数値 %2 と読まれ、その後ろは読まれません。", {quoted, Num(f.value)});
+        case FindingKind::HexLeadingLetter:
+            return Fill("%1は読まれません。H の付く 16 進数は数字で始めてください（0%2）。",
+                        {quoted, text});
+        case FindingKind::CircuitBeyondTitle:
+            return Fill(
+                "%1は回路 %2 を点灯させますが、タイトルの回路数は %3 のため表示されません。",
+                {quoted, CircuitNumbers(f.value), Num(f.limit)});
+        case FindingKind::EndWithoutLoop:
+            return Fill(
+                "対応する LOOP のない END です。パターンはここで終わります%1。",
+                {f.detail > 0 ? Fill("。次のタイトルまでの %1 行は再生されません", {Num(f.detail)})
+                              : std::string()});
+        case FindingKind::LoopWithoutEnd:
+            return "対応する END のない LOOP です。パターンの終わりまでが繰り返されます。";
+        case FindingKind::LoopCount:
+            if (f.limit == 1) {
+                return Fill(
+                    "「LOOP%1」の回数は %2 のため、この中のステップは一度も再生されません。",
+                    {text, Num(f.value)});
+            }
+            return Fill(
+                "LOOP の回数%1を読めないため、1 回だけ再生されます。LOOP と回数の間には"
+                "半角スペースだけを置いてください。",
+                {quoted});
+        case FindingKind::ZeroCircuits:
+            return "タイトルの回路数が 0 です。何も点灯せず、保存（エクスポート）もできません。";
+        case FindingKind::NineCircuits:
+            return "タイトルの回路数が 9 ですが、ステップは 8 ビットのため、回路 9 "
+                   "は点灯しません。";
+        case FindingKind::IgnoredLine:
+            return Fill(
+                "%1は何も読まれません。ステップ・LOOP・END・タイトルのどれでもありません"
+                "（コメントは「;」で始めます）。",
+                {quoted});
+        case FindingKind::FlashRate:
+            return Fill(
+                "速度 %1 では、回路が 1 秒に最多 %2 回点灯し、WCAG 2.3.1 の 1 秒に 3 回を"
+                "超えます。速度 %3 以上（遅く）にすると 3 回以下になります。",
+                {Num(f.detail), Num(f.value), Num(f.limit)});
+    }
+    return quoted;
+}
+
+std::string FlashNote(const FlashSummary& flash)
+{
+    if (!flash.known) return std::string();
+    return Fill("1 周期 %1・1 秒に最多 %2 回点灯",
+                {SecondsText(flash.cycleMilliseconds), Num(flash.flashesPerSecond)});
+}
+
+std::string CheckWindowTitle()
+{
+    return "チェック";
+}
+std::string CheckCommand()
+{
+    return "チェック…";
+}
+std::string ErrorLabel()
+{
+    return "エラー";
+}
+std::string WarningLabel()
+{
+    return "警告";
+}
+std::string FixButton()
+{
+    return "修正";
+}
 std::string ChartCircuitAxis()
 {
     return "回路";

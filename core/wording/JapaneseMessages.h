@@ -23,6 +23,7 @@
 #include "ChartLayout.h"
 #include "Errors.h"
 #include "PatternCheck.h"
+#include "PatternFindings.h"
 
 namespace blinkcheck::ja {
 
@@ -64,6 +65,19 @@ std::string NoStepsNote();
 // The outcome of checking every pattern: how many there are, how many have an error, and
 // the warnings when there are any.
 std::string CheckSummary(const CheckTally& tally);
+
+// A finding about a pattern's lines, as one or two sentences without the line's place.
+std::string FindingMessage(const Finding& finding);
+// The flashing of a pattern for a status line: the cycle length and the most times a
+// circuit turns on in a second, at the speed it was measured at; "" when unknown.
+std::string FlashNote(const FlashSummary& flash);
+// The check window: its caption and command ("チェック"), the severities of its entries,
+// its fix button, and an entry's place and pattern ("12 行目", "*4…" for a pattern).
+std::string CheckWindowTitle();
+std::string CheckCommand();
+std::string ErrorLabel();
+std::string WarningLabel();
+std::string FixButton();
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();

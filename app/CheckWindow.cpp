@@ -1,0 +1,202 @@
+#include "CheckWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "ErrorReport.h"
+#include "JapaneseMessages.h"
+#include "Messages.h"
+#include "PatternEditor.h"
+#include "PatternFindings.h"
+#include "ShiftJis.h"
+
+namespace blinkcheck {
+
+namespace {
+
+// How long the text must rest before the list follows it; longer for a text so large that
+// checking it takes a while, so typing in it stays smooth.
+constexpr int kRefreshDelayMs = 300;
+constexpr int kLargeTextRefreshDelayMs = 3000;
+constexpr int kLargeTextRows = 20000;
+
+// The columns of an entry.
+constexpr int kPlaceColumn = 0;
+constexpr int kKindColumn = 1;
+constexpr int kMessageColumn = 2;
+
+// The first line of a message: what is wrong, without the quoted line and the remedy.
+QString FirstLine(const std::string& text)
+{
+    return Words(text.substr(0, text.find('\n')));
+}
+
+}  // namespace
+
+CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWidget* parent)
+    : QWidget(parent, Qt::Window), editor_(editor), speed_(std::move(speed))
+{
+    setWindowTitle(Words(ja::CheckWindowTitle()));
+    setObjectName(QStringLiteral("checkWindow"));
+    resize(640, 360);
+
+    entryList = new QTreeWidget(this);
+    entryList->setObjectName(QStringLiteral("entryList"));
+    entryList->setColumnCount(3);
+    entryList->setHeaderHidden(true);
+    entryList->setRootIsDecorated(true);
+    entryList->setUniformRowHeights(true);
+    entryList->header()->setSectionResizeMode(kPlaceColumn, QHeaderView::ResizeToContents);
+    entryList->header()->setSectionResizeMode(kKindColumn, QHeaderView::ResizeToContents);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    summaryLabel->setWordWrap(true);
+    fixButton = new QPushButton(Words(ja::FixButton()), this);
+    fixButton->setObjectName(QStringLiteral("fixButton"));
+    fixButton->setEnabled(false);
+    closeButton = new QPushButton(Words(ja::CloseButton()), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(summaryLabel, 1);
+    buttons->addWidget(fixButton);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(entryList, 1);
+    layout->addLayout(buttons);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible()) Refresh();
+    });
+    connect(editor_.document(), &QTextDocument::contentsChanged, this, [this] {
+        refreshTimer_->start(editor_.document()->blockCount() > kLargeTextRows
+                                 ? kLargeTextRefreshDelayMs
+                                 : kRefreshDelayMs);
+    });
+    connect(entryList, &QTreeWidget::itemActivated, this, &CheckWindow::OnEntryActivated);
+    connect(entryList, &QTreeWidget::itemClicked, this, &CheckWindow::OnEntryActivated);
+    connect(entryList, &QTreeWidget::currentItemChanged, this, &CheckWindow::OnCurrentChanged);
+    connect(fixButton, &QPushButton::clicked, this, &CheckWindow::OnFixClicked);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* again = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(again, &QShortcut::activated, this, &CheckWindow::Refresh);
+}
+
+QString CheckWindow::PlaceOfRow(int row)
+{
+    const PatternEditor::RowPlace place = editor_.RowPlaceOf(row);
+    return Words(ja::LinePlace(place.paragraph, place.segment));
+}
+
+void CheckWindow::Refresh()
+{
+    refreshTimer_->stop();
+    const QTreeWidgetItem* current = entryList->currentItem();
+    const int currentRow = current != nullptr ? current->data(0, kRowRole).toInt() : -1;
+    const int currentDepth = current != nullptr && current->parent() != nullptr ? 1 : 0;
+    entryList->clear();
+    CheckTally tally;
+    QTreeWidgetItem* keep = nullptr;
+    try {
+        const EditorRows rows(editor_);
+        const auto entry = [&](QTreeWidgetItem* parent, int row, const std::string& kind,
+                               const QString& message) {
+            auto* item =
+                parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(entryList);
+            item->setText(kPlaceColumn, PlaceOfRow(row));
+            item->setText(kKindColumn, Words(kind));
+            item->setText(kMessageColumn, message);
+            item->setToolTip(kMessageColumn, message);
+            item->setData(0, kRowRole, row);
+            if (row == currentRow && (parent != nullptr ? 1 : 0) == currentDepth) keep = item;
+            return item;
+        };
+        CheckLinesFindings(rows, speed_(), [&](const PatternCheck* c, const PatternFindings& f) {
+            QTreeWidgetItem* pattern = nullptr;
+            if (c != nullptr) tally.Add(*c);
+            tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
+            if (c != nullptr && c->warning != nullptr) {
+                // About the text (a zero byte), not a pattern.
+                entry(nullptr, c->warning->line, ja::WarningLabel(),
+                      FirstLine(ja::Sentences(*c->warning)));
+            } else if (c != nullptr) {
+                std::string about;
+                if (c->fault != nullptr) {
+                    about = ja::ErrorLabel();
+                } else if (c->hasBody) {
+                    about = ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount));
+                    if (f.flash.known) about += "・" + ja::FlashNote(f.flash);
+                }
+                QString heading = Words(Cp932ToUtf8(c->title));
+                heading.prepend(QLatin1Char('*'));
+                heading += QStringLiteral("　") + Words(about);
+                pattern = entry(nullptr, c->titleLine, "", heading);
+                if (c->fault != nullptr) {
+                    ErrorInfo info = *c->fault;
+                    const PatternEditor::RowPlace place = editor_.RowPlaceOf(info.line);
+                    info.line = place.paragraph;
+                    QTreeWidgetItem* error = entry(pattern, c->fault->line, ja::ErrorLabel(),
+                                                   FirstLine(ja::Sentences(info, place.segment)));
+                    error->setToolTip(kMessageColumn, ErrorMessage(info, place.segment));
+                } else if (!c->hasBody || c->stepCount == 0) {
+                    entry(pattern, c->titleLine, ja::WarningLabel(),
+                          Words(c->hasBody ? ja::NoStepsNote() : ja::NoBodyNote()));
+                }
+            }
+            for (Finding finding : f.findings) {
+                const int row = finding.line;
+                if (finding.kind == FindingKind::IndentedTitle && finding.value >= 0) {
+                    // It names the pattern it ends by the file's line.
+                    finding.value = editor_.RowPlaceOf(static_cast<int>(finding.value)).paragraph;
+                }
+                QTreeWidgetItem* item =
+                    entry(pattern, row, ja::WarningLabel(), Words(ja::FindingMessage(finding)));
+                if (finding.hasFix) item->setData(0, kFixRole, Words(Cp932ToUtf8(finding.fix)));
+            }
+        });
+    } catch (const std::exception& e) {
+        ReportError(this, e);
+    }
+    entryList->expandAll();
+    summaryLabel->setText(Words(ja::CheckSummary(tally)));
+    if (keep != nullptr) entryList->setCurrentItem(keep);
+    OnCurrentChanged();
+}
+
+void CheckWindow::OnEntryActivated(QTreeWidgetItem* item)
+{
+    if (item != nullptr) emit RowChosen(item->data(0, kRowRole).toInt());
+}
+
+void CheckWindow::OnCurrentChanged()
+{
+    const QTreeWidgetItem* item = entryList->currentItem();
+    fixButton->setEnabled(item != nullptr && item->data(0, kFixRole).isValid() &&
+                          !editor_.isReadOnly());
+}
+
+void CheckWindow::OnFixClicked()
+{
+    const QTreeWidgetItem* item = entryList->currentItem();
+    if (item == nullptr || !item->data(0, kFixRole).isValid()) return;
+    const int row = item->data(0, kRowRole).toInt();
+    if (editor_.ReplaceRow(row, item->data(0, kFixRole).toString())) {
+        Refresh();
+        emit RowChosen(row);
+    }
+}
+
+}  // namespace blinkcheck
