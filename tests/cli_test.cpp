@@ -613,11 +613,13 @@ TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
          "11 patterns, 4 with errors, 3 warnings\n"},
         // a zero byte is warned of once and read on: the bad pattern after it is checked
         {"a zero byte", "check -", std::string("*4 a\r\n1\r\nx\0y\r\n*X bad\r\n\0\r\n", 26), 1,
+         "<stdin>:3: warning: \"x\\x00y\" is read as nothing: it is no step, LOOP, END or title "
+         "(a comment starts with \";\")\n"
          "<stdin>:3: warning: a zero byte (NUL) is in this line; it is read as a control "
          "character and the lines after it are read too\n"
          "<stdin>:4: error: the character after \"*\" must be a digit (the lamp count): "
          "\"*X bad\"\n",
-         "2 patterns, 1 with errors, 1 warning\n"},
+         "2 patterns, 1 with errors, 2 warnings\n"},
         {"a zero byte alone leaves the status 0", "check -", std::string("*4 a\r\n\0 1\r\n", 12), 0,
          "<stdin>:2: warning: a zero byte (NUL) is in this line; it is read as a control "
          "character and the lines after it are read too\n",
