@@ -32,6 +32,7 @@
 #include "LampRow.h"
 #include "LampTick.h"
 #include "PatternCheck.h"
+#include "PatternFindings.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
 #include "Playback.h"
@@ -262,24 +263,24 @@ public:
         }
     }
 
-    // Every pattern of the text as blinkcheck-cli check reports it: {ok, summary, patterns:
-    // [{line (0-based title row), title, place, lamps, steps, counts, note}], warnings:
-    // [{kind, line (0-based row), message}]}, or for a pattern that does not compile {line,
-    // title, place, error}; note is "" or why the pattern plays nothing; warnings holds the
-    // first row with a zero character (read as a control character, as the CLI reads a
-    // zero byte), or nothing. progress(done, total) (optional) hears of the rows checked;
-    // false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when memory
-    // runs out.
-    val Check(val progress) const
+    // Every pattern of the text as blinkcheck-cli check --speed `speed` reports it: {ok,
+    // summary, patterns: [{line (0-based title row), title, place, lamps, steps, counts, note,
+    // flash, warnings}], warnings}, or for a pattern that does not compile {line, title,
+    // place, error, warnings}; note is "" or why the pattern plays nothing, flash how it
+    // flashes at that speed ("" when unknown), a pattern's warnings its findings (see
+    // FindingObject). The text's own warnings: the first row with a zero character (read as
+    // a control character, as the CLI reads a zero byte; {kind, line, message}) and the
+    // findings before the first title. progress(done, total) (optional) hears of the rows
+    // checked; false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when
+    // memory runs out.
+    val Check(int speed, val progress) const
     {
         try {
-            return CheckAll(progress);
+            return CheckAll(speed, progress);
         } catch (const std::bad_alloc&) {
             return OutOfMemory();
         }
     }
-    // check() without progress.
-    val CheckWhole() const { return Check(val::undefined()); }
 
     // --- Files
     // The largest file the editor takes, in bytes.
@@ -399,6 +400,23 @@ public:
     int LampCount() const { return state_.lampCount; }
     double Steps() const { return static_cast<double>(state_.pattern.size()); }
     int Position() const { return state_.patternPos; }
+
+    // How the playing pattern flashes at `speed`: its cycle and the most times a circuit
+    // turns on in a second, then the warning when that is above the threshold; "" for no
+    // steps, or for more than a check measures.
+    std::string FlashNote(int speed) const
+    {
+        if (state_.pattern.empty() ||
+            static_cast<std::int64_t>(state_.pattern.size()) > kMaxFlashMeasuredSteps) {
+            return {};
+        }
+        const FlashSummary flash = MeasureFlashes(state_.pattern, state_.lampCount, speed);
+        PatternFindings found;
+        AddFlashFinding(found, flash);
+        std::string note = ja::FlashNote(flash);
+        for (const Finding& f : found.findings) note += "\n" + ja::FindingMessage(f);
+        return note;
+    }
 
     // Starts playback over at `now`, as when the window opens.
     void Reset(double now) { ResetPlayback(state_, static_cast<std::uint32_t>(now)); }
@@ -550,41 +568,64 @@ public:
     }
 
 private:
-    val CheckAll(const val& progress) const
+    // A finding as the page shows it: {line (0-based row), place ("12 行目"), code, message,
+    // fix (the line's new text, or null)}.
+    static val FindingObject(const Finding& f)
+    {
+        val entry = val::object();
+        entry.set("line", f.line);
+        entry.set("place", ja::LinePlace(f.line, 0));
+        entry.set("code", std::string(FindingCode(f.kind)));
+        entry.set("message", ja::FindingMessage(f));
+        entry.set("fix", f.hasFix ? val(Cp932ToUtf8(f.fix)) : val::null());
+        return entry;
+    }
+
+    val CheckAll(int speed, const val& progress) const
     {
         val list = val::array();
         val warnings = val::array();
         int n = 0;
         int warned = 0;
         CheckTally tally;
-        const auto add = [&](const PatternCheck& c) {
-            tally.Add(c);
-            if (c.warning != nullptr) {
-                warnings.set(warned++, ErrorObject(*c.warning));
+        const auto add = [&](const PatternCheck* c, const PatternFindings& f) {
+            if (c != nullptr) tally.Add(*c);
+            tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
+            if (c == nullptr || c->warning != nullptr) {
+                // About the text, not one pattern: the zero byte, the lines before a title.
+                if (c != nullptr) warnings.set(warned++, ErrorObject(*c->warning));
+                for (const Finding& finding : f.findings) {
+                    warnings.set(warned++, FindingObject(finding));
+                }
                 return;
             }
             val entry = val::object();
-            entry.set("line", c.titleLine);
-            entry.set("title", Cp932ToUtf8(c.title));
-            entry.set("place", ja::LinePlace(c.titleLine, 0));
-            if (c.fault != nullptr) {
-                entry.set("error", ErrorObject(*c.fault));
+            entry.set("line", c->titleLine);
+            entry.set("title", Cp932ToUtf8(c->title));
+            entry.set("place", ja::LinePlace(c->titleLine, 0));
+            if (c->fault != nullptr) {
+                entry.set("error", ErrorObject(*c->fault));
             } else {
-                entry.set("lamps", c.lampCount);
-                entry.set("steps", static_cast<double>(c.stepCount));
+                entry.set("lamps", c->lampCount);
+                entry.set("steps", static_cast<double>(c->stepCount));
                 entry.set("counts",
-                          ja::ChartCounts(c.lampCount, static_cast<std::size_t>(c.stepCount)));
-                entry.set("note", !c.hasBody         ? ja::NoBodyNote()
-                                  : c.stepCount == 0 ? ja::NoStepsNote()
-                                                     : std::string());
+                          ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
+                entry.set("note", !c->hasBody         ? ja::NoBodyNote()
+                                  : c->stepCount == 0 ? ja::NoStepsNote()
+                                                      : std::string());
+                entry.set("flash", ja::FlashNote(f.flash));
             }
+            val found = val::array();
+            int k = 0;
+            for (const Finding& finding : f.findings) found.set(k++, FindingObject(finding));
+            entry.set("warnings", found);
             list.set(n++, entry);
         };
         CheckProgress report;
         if (!progress.isUndefined() && !progress.isNull()) {
             report = [&progress](int done, int total) { return progress(done, total).as<bool>(); };
         }
-        if (!CheckPatterns(lines_, add, report)) return Cancelled();
+        if (!CheckLinesFindings(lines_, speed, add, report)) return Cancelled();
         val result = Ok();
         result.set("patterns", list);
         result.set("warnings", warnings);
@@ -688,7 +729,6 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("titles", &Page::Titles)
         .function("compile", &Page::Compile)
         .function("check", &Page::Check)
-        .function("check", &Page::CheckWhole)
         .class_function("maxFileSize", &Page::MaxFileSize)
         .class_function("checkFileSize", &Page::CheckFileSize)
         .function("fileBuffer", &Page::FileBuffer)
@@ -705,6 +745,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("position", &Page::Position)
         .function("reset", &Page::Reset)
         .function("timing", &Page::Timing)
+        .function("flashNote", &Page::FlashNote)
         .function("compileDetached", &Page::CompileDetached)
         .function("patternBuffer", &Page::PatternBuffer)
         .function("adopt", &Page::Adopt)

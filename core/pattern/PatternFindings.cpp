@@ -424,11 +424,10 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     const auto mask = static_cast<std::uint8_t>(
         lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
     // The circuits turning on at each step of the looping sequence, and the first window's
-    // steps once more after them, in memory kept from one call to the next.
+    // steps once more after them.
     const std::int64_t window = StepsInSecond(timing.framesPerStep * kFrameMilliseconds);
     const std::size_t n = steps.size();
-    thread_local StepBytes turnOn;
-    turnOn.resize(n + static_cast<std::size_t>(window));
+    StepBytes turnOn(n + static_cast<std::size_t>(window));
     std::uint8_t* const on = turnOn.data();
     const std::uint8_t* const step = steps.data();
     on[0] = static_cast<std::uint8_t>(step[0] & ~step[n - 1] & mask);
@@ -829,13 +828,17 @@ void CheckPatternFileFindings(std::string bytes, int speed,
     CheckPatternFile(std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); });
 }
 
-void CheckLinesFindings(const LineSource& lines, int speed,
+bool CheckLinesFindings(const LineSource& lines, int speed,
                         const std::function<void(const PatternCheck* check,
-                                                 const PatternFindings& findings)>& onPattern)
+                                                 const PatternFindings& findings)>& onPattern,
+                        const CheckProgress& progress)
 {
     FindingPairer pairer(speed, onPattern);
-    CheckPatterns(lines, [&](const PatternCheck& check) { pairer.Hand(check); });
+    if (!CheckPatterns(lines, [&](const PatternCheck& check) { pairer.Hand(check); }, progress)) {
+        return false;
+    }
     pairer.Finish(lines);
+    return true;
 }
 
 }  // namespace blinkcheck

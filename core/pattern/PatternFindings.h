@@ -139,16 +139,18 @@ std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int sp
 // CheckPatternFile with each pattern's findings and flashing at speed beside its result, as
 // `blinkcheck-cli check` reports them: OnPattern gets each pattern's check with its group,
 // and a group of lines that has findings but no pattern (the lines before the first title)
-// with a null check, in text order. The zero byte's check comes last, with no findings.
+// with a null check, in text order. The zero byte's warning comes with no findings.
 void CheckPatternFileFindings(
     std::string bytes, int speed,
     const std::function<void(const PatternCheck* check, const PatternFindings& findings)>&
         onPattern);
 
-// The same for lines already split (the window's editor rows), with CheckPatterns; the lines
-// before the first title come with the first pattern, or last when there is none.
-void CheckLinesFindings(const LineSource& lines, int speed,
+// The same for lines already split (the window's editor rows, the page's), with
+// CheckPatterns; the lines before the first title come with the first pattern, or last when
+// there is none. Progress as CheckPatterns takes it; false when it stopped the check.
+bool CheckLinesFindings(const LineSource& lines, int speed,
                         const std::function<void(const PatternCheck* check,
-                                                 const PatternFindings& findings)>& onPattern);
+                                                 const PatternFindings& findings)>& onPattern,
+                        const CheckProgress& progress = {});
 
 }  // namespace blinkcheck

@@ -890,6 +890,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"showMore", "続きを表示（残り %1 件）"},
         {"exportFailed", "書き出せませんでした。"},
         {"noneSaved", "次のパターンは保存できませんでした。保存したファイルはありません。"},
+        // The editor's offer to mend a warned line (the check window's button).
+        {"fix", FixButton()},
         // Long work in the page's second core (its backroom.ts) and its exports (export.ts).
         {"compiling", "パターンを展開しています…"},
         {"savingChart", "タイミングチャートを保存しています…"},

@@ -1,11 +1,12 @@
-// The チェック panel: every pattern of the text in text order, each with its circuits and
-// steps or its error, exactly as blinkcheck-cli check reports them (the core checks, the
-// shared table words). The check runs in the second core, so a long one never stalls the
+// The チェック panel: every pattern of the text in text order, each with its circuits, steps
+// and flashing or its error, and under it its warnings with their lines, exactly as
+// blinkcheck-cli check --speed reports them at the speed slider's value (the core checks,
+// the shared table words). The check runs in the second core, so a long one never stalls the
 // page: it shows progress and can be cancelled. An entry is a button that moves the editor
 // to its line; the list is one tab stop, and the arrow keys, Home and End move between its
 // entries.
 
-import type { Core, CheckEntry } from './core';
+import type { Core, CheckEntry, Finding } from './core';
 import type { SecondCore } from './second-core';
 import type { JobProgress } from './progress';
 
@@ -23,8 +24,9 @@ export class CheckPanel {
   private readonly warnings: HTMLElement;
   private runs = 0;
 
-  // `text` is the editor's text; `goTo` moves the editor to a 0-based row, marking it
-  // failing with the message when one is given; `checked` hears the rows that fail.
+  // `text` is the editor's text and `speed` the speed the flashing is measured at; `goTo`
+  // moves the editor to a 0-based row, marking it failing with the message when one is
+  // given; `checked` hears the rows that fail and every warning with a line.
   constructor(
     private readonly core: Core,
     private readonly secondCore: SecondCore,
@@ -32,8 +34,9 @@ export class CheckPanel {
     private readonly root: HTMLElement,
     run: HTMLElement,
     private readonly text: () => string,
+    private readonly speed: () => number,
     private readonly goTo: (line: number, error?: string) => void,
-    private readonly checked: (failingRows: Set<number>) => void,
+    private readonly checked: (failingRows: Set<number>, warnings: Finding[]) => void,
     private readonly report: (message: string) => void,
   ) {
     const part = <T extends HTMLElement>(selector: string) => root.querySelector(selector) as T;
@@ -57,7 +60,7 @@ export class CheckPanel {
     let r;
     try {
       r = await this.progress.run(this.core.words('checking'), (report, signal) =>
-        this.secondCore.check(text, report, signal),
+        this.secondCore.check(text, this.speed(), report, signal),
       );
     } catch (e) {
       this.report(
@@ -71,16 +74,20 @@ export class CheckPanel {
     }
     const failing = new Set<number>();
     for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
-    this.checked(failing);
-    // What concerns the text rather than one pattern (a zero byte), each taking the editor
-    // to its line.
+    const findings: Finding[] = [];
+    for (const w of r.warnings) if (w.code !== undefined) findings.push(w);
+    for (const p of r.patterns) findings.push(...p.warnings);
+    this.checked(failing, findings);
+    // What concerns the text rather than one pattern (a zero byte, lines before the first
+    // title), each taking the editor to its line.
     this.warnings.replaceChildren(
       ...r.warnings.map((w) => {
         const li = document.createElement('li');
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.textContent = w.message;
-        button.addEventListener('click', () => this.goTo(w.line));
+        const button = this.warningButton(
+          w.line,
+          w.code !== undefined ? `${w.place}\u3000${w.message}` : w.message,
+        );
+        if (w.code !== undefined) button.dataset.code = w.code;
         li.append(button);
         return li;
       }),
@@ -116,6 +123,7 @@ export class CheckPanel {
     const li = document.createElement('li');
     const button = document.createElement('button');
     button.type = 'button';
+    button.className = 'check-entry';
     button.tabIndex = first ? 0 : -1;
     button.dataset.line = String(entry.line + 1);
     const title = document.createElement('span');
@@ -133,7 +141,7 @@ export class CheckPanel {
     } else {
       button.dataset.lamps = String(entry.lamps);
       button.dataset.steps = String(entry.steps);
-      detail.textContent = entry.note ? `${entry.counts}\u3000${entry.note}` : entry.counts!;
+      detail.textContent = [entry.counts, entry.note, entry.flash].filter((t) => t).join('\u3000');
     }
     button.append(place, title, detail);
     const error = entry.error;
@@ -143,7 +151,33 @@ export class CheckPanel {
       else this.goTo(entry.line);
     });
     li.append(button);
+    if (entry.warnings.length > 0) {
+      const warnings = document.createElement('ul');
+      warnings.className = 'check-pattern-warnings';
+      warnings.append(
+        ...entry.warnings.map((w) => {
+          const item = document.createElement('li');
+          const button = this.warningButton(w.line, `${w.place}\u3000${w.message}`);
+          button.dataset.code = w.code;
+          item.append(button);
+          return item;
+        }),
+      );
+      li.append(warnings);
+    }
     return li;
+  }
+
+  // A warning: a button that takes the editor to its line.
+  private warningButton(line: number, text: string): HTMLButtonElement {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'check-warning';
+    button.tabIndex = -1;
+    button.dataset.line = String(line + 1);
+    button.textContent = text;
+    button.addEventListener('click', () => this.goTo(line));
+    return button;
   }
 
   private button(index: number): HTMLButtonElement | null {

@@ -21,6 +21,15 @@ export interface Title {
   title: string;
 }
 // One pattern as a check of every pattern reports it (see Binding.cpp's check()).
+// Something the compiler reads otherwise than it looks (Binding.cpp's FindingObject): its
+// row (0-based), stable code, message and the row's fixed text, if there is one.
+export interface Finding {
+  line: number;
+  place: string;
+  code: string;
+  message: string;
+  fix: string | null;
+}
 export interface CheckEntry {
   line: number;
   title: string;
@@ -29,8 +38,13 @@ export interface CheckEntry {
   steps?: number;
   counts?: string;
   note?: string;
+  flash?: string;
   error?: CoreError;
+  warnings: Finding[];
 }
+// What the text itself is warned of: a zero byte (an error's shape) or a finding before
+// the first title.
+export type TextWarning = (CoreError & { code?: undefined }) | Finding;
 export interface Sliders {
   speedMin: number;
   speedMax: number;
@@ -59,9 +73,10 @@ export interface PageBinding {
   titles(): Title[];
   compile(start: number): Result<{ line: number; ms: number }>;
   check(
+    speed: number,
     progress?: (done: number, total: number) => boolean,
   ):
-    | Result<{ summary: string; patterns: CheckEntry[]; warnings: CoreError[] }>
+    | Result<{ summary: string; patterns: CheckEntry[]; warnings: TextWarning[] }>
     | { ok: false; cancelled: true };
   fileBuffer(bytes: number): Uint8Array;
   decodeFile(
@@ -79,6 +94,7 @@ export interface PageBinding {
   position(): number;
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
+  flashNote(speed: number): string;
   compileDetached(start: number): Result<{ line: number } & Detached> & Partial<Detached>;
   patternBuffer(steps: number): Uint8Array;
   adopt(lampCount: number, name: string): void;

@@ -25,7 +25,8 @@ import {
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { StreamLanguage, syntaxHighlighting, HighlightStyle } from '@codemirror/language';
-import { setDiagnostics, lintGutter } from '@codemirror/lint';
+import { forEachDiagnostic, setDiagnostics, lintGutter, type Diagnostic } from '@codemirror/lint';
+import type { Finding } from './core';
 import { tags } from '@lezer/highlight';
 
 // The pattern language's tokens: a title line, LOOP/END, numbers in each notation
@@ -186,13 +187,54 @@ export class PatternEditor {
   markError(line: number | null, message = ''): void {
     const effects: StateEffect<unknown>[] = [setErrorLine.of(line)];
     const state = this.view.state;
-    let diagnostics: { from: number; to: number; severity: 'error'; message: string }[] = [];
+    const error: Diagnostic[] = [];
     if (line !== null && line < state.doc.lines) {
       const l = state.doc.line(line + 1);
-      diagnostics = [{ from: l.from, to: l.to, severity: 'error', message }];
+      error.push({ from: l.from, to: l.to, severity: 'error', message });
       effects.push(EditorView.scrollIntoView(l.from, { y: 'center' }));
     }
     this.view.dispatch({ effects });
-    this.view.dispatch(setDiagnostics(this.view.state, diagnostics));
+    this.view.dispatch(setDiagnostics(this.view.state, [...error, ...this.shown('warning')]));
+  }
+
+  // Underlines each warning's line, its message shown on hover, with its fix (the line's
+  // new text) offered as one change the user can undo. Replaces the warnings shown before.
+  setWarnings(warnings: Finding[], fixLabel: string): void {
+    const doc = this.view.state.doc;
+    const marks: Diagnostic[] = warnings
+      .filter((w) => w.line < doc.lines)
+      .map((w) => {
+        const l = doc.line(w.line + 1);
+        const fix = w.fix;
+        return {
+          from: l.from,
+          to: l.to,
+          severity: 'warning' as const,
+          message: w.message,
+          source: w.code,
+          actions:
+            fix === null
+              ? []
+              : [
+                  {
+                    name: fixLabel,
+                    apply: (view: EditorView, from: number) => {
+                      const line = view.state.doc.lineAt(from);
+                      view.dispatch({ changes: { from: line.from, to: line.to, insert: fix } });
+                    },
+                  },
+                ],
+        };
+      });
+    this.view.dispatch(setDiagnostics(this.view.state, [...this.shown('error'), ...marks]));
+  }
+
+  // The marks of one severity shown now, where the edits since have moved them.
+  private shown(severity: 'error' | 'warning'): Diagnostic[] {
+    const found: Diagnostic[] = [];
+    forEachDiagnostic(this.view.state, (d, from, to) => {
+      if (d.severity === severity) found.push({ ...d, from, to });
+    });
+    return found;
   }
 }

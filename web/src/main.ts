@@ -123,6 +123,7 @@ async function main(): Promise<void> {
       progress,
       text,
       sync,
+      speed: () => speed.valueAsNumber,
       compiled: (error) => {
         if (!error) {
           editor?.markError(null);
@@ -138,7 +139,10 @@ async function main(): Promise<void> {
     },
     el<HTMLSelectElement>('selector'),
     canvas,
+    el('flash-note'),
   );
+  // The flashing follows the speed slider.
+  speed.addEventListener('input', () => playback.describe());
 
   // 読込 (and a file dropped anywhere) and 保存.
   const files = new Files(el<HTMLInputElement>('file-input'));
@@ -247,18 +251,21 @@ async function main(): Promise<void> {
     el('check'),
     el('check-run'),
     text,
+    () => speed.valueAsNumber,
     (line, error) => {
       const e = ensureEditor();
       if (error !== undefined) e.markError(line, error);
       e.moveToLine(line);
     },
-    (failing) => {
+    (failing, warnings) => {
       // A line marked failing that the check finds fixed loses its mark.
-      const marked = editor?.markedLine() ?? null;
+      const e = ensureEditor();
+      const marked = e.markedLine();
       if (marked !== null && !failing.has(marked)) {
-        editor!.markError(null);
+        e.markError(null);
         messages.withdraw('compile');
       }
+      e.setWarnings(warnings, words('fix'));
     },
     (message) => messages.error(message),
   );

@@ -14,6 +14,7 @@ export interface PlaybackContext {
   // The editor's text, and handing it to the playing core when it changed.
   text: () => string;
   sync: () => void;
+  speed: () => number;
   // A compile's outcome: the failing pattern's error, or null when it compiled.
   compiled: (error: CoreError | null) => void;
   // The second core could not do the work (its reason).
@@ -32,6 +33,7 @@ export class Playback {
     private readonly c: PlaybackContext,
     private readonly selector: HTMLSelectElement,
     private readonly row: HTMLCanvasElement,
+    private readonly flash: HTMLElement,
   ) {
     selector.addEventListener('focus', () => this.listTitles());
     selector.addEventListener('mousedown', () => this.listTitles());
@@ -115,8 +117,10 @@ export class Playback {
     }
   }
 
-  // Describes the row to a screen reader: circuits, steps, playing or not.
+  // Describes the row to a screen reader (circuits, steps, playing or not) and, under it,
+  // how the pattern flashes at the current speed.
   describe(): void {
+    this.flash.textContent = this.c.core.page.flashNote(this.c.speed());
     const steps = this.c.core.page.steps();
     this.row.setAttribute(
       'aria-label',

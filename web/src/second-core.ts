@@ -13,6 +13,7 @@ import {
   wasmBinary,
   type ExportFailure,
   type CheckEntry,
+  type TextWarning,
   type CoreError,
   type Detached,
   type Result,
@@ -41,7 +42,7 @@ export type ExportedAll =
   | { ok: true; zip: Blob; failures: ExportFailure[]; count: number; stopped?: CoreError }
   | Exclude<Exported, { ok: true }>;
 export type Checked =
-  Result<{ summary: string; patterns: CheckEntry[]; warnings: CoreError[] }> | Cancelled;
+  Result<{ summary: string; patterns: CheckEntry[]; warnings: TextWarning[] }> | Cancelled;
 
 interface Job {
   id: number;
@@ -202,8 +203,9 @@ export class SecondCore {
     return this.ask({ op: 'titles', text }, { signal });
   }
 
-  check(text: string, progress: Progress, signal?: AbortSignal): Promise<Checked> {
-    return this.ask({ op: 'check', text }, { signal, progress });
+  // Every pattern of `text` as blinkcheck-cli check --speed `speed` reports it.
+  check(text: string, speed: number, progress: Progress, signal?: AbortSignal): Promise<Checked> {
+    return this.ask({ op: 'check', text, speed }, { signal, progress });
   }
 
   animation(

@@ -27,7 +27,7 @@ export type Request =
   | { op: 'decode'; bytes: Uint8Array; name: string }
   | { op: 'compile'; text: string; start: number }
   | { op: 'titles'; text: string }
-  | { op: 'check'; text: string }
+  | { op: 'check'; text: string; speed: number }
   | {
       op: 'animation';
       pattern: Uint8Array;
@@ -101,7 +101,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       return [p.titles(), []];
     case 'check':
       useText(p, r.text);
-      return [p.check(progressOf(id)), []];
+      return [p.check(r.speed, progressOf(id)), []];
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
       const { speed, afterglow, background, wholeLamps } = r.look;

@@ -48,7 +48,7 @@ async function panel(page) {
     { timeout: 30000 },
     before,
   );
-  return page.$$eval('#check ol li button', (buttons) =>
+  return page.$$eval('#check ol > li > button', (buttons) =>
     buttons.map((b) => {
       const title = b.querySelector('.check-title').textContent;
       const detail = b.querySelector('.check-detail').textContent;
@@ -102,7 +102,7 @@ test('the panel lists every pattern as blinkcheck-cli check does for the same by
   assert.deepEqual(first, cliCheck(defaultFile));
   assert.equal(
     await page.$eval('.check-summary', (e) => e.textContent),
-    'パターン 4 個、エラーはありません。',
+    'パターン 4 個、エラーはありません。警告が 1 件あります。',
   );
 
   for (const name of ['mixed.txt', 'japanese.txt']) {
@@ -119,7 +119,7 @@ test('the panel lists every pattern as blinkcheck-cli check does for the same by
     assertJapaneseMessages(shown);
   }
   // japanese.txt's patterns that play nothing say why.
-  const notes = await page.$$eval('#check ol li button .check-detail', (d) =>
+  const notes = await page.$$eval('#check ol > li > button .check-detail', (d) =>
     d.map((x) => x.textContent),
   );
   assert.ok(
@@ -149,10 +149,11 @@ test('a zero character is read as the CLI reads a zero byte: every pattern check
   assert.match(await page.$eval('.check-warnings button', (b) => b.textContent), /3 行目/);
   // The summary counts as the CLI's does: three patterns, one with an error, one warning.
   const cli = spawnSync(cliPath, ['check', file], { encoding: 'utf8' });
-  assert.match(cli.stderr, /3 patterns, 1 with errors?, 1 warning/);
+  // (the zero byte, and its line read as nothing)
+  assert.match(cli.stderr, /3 patterns, 1 with errors, 2 warnings/);
   assert.equal(
     await page.$eval('.check-summary', (e) => e.textContent),
-    'パターン 3 個のうち、1 個にエラーがあります。警告が 1 件あります。',
+    'パターン 3 個のうち、1 個にエラーがあります。警告が 2 件あります。',
   );
   await page.close();
 });
@@ -191,7 +192,7 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
     });
 
   // A failing pattern: the editor marks its failing line, as a compile would.
-  await page.click('#check ol li:nth-child(4) button');
+  await page.click('#check ol > li:nth-child(4) > button');
   assert.equal(await cursorLine(), '123456789H');
   assert.deepEqual(await page.$$eval('.cm-error-line', (l) => l.map((x) => x.textContent)), [
     '123456789H',
@@ -203,16 +204,16 @@ test('an entry moves the editor to its line, by mouse and by keyboard', async ()
 
   // The list is one tab stop; the arrows move within it and Enter opens an entry.
   const tabStops = await page.$$eval(
-    '#check ol li button',
+    '#check ol > li > button',
     (b) => b.filter((x) => x.tabIndex === 0).length,
   );
   assert.equal(tabStops, 1);
-  await page.focus('#check ol li:first-child button');
+  await page.focus('#check ol > li:first-child > button');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('Enter');
   assert.equal(await cursorLine(), '*2 \x1B[31mred');
-  await page.focus('#check ol li:first-child button');
+  await page.focus('#check ol > li:first-child > button');
   await page.keyboard.press('End');
   await page.keyboard.press('Enter');
   assert.equal(await cursorLine(), '*1 last');
@@ -240,5 +241,57 @@ test("a failing line's mark and message go once the check finds the line fixed",
   await panel(page);
   assert.deepEqual(await page.$$eval('.cm-error-line', (l) => l.length), 0);
   assert.equal(await alertText(page), '');
+  await page.close();
+});
+
+test('the panel lists every warning as check --format json --lang ja does, and a fix mends its line', async () => {
+  const { page } = await openPage(browser, {
+    withoutPickers: true,
+    context: await browser.createBrowserContext(),
+  });
+  const file = join(fixtures, 'findings.txt');
+  await loadFile(page, file);
+  await panel(page);
+  const cli = spawnSync(cliPath, ['check', '--format', 'json', '--lang', 'ja', file], {
+    encoding: 'utf8',
+  });
+  const want = JSON.parse(cli.stdout).flatMap((p) =>
+    p.warnings.map((w) => ({ line: w.line, code: w.code, message: w.message })),
+  );
+  assert.equal(want.length, 13);
+  const shown = await page.$$eval('#check .check-warning', (b) =>
+    b.map((x) => ({ line: Number(x.dataset.line), code: x.dataset.code, text: x.textContent })),
+  );
+  assert.deepEqual(
+    shown.map((s) => ({ line: s.line, code: s.code })),
+    want.map((w) => ({ line: w.line, code: w.code })),
+  );
+  for (const [i, s] of shown.entries()) assert.ok(s.text.endsWith(want[i].message), s.text);
+  assert.match(await page.$eval('.check-summary', (e) => e.textContent), /警告が 13 件/);
+
+  // The editor underlines the full-width line and offers its fix; applied, it is one
+  // change that undo takes back, and the next check no longer finds it.
+  const wide = await page.waitForSelector('.cm-lintRange-warning');
+  await wide.hover();
+  const fix = await page.waitForSelector('.cm-tooltip-lint .cm-diagnosticAction', {
+    timeout: 5000,
+  });
+  await fix.click();
+  const row = (n) =>
+    page.evaluate(
+      (i) => document.querySelector('.cm-content').cmTile.view.state.doc.line(i).text,
+      n,
+    );
+  const fixed = await row(1);
+  assert.equal(fixed, '*3 before');
+  await panel(page);
+  // The title now starts its line: one pattern more (without steps), that warning gone.
+  assert.match(await page.$eval('.check-summary', (e) => e.textContent), /パターン 5 個/);
+  assert.equal(await page.$$eval('#check .check-warning[data-line="1"]', (b) => b.length), 0);
+  await page.click('.cm-content');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('z');
+  await page.keyboard.up('Control');
+  assert.equal(await row(1), '  *3 before');
   await page.close();
 });
