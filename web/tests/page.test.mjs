@@ -261,11 +261,16 @@ test('a hostile file is refused with a message and the page answers within a sec
   const dir = tempFolder();
   const cases = [
     ['big.txt', Buffer.alloc(16 * 1024 * 1024 + 1, 0x31), /大きすぎ/],
+    // A picture's first bytes: its signature and header, runs of zero bytes.
     [
       'picture.txt',
-      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d]),
+      Buffer.from([
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 0x0d, 0x49, 0x48, 0x44, 0x52, 0, 0,
+        0x03, 0x29, 0, 0, 0, 0x70, 0x08, 0x06, 0, 0, 0,
+      ]),
       /テキスト/,
     ],
+    ['utf16.txt', Buffer.from('\ufeff*4 a\r\n1\r\n', 'utf16le'), /テキスト/],
   ];
   await (await tab(page, '設定')).click();
   const before = await editorText(page);
