@@ -172,8 +172,9 @@ if [ ! -f "$web/node_modules/.package-lock.json" ] || ! cmp -s "$web/package-loc
 fi
 
 # --- The core in wasm and the page ------------------------------------------------------
-if [ ! -f "$out/wasm/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBLINKCHECK_WEB=ON \
+# (A tree configured before the option had its present name is configured again.)
+if ! grep -q '^BLINKCHECK_WASM_ONLY:BOOL=ON' "$out/wasm/CMakeCache.txt" 2>/dev/null; then
+  emcmake cmake -S "$root" -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBLINKCHECK_WASM_ONLY=ON \
     "-DBLINKCHECK_WEB_DEPS=$prefix" \
     "-DBLINKCHECK_WEB_OUTPUT=$out/blinkcheck.html"
 fi
