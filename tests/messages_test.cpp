@@ -327,7 +327,7 @@ bool AllowedAsciiWord(const std::string& word)
 {
     static const std::set<std::string> kAllowed = {"GIF", "WebP",      "PNG",   "SVG", "LOOP",
                                                    "END", "MiB",       "KiB",   "ZIP", "NUL",
-                                                   "JIS", "FFFFFFFFH", "Shift"};
+                                                   "JIS", "FFFFFFFFH", "Shift", "Tab", "Esc"};
     return word.size() < 3 || kAllowed.count(word) != 0;
 }
 

@@ -6,7 +6,8 @@
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync, renameSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
@@ -82,6 +83,16 @@ const csp = [
 ].join('; ');
 
 let html = readFileSync(join(here, 'src/index.html'), 'utf8');
+// The page's static words come from the core's one Japanese table: each @W:key@ is filled
+// with the word the core (run here under Node.js) has for that key.
+const core = await createRequire(import.meta.url)(resolve(args.core))();
+const escapeHtml = (text) =>
+  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+html = html.replace(/@W:([A-Za-z]+)@/g, (_, key) => {
+  const word = core.words(key);
+  if (!word) throw new Error(`src/index.html: the core has no word "${key}"`);
+  return escapeHtml(word);
+});
 const put = (key, value) => {
   html = html.split(`@${key}@`).join(value);
 };

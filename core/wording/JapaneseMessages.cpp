@@ -536,6 +536,30 @@ std::string WindowCaption()
 {
     return "ミヅレカ　点滅器パターン確認";
 }
+std::string SettingsTab()
+{
+    return "設定";
+}
+std::string SpeedLabel()
+{
+    return "速度";
+}
+std::string AfterglowLabel()
+{
+    return "消灯時残光";
+}
+std::string AfterglowTip()
+{
+    return "電球の残光具合の程度";
+}
+std::string SaveCommand()
+{
+    return "保存";
+}
+std::string LoadCommand()
+{
+    return "読込";
+}
 std::string SaveAnimationCommand()
 {
     return "アニメーションを保存…";
@@ -892,6 +916,45 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"noneSaved", "次のパターンは保存できませんでした。保存したファイルはありません。"},
         // The editor's offer to mend a warned line (the check window's button).
         {"fix", FixButton()},
+        // The page's own controls and captions (filled into its HTML when it is built), the
+        // window's words where the window has the same control.
+        {"windowCaption", WindowCaption()},
+        {"settingsTab", SettingsTab()},
+        {"speed", SpeedLabel()},
+        {"afterglow", AfterglowLabel()},
+        {"afterglowTip", AfterglowTip()},
+        {"load", LoadCommand()},
+        {"close", CloseButton()},
+        {"check", CheckWindowTitle()},
+        {"patternFiles", PatternFilesLabel()},
+        {"pages", "ページ"},
+        {"pattern", "パターン"},
+        {"lampRow", "電球の列"},
+        // %1 circuits, %2 steps, %3 playing or not: the lamp row as a screen reader says it.
+        {"lampRowState", "電球の列: 回路数 %1、%2 ステップ、%3"},
+        {"playing", "再生中"},
+        {"stopped", "停止中"},
+        {"editorLabel", "パターンの編集"},
+        {"controlCharacter", "制御文字"},
+        {"editorHint",
+         "Tab キーは字下げです。エディターから移るには Esc キーの後に Tab キーを押します。"},
+        {"checkHint",
+         "「チェック」を押すと、すべてのパターンを確かめます。項目を選ぶと、その行に移ります。"},
+        {"checkStale", "テキストが変わりました。もう一度「チェック」を押してください。"},
+        {"chooseFile", "パターンファイルを選ぶ"},
+        {"shareCommand", "リンクをコピー"},
+        {"shareLink", "共有リンク"},
+        {"linkRegion", "リンクのパターン"},
+        {"linkHeld",
+         "リンクのパターンを表示しています。記憶しているテキストは、まだそのままです。"},
+        {"linkKeep", "このテキストを記憶する"},
+        {"linkBack", "記憶しているテキストに戻す"},
+        {"otherTabRegion", "別のタブの変更"},
+        {"otherTabChanged",
+         "別のタブで、記憶しているテキストが変更されました。このタブのテキストはまだそのままです。"},
+        {"otherTabTake", "そのテキストを読み込む"},
+        {"otherTabKeep", "このタブのテキストを残す"},
+        {"startFailed", "起動できませんでした: "},
         // Long work in the page's second core (its backroom.ts) and its exports (export.ts).
         {"compiling", "パターンを展開しています…"},
         {"savingChart", "タイミングチャートを保存しています…"},
@@ -899,7 +962,7 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"saveChartCommand", "タイミングチャートを保存…"},
         {"format", "形式:"},
         // The export dialog's button: the page downloads at once, with no dialog after it.
-        {"save", "保存"},
+        {"save", SaveCommand()},
         {"fileName", "ファイル名:"},
         {"allPatterns", "すべてのパターンを 1 つの ZIP ファイルに保存する"},
         {"chartPngNote",

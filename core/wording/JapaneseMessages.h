@@ -81,6 +81,14 @@ std::string FixButton();
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();
+// The window's controls: the settings tab, the two sliders (and the afterglow's tooltip),
+// and the pattern file buttons.
+std::string SettingsTab();     // "設定"
+std::string SpeedLabel();      // "速度"
+std::string AfterglowLabel();  // "消灯時残光"
+std::string AfterglowTip();
+std::string SaveCommand();  // "保存"
+std::string LoadCommand();  // "読込"
 
 // The lamp row's menu and what its commands show.
 std::string SaveAnimationCommand();     // "アニメーションを保存…"

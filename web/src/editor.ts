@@ -95,11 +95,17 @@ export class PatternEditor {
   private readonly extensions: Extension[];
   private readonly editable = new Compartment();
 
-  constructor(parent: HTMLElement, text: string, onChange: () => void) {
+  // `words` gives the core's words by key (the editor's label, "Control character").
+  constructor(
+    parent: HTMLElement,
+    text: string,
+    onChange: () => void,
+    words: (key: string) => string,
+  ) {
     this.onChange = onChange;
     const extensions: Extension[] = (this.extensions = [
       highlightSpecialChars({ addSpecialChars: directionControls }),
-      EditorState.phrases.of({ 'Control character': '制御文字' }),
+      EditorState.phrases.of({ 'Control character': words('controlCharacter') }),
       this.editable.of([]),
       // Files dropped here go to the page (a drop on the document), never into the text.
       EditorView.domEventHandlers({ drop: (e) => !!e.dataTransfer?.types.includes('Files') }),
@@ -115,7 +121,7 @@ export class PatternEditor {
       syntaxHighlighting(patternHighlight),
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
       EditorView.contentAttributes.of({
-        'aria-label': 'パターンの編集',
+        'aria-label': words('editorLabel'),
         'aria-describedby': 'editor-hint',
         lang: 'ja',
       }),

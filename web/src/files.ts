@@ -19,7 +19,8 @@ type PickerWindow = Window & {
   showSaveFilePicker?: (options: object) => Promise<FileHandle>;
 };
 
-const pickerTypes = [{ description: 'パターンファイル', accept: { 'text/plain': ['.txt'] } }];
+// The pickers' file type; its description is the core's word, given to the constructor.
+const pickerTypes = (description: string) => [{ description, accept: { 'text/plain': ['.txt'] } }];
 
 // A file the user picked or dropped. It becomes the target of 保存 only through
 // Files.accept(), once its load succeeded: a refused or failed load leaves the target alone.
@@ -34,7 +35,11 @@ export class Files {
   private handle: FileHandle | null = null;
   private readonly input: HTMLInputElement;
 
-  constructor(input: HTMLInputElement) {
+  // `typeName` names pattern files in the browser's pickers.
+  constructor(
+    input: HTMLInputElement,
+    private readonly typeName: string,
+  ) {
     this.input = input;
   }
 
@@ -45,7 +50,10 @@ export class Files {
     if (w.showOpenFilePicker) {
       let handles: FileHandle[];
       try {
-        handles = await w.showOpenFilePicker({ types: pickerTypes, multiple: false });
+        handles = await w.showOpenFilePicker({
+          types: pickerTypes(this.typeName),
+          multiple: false,
+        });
       } catch (e) {
         if ((e as DOMException).name === 'AbortError') return null;
         throw e;
@@ -106,7 +114,10 @@ export class Files {
       handle = null;
     if (!handle && w.showSaveFilePicker) {
       try {
-        handle = await w.showSaveFilePicker({ types: pickerTypes, suggestedName: name });
+        handle = await w.showSaveFilePicker({
+          types: pickerTypes(this.typeName),
+          suggestedName: name,
+        });
       } catch (e) {
         if ((e as DOMException).name === 'AbortError') return null;
         throw e;

@@ -74,10 +74,15 @@ async function main(): Promise<void> {
   const text = () => (editor ? editor.text() : startText);
   let pendingMark: CoreError | null = null;
   const ensureEditor = (): PatternEditor => {
-    editor ??= new (editorLoaded())(el('editor'), startText, () => {
-      keeper?.edited();
-      checkPanel.markStale();
-    });
+    editor ??= new (editorLoaded())(
+      el('editor'),
+      startText,
+      () => {
+        keeper?.edited();
+        checkPanel.markStale();
+      },
+      (key) => core.words(key),
+    );
     if (pendingMark) {
       editor.markError(pendingMark.line >= 0 ? pendingMark.line : null, pendingMark.message);
       pendingMark = null;
@@ -145,7 +150,7 @@ async function main(): Promise<void> {
   speed.addEventListener('input', () => playback.describe());
 
   // 読込 (and a file dropped anywhere) and 保存.
-  const files = new Files(el<HTMLInputElement>('file-input'));
+  const files = new Files(el<HTMLInputElement>('file-input'), core.words('patternFiles'));
   let loading = false;
   const load = async (file: OpenedFile) => {
     const check = core.checkFileSize(file.name, file.size);
@@ -442,7 +447,8 @@ main().catch((e) => {
   const list = document.getElementById('status-list');
   if (status && list) {
     const item = document.createElement('li');
-    item.textContent = `起動できませんでした: ${e}`;
+    // The word is in the page itself: the core that holds the others did not start.
+    item.textContent = `${status.dataset.startFailed ?? ''}${String(e)}`;
     list.append(item);
     status.hidden = false;
   }

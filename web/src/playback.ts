@@ -122,9 +122,13 @@ export class Playback {
   describe(): void {
     this.flash.textContent = this.c.core.page.flashNote(this.c.speed());
     const steps = this.c.core.page.steps();
+    const words = (key: string) => this.c.core.words(key);
     this.row.setAttribute(
       'aria-label',
-      `電球の列: 回路数 ${this.c.core.page.lampCount()}、${steps} ステップ、${steps > 0 ? '再生中' : '停止中'}`,
+      words('lampRowState')
+        .replace('%1', String(this.c.core.page.lampCount()))
+        .replace('%2', String(steps))
+        .replace('%3', words(steps > 0 ? 'playing' : 'stopped')),
     );
   }
 
