@@ -283,8 +283,6 @@ public:
     }
 
     // --- Files
-    // The largest file the editor takes, in bytes.
-    static double MaxFileSize() { return static_cast<double>(kMaxPatternFileSize); }
 
     // Whether a file of `size` bytes may be read: {ok} or {ok: false, error} when it is
     // larger than the editor takes (checked before reading, so a huge file costs nothing).
@@ -395,11 +393,9 @@ public:
     // The RGBA picture draw() fills; valid until the next draw() with another width.
     val Pixels() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
 
-    int LampWidth() const { return row_.LampWidth(); }
     int LampHeight() const { return row_.LampHeight(); }
     int LampCount() const { return state_.lampCount; }
     double Steps() const { return static_cast<double>(state_.pattern.size()); }
-    int Position() const { return state_.patternPos; }
 
     // How the playing pattern flashes at `speed`: its cycle and the most times a circuit
     // turns on in a second, then the warning when that is above the threshold; "" for no
@@ -729,7 +725,6 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("titles", &Page::Titles)
         .function("compile", &Page::Compile)
         .function("check", &Page::Check)
-        .class_function("maxFileSize", &Page::MaxFileSize)
         .class_function("checkFileSize", &Page::CheckFileSize)
         .function("fileBuffer", &Page::FileBuffer)
         .function("decodeFile", &Page::DecodeFile)
@@ -738,11 +733,9 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("draw", &Page::Draw)
         .function("pixels", &Page::Pixels)
         .function("changedRect", &Page::ChangedRect)
-        .function("lampWidth", &Page::LampWidth)
         .function("lampHeight", &Page::LampHeight)
         .function("lampCount", &Page::LampCount)
         .function("steps", &Page::Steps)
-        .function("position", &Page::Position)
         .function("reset", &Page::Reset)
         .function("timing", &Page::Timing)
         .function("flashNote", &Page::FlashNote)

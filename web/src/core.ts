@@ -87,11 +87,9 @@ export interface PageBinding {
   draw(width: number): number;
   changedRect(): Int32Array;
   pixels(): Uint8Array;
-  lampWidth(): number;
   lampHeight(): number;
   lampCount(): number;
   steps(): number;
-  position(): number;
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
   flashNote(speed: number): string;
@@ -127,7 +125,6 @@ export interface PageBinding {
 export interface Module {
   Page: {
     new (): PageBinding;
-    maxFileSize(): number;
     checkFileSize(name: string, size: number): Result<object>;
   };
   bench(): Record<string, number>;
