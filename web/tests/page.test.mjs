@@ -35,6 +35,16 @@ test('loads from file:// without a single network request and shows lamps', asyn
   const label = await page.$eval('[role="img"]', (c) => c.getAttribute('aria-label'));
   assert.match(label, /回路数 4/);
   assert.match(label, /再生中/);
+  // How the playing pattern flashes at the slider's speed, and at another speed.
+  assert.match(
+    await page.$eval('#flash-note', (p) => p.textContent),
+    /^1 周期 .*1 秒に最多 3 回点灯$/,
+  );
+  await page.$eval('#speed', (s) => {
+    s.value = '0';
+    s.dispatchEvent(new Event('input'));
+  });
+  assert.match(await page.$eval('#flash-note', (p) => p.textContent), /1 秒に最多 \d+ 回点灯\n.*/);
   // The row follows the page's width down to a phone's.
   await page.setViewport({ width: 360, height: 640 });
   await page.waitForFunction(() => document.querySelector('canvas').width <= 360);
