@@ -117,7 +117,7 @@ private:
     void ShowLoading(bool loading);
     // The start of the run, after the controls exist; errors go to the error report.
     void SetUpStart();
-    void CreateComponents();
+    void BuildWidgets();
     void CreateDispPage();
     void CreateSettingsPage();
     void LoadLampPictures();
