@@ -24,7 +24,6 @@
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
-#include "Messages.h"
 #include "PaintArea.h"
 #include "PatternCompiler.h"
 #include "PatternEditor.h"
@@ -34,6 +33,7 @@
 #include "SettingsStore.h"
 #include "ShiftJis.h"
 #include "TickCount.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -616,7 +616,7 @@ void MainWindow::OnLoadClicked()
                 ErrorInfo zero;
                 zero.kind = ErrorKind::ZeroByte;
                 zero.line = zeroLine;
-                ReportError(this, Words(ja::ErrorMessage(zero)));
+                ReportError(this, Words(ja::JapaneseErrorMessage(zero)));
             }
         }
     });

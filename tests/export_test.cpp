@@ -713,7 +713,7 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
     pictures.unlit.pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
     pictures.lit = pictures.unlit;
     const struct {
-        ExportBackground fill;
+        ExportBackground background;
         std::vector<std::uint8_t> pixels;
     } cases[] = {
         {ExportBackground::WindowBlue, pictures.unlit.pixels},
@@ -723,8 +723,8 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
          {0, 0, 0, /**/ 100, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.fill));
-        const LampPictures out = OnBackground(pictures, c.fill);
+        SCOPED_TRACE(static_cast<int>(c.background));
+        const LampPictures out = OnBackground(pictures, c.background);
         EXPECT_EQ(out.unlit.pixels, c.pixels);
         EXPECT_EQ(out.lit.pixels, c.pixels);
     }
@@ -870,7 +870,7 @@ TEST(ExportNames, ProposedAndNumberedNamesAreSafeFileNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ProposedFileName(c.title, "gif"), c.proposed);
-        EXPECT_EQ(ExportFileName(2, c.title, "gif"), c.numbered);
+        EXPECT_EQ(NumberedExportName(2, c.title, "gif"), c.numbered);
         EXPECT_LE(c.proposed.size() - 4, kMaxFileStemBytes);
     }
 }

@@ -24,12 +24,12 @@
 #include "FrameTimer.h"
 #include "JapaneseMessages.h"
 #include "MainWindow.h"
-#include "Messages.h"
 #include "PaintArea.h"
 #include "PatternEditor.h"
 #include "PictureBlender.h"
 #include "SettingsStore.h"
 #include "StepGrid.h"
+#include "WindowMessages.h"
 #include "temp_folder.h"
 
 namespace blinkcheck {
