@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "AnimationRenderer.h"
 #include "CheckWindow.h"
 #include "DefaultPattern.h"
 #include "ErrorReport.h"
@@ -47,6 +49,12 @@ QString PatternFilter()
 {
     return Words(ja::PatternFilesLabel()) + QStringLiteral("|*.txt|") + Words(ja::AllFilesLabel()) +
            QStringLiteral("|*");
+}
+
+// Bytes that live as long as the program, seen as a QByteArray without a copy.
+QByteArray StaticBytes(std::string_view bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // Where the editor sits at design size: it keeps its distance to all four page edges.
@@ -355,8 +363,10 @@ void MainWindow::LoadLampPictures()
     // Set in this order: blend ratio, unlit and lit pictures, key colour, transparency, auto-size
     // (each step reacts to the ones before).
     lampPictures->SetBlendRatio(0);
-    lampPictures->Unlit().LoadFromFile(QStringLiteral(":/lamps/lamp_off.bmp"));
-    lampPictures->Lit().LoadFromFile(QStringLiteral(":/lamps/lamp_on.bmp"));
+    // The same files the exporter reads, built into the core.
+    const LampPictureFiles files = BuiltInLampPictureFiles();
+    lampPictures->Unlit().LoadFromBytes(StaticBytes(files.unlit), QStringLiteral("lamp_off.bmp"));
+    lampPictures->Lit().LoadFromBytes(StaticBytes(files.lit), QStringLiteral("lamp_on.bmp"));
     lampPictures->SetTransparentColor(0x00FF0000);  // pure blue, 0x00BBGGRR
     lampPictures->SetTransparent(false);
     lampPictures->SetAutoSize(true);

@@ -114,6 +114,17 @@ bool Picture::LoadFromFile(const QString& fileName, QString* error)
     if (file.error() != QFileDevice::NoError) {
         return fail(file.errorString());
     }
+    return LoadFromBytes(data, fileName, error);
+}
+
+bool Picture::LoadFromBytes(const QByteArray& data, const QString& source, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error != nullptr) {
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(source, why);
+        }
+        return false;
+    };
     const int bits = BmpBitCount(data);
     const QImage image = QImage::fromData(data, bits != 0 ? "BMP" : nullptr);
     if (image.isNull()) {

@@ -2,6 +2,7 @@
 // PictureBlender: a control that shows a mix of two pictures of equal size in a chosen proportion,
 // and renders that mix into a bitmap for others to draw (the lamp row uses it that way).
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -52,6 +53,8 @@ public:
     // format Qt reads becomes a graphic that is not a bitmap. Returns false, leaving the picture
     // as it was, when the file cannot be read; `error` then says why and names the file.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+    // The same for a file's bytes already in memory; `source` names them in `error`.
+    bool LoadFromBytes(const QByteArray& data, const QString& source, QString* error = nullptr);
 
     // Holds `image` as a bitmap of `pixelBits` bits per pixel (24 keeps it as Format_BGR888).
     void SetBitmap(const QImage& image, int pixelBits);

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "AnimationRenderer.h"
 #include "PictureBlender.h"
 
 namespace blinkcheck {
@@ -24,7 +26,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[18] = "picture_tray_test";
+    char name_[21] = "picture_blender_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
@@ -35,6 +37,11 @@ private:
 QString SourceFile(const char* relative)
 {
     return QString::fromUtf8(BLINKCHECK_SOURCE_DIR) + "/" + QString::fromUtf8(relative);
+}
+
+QByteArray Bytes(std::string_view bytes)
+{
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
 void Put(std::vector<char>& out, std::uint32_t value, int bytes)
@@ -131,7 +138,8 @@ TEST_F(PictureBlenderTest, PictureContainerKnowsTheRealPixelFormat)
         {"8-bit BMP", bmp8, true, 8},
         {"PNG is not a bitmap", png, false, 0},
         {"the unlit lamp picture", SourceFile("resources/lamp_off.bmp"), true, 24},
-        {"the lit lamp picture in the program's resources", ":/lamps/lamp_on.bmp", true, 24},
+        {"the lit lamp picture built into the program",
+         Write("lit.bmp", Bytes(BuiltInLampPictureFiles().lit)), true, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,14 +193,20 @@ TEST_F(PictureBlenderTest, UnreadableFilesSayWhichFile)
         EXPECT_TRUE(error.contains(c.file)) << error.toStdString();
         EXPECT_EQ(picture.PixelBits(), 24) << "the picture keeps what it held";
     }
+
+    Picture picture = Bitmap24();
+    QString error;
+    EXPECT_FALSE(picture.LoadFromBytes("hello, this is text", QStringLiteral("lamp.bmp"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"lamp.bmp\""))) << error.toStdString();
+    EXPECT_EQ(picture.PixelBits(), 24) << "bytes in memory leave a failed picture as it was too";
 }
 
 TEST_F(PictureBlenderTest, LampPicturesBlendAndKeepTheirBlueBackground)
 {
     PictureBlender control;
     control.SetAutoSize(true);
-    ASSERT_TRUE(control.Unlit().LoadFromFile(":/lamps/lamp_off.bmp"));
-    ASSERT_TRUE(control.Lit().LoadFromFile(":/lamps/lamp_on.bmp"));
+    ASSERT_TRUE(control.Unlit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().unlit), "unlit"));
+    ASSERT_TRUE(control.Lit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().lit), "lit"));
     ASSERT_TRUE(control.CanBlend());
     EXPECT_EQ(control.size(), QSize(68, 112)) << "auto-sized to the picture";
     EXPECT_EQ(control.TransparentColor(), 0x00FF0000u) << "the pure blue background";
@@ -414,7 +428,7 @@ TEST_F(PictureBlenderTest, PicturesChangedIsSignalled)
     PictureBlender control;
     int emitted = 0;
     QObject::connect(&control, &PictureBlender::PicturesUpdated, [&emitted] { ++emitted; });
-    control.Unlit().LoadFromFile(":/lamps/lamp_off.bmp");
+    control.Unlit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().unlit), "unlit");
     control.SetLit(control.Unlit());
     EXPECT_EQ(emitted, 2);
 }
