@@ -210,8 +210,8 @@ void MainWindow::BuildWidgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs);
 
-    CreateDispPage();
-    CreateSettingsPage();
+    CreateDisplayPage();
+    CreateEditorPage();
 
     // A large file's progress, in the free corner of the tab bar.
     loadProgress = new QProgressBar(this);
@@ -245,7 +245,7 @@ void MainWindow::BuildWidgets()
     AnchorControls();
 }
 
-void MainWindow::CreateDispPage()
+void MainWindow::CreateDisplayPage()
 {
     displayPage = new TabPage;
     displayPage->setObjectName(QStringLiteral("displayPage"));
@@ -294,7 +294,7 @@ void MainWindow::CreateDispPage()
     displayPage->installEventFilter(this);
 }
 
-void MainWindow::CreateSettingsPage()
+void MainWindow::CreateEditorPage()
 {
     editorPage = new TabPage;
     editorPage->setObjectName(QStringLiteral("editorPage"));

@@ -118,8 +118,8 @@ private:
     // The start of the run, after the controls exist; errors go to the error report.
     void SetUpStart();
     void BuildWidgets();
-    void CreateDispPage();
-    void CreateSettingsPage();
+    void CreateDisplayPage();
+    void CreateEditorPage();
     void LoadLampPictures();
     // Places the controls docked or anchored to the pages at the pages' current size.
     void AnchorControls();
