@@ -14,11 +14,11 @@
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "FileDialogs.h"
-#include "Messages.h"
 #include "PatternEditor.h"
 #include "ShiftJis.h"
 #include "StepGrid.h"
 #include "StepMap.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -150,7 +150,7 @@ void ChartWindow::Save()
         FileDialogRequest request;
         request.kind = FileDialogRequest::Mode::Save;
         request.fileName =
-            ExportFileName(QString::fromStdString(input_.title), QStringLiteral("svg"));
+            ProposedFileName(QString::fromStdString(input_.title), QStringLiteral("svg"));
         request.filter = Words(ja::SvgLabel()) + QStringLiteral("|*.svg|") + Words(ja::PngLabel()) +
                          QStringLiteral("|*.png");
         request.defaultExt = QStringLiteral("svg");

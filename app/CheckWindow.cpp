@@ -16,10 +16,10 @@
 
 #include "ErrorReport.h"
 #include "JapaneseMessages.h"
-#include "Messages.h"
 #include "PatternEditor.h"
 #include "PatternFindings.h"
 #include "ShiftJis.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -150,7 +150,7 @@ void CheckWindow::Refresh()
                     info.line = place.paragraph;
                     QTreeWidgetItem* error = entry(pattern, c->fault->line, ja::ErrorLabel(),
                                                    FirstLine(ja::Sentences(info, place.segment)));
-                    error->setToolTip(kMessageColumn, ErrorMessage(info, place.segment));
+                    error->setToolTip(kMessageColumn, WindowErrorMessage(info, place.segment));
                 } else if (!c->hasBody || c->stepCount == 0) {
                     entry(pattern, c->titleLine, ja::WarningLabel(),
                           Words(c->hasBody ? ja::NoStepsNote() : ja::NoBodyNote()));

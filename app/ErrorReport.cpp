@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "Messages.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -35,10 +35,10 @@ void ShowMessageBox(QWidget* parent, const QString& text)
 QString ErrorText(const std::exception& error)
 {
     if (const auto* wrapped = dynamic_cast<const WrappedRowError*>(&error)) {
-        return ErrorMessage(wrapped->Info(), wrapped->WrapRow());
+        return WindowErrorMessage(wrapped->Info(), wrapped->WrapRow());
     }
     if (const auto* coreError = dynamic_cast<const Error*>(&error)) {
-        return ErrorMessage(coreError->Info());
+        return WindowErrorMessage(coreError->Info());
     }
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return Words(ja::OutOfMemoryMessage());

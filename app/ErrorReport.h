@@ -24,7 +24,7 @@ private:
     int wrapRow_;
 };
 
-// The text the report shows for `error`: a core error worded in Japanese (Messages.h),
+// The text the report shows for `error`: a core error worded in Japanese (WindowMessages.h),
 // running out of memory, or else an unexpected error; never the English of what().
 QString ErrorText(const std::exception& error);
 

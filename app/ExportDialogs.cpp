@@ -15,7 +15,7 @@
 #include "ErrorReport.h"
 #include "ExportNames.h"
 #include "FileDialogs.h"
-#include "Messages.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -84,10 +84,11 @@ private:
                 options.lamps = WholeLampsIn(playing_.rowWidth, playing_.pictures);
             }
             EncoderOptions encoder;
-            encoder.transparentBackground = playing_.look.fill == ExportBackground::Transparent;
+            encoder.transparentBackground =
+                playing_.look.background == ExportBackground::Transparent;
             ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.pattern,
                             playing_.lampCount, options, encoder,
-                            OnBackground(playing_.pictures, playing_.look.fill),
+                            OnBackground(playing_.pictures, playing_.look.background),
                             [this](std::int64_t done, std::int64_t /*total*/) {
                                 done_ = done;
                                 return !cancel_.load();
@@ -131,7 +132,7 @@ private:
 
 }  // namespace
 
-QString ExportFileName(const QString& name, const QString& extension)
+QString ProposedFileName(const QString& name, const QString& extension)
 {
     return QString::fromStdString(ProposedFileName(name.toStdString(), extension.toStdString()));
 }
@@ -163,7 +164,7 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
 
         FileDialogRequest request;
         request.kind = FileDialogRequest::Mode::Save;
-        request.fileName = ExportFileName(playing.title, QStringLiteral("gif"));
+        request.fileName = ProposedFileName(playing.title, QStringLiteral("gif"));
         request.filter = Words(ja::GifLabel()) + QStringLiteral("|*.gif|") +
                          Words(ja::WebpLabel()) + QStringLiteral("|*.webp|") +
                          Words(ja::PngLabel()) + QStringLiteral("|*.png");

@@ -33,8 +33,9 @@ struct PlayingPattern {
     std::function<void()> edited;
 };
 
-// The file name a save dialog proposes for the pattern named `name` (ProposedFileName).
-QString ExportFileName(const QString& name, const QString& extension);
+// The file name a save dialog proposes for the pattern named `name`: the core's
+// ProposedFileName as a QString.
+QString ProposedFileName(const QString& name, const QString& extension);
 
 // Opens the lamp row's menu at `globalPos`: "アニメーションを保存…" and "タイミングチャート…",
 // each working on what `playing` returns when chosen. Errors go to the error report.

@@ -4,15 +4,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTreeView>
 #include <utility>
 
-#include "Messages.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -48,28 +48,31 @@ void AddLookChoices(QFileDialog& dialog, const FileDialogRequest& request)
     auto* choices = new QWidget(&dialog);
     auto* line = new QHBoxLayout(choices);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* fill = new QComboBox(choices);
-    fill->setObjectName(QStringLiteral("BackgroundChoice"));
-    fill->addItem(Words(ja::BackgroundWindowBlue()),
-                  static_cast<int>(ExportBackground::WindowBlue));
-    fill->addItem(Words(ja::BackgroundBlack()), static_cast<int>(ExportBackground::Black));
-    fill->addItem(Words(ja::BackgroundWhite()), static_cast<int>(ExportBackground::White));
-    fill->addItem(Words(ja::BackgroundTransparent()),
-                  static_cast<int>(ExportBackground::Transparent));
-    fill->setCurrentIndex(fill->findData(static_cast<int>(look->fill)));
+    auto* backgroundChoice = new QComboBox(choices);
+    backgroundChoice->setObjectName(QStringLiteral("BackgroundChoice"));
+    backgroundChoice->addItem(Words(ja::BackgroundWindowBlue()),
+                              static_cast<int>(ExportBackground::WindowBlue));
+    backgroundChoice->addItem(Words(ja::BackgroundBlack()),
+                              static_cast<int>(ExportBackground::Black));
+    backgroundChoice->addItem(Words(ja::BackgroundWhite()),
+                              static_cast<int>(ExportBackground::White));
+    backgroundChoice->addItem(Words(ja::BackgroundTransparent()),
+                              static_cast<int>(ExportBackground::Transparent));
+    backgroundChoice->setCurrentIndex(
+        backgroundChoice->findData(static_cast<int>(look->background)));
     auto* label = new QLabel(Words(ja::BackgroundLabel()), choices);
-    label->setBuddy(fill);
+    label->setBuddy(backgroundChoice);
     auto* whole = new QCheckBox(Words(ja::WholeLampsOption()), choices);
     whole->setObjectName(QStringLiteral("WholeLampsChoice"));
     whole->setChecked(look->wholeLamps);
     line->addWidget(label);
-    line->addWidget(fill);
+    line->addWidget(backgroundChoice);
     line->addSpacing(16);
     line->addWidget(whole);
     line->addStretch();
     grid->addWidget(choices, row + 1, 0, 1, grid->columnCount());
-    QObject::connect(&dialog, &QDialog::accepted, &dialog, [look, fill, whole] {
-        look->fill = static_cast<ExportBackground>(fill->currentData().toInt());
+    QObject::connect(&dialog, &QDialog::accepted, &dialog, [look, backgroundChoice, whole] {
+        look->background = static_cast<ExportBackground>(backgroundChoice->currentData().toInt());
         look->wholeLamps = whole->isChecked();
     });
 }

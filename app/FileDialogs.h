@@ -15,7 +15,7 @@ namespace blinkcheck {
 
 // How an exported picture looks, chosen in its save dialog.
 struct ExportLook {
-    ExportBackground fill = ExportBackground::WindowBlue;
+    ExportBackground background = ExportBackground::WindowBlue;
     bool wholeLamps = false;  // leave out the bulb the row's right edge cuts
 };
 

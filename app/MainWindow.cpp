@@ -17,14 +17,15 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "AnimationRenderer.h"
 #include "CheckWindow.h"
 #include "DefaultPattern.h"
 #include "ErrorReport.h"
 #include "ExportDialogs.h"
 #include "LampTick.h"
-#include "Messages.h"
 #include "PaintArea.h"
 #include "PatternCompiler.h"
 #include "PatternEditor.h"
@@ -34,6 +35,7 @@
 #include "SettingsStore.h"
 #include "ShiftJis.h"
 #include "TickCount.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -49,9 +51,15 @@ QString PatternFilter()
            QStringLiteral("|*");
 }
 
+// Bytes that live as long as the program, seen as a QByteArray without a copy.
+QByteArray StaticBytes(std::string_view bytes)
+{
+    return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 // Where the editor sits at design size: it keeps its distance to all four page edges.
 constexpr QRect kEditorDesignRect{15, 2, 289, 194};
-constexpr int kTrackBar1Height = 40;
+constexpr int kSpeedSliderHeight = 40;
 
 // The window's fonts by the names the layout gives them, drawn with the IPA fonts.
 const QString kWindowFontName = QStringLiteral("ＭＳ Ｐゴシック");
@@ -85,14 +93,14 @@ void Guarded(QWidget* parent, Body&& body)
 }
 
 // A tab page whose natural size is the design size, so the window opens at it.
-class TTabSheet : public QWidget {
+class TabPage : public QWidget {
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override { return MainWindow::kDesignPageSize; }
 };
 
-QSlider* MakeTrackBar(QWidget* parent, const char* name, int max, int position, int pageStep,
-                      const QString& hint)
+QSlider* MakeSlider(QWidget* parent, const char* name, int max, int position, int pageStep,
+                    const QString& hint)
 {
     auto* bar = new QSlider(Qt::Horizontal, parent);
     bar->setObjectName(QString::fromLatin1(name));
@@ -177,7 +185,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     qCDebug(lcFrames) << "creating the window";
     UseJapaneseFonts();
-    CreateComponents();
+    BuildWidgets();
     SetUpStart();
     qCDebug(lcFrames) << "window created";
 }
@@ -189,7 +197,7 @@ QString MainWindow::DefaultPatternText()
     return QString::fromStdU16String(std::u16string(blinkcheck::DefaultPatternText()));
 }
 
-void MainWindow::CreateComponents()
+void MainWindow::BuildWidgets()
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(Words(ja::WindowCaption()));
@@ -202,8 +210,8 @@ void MainWindow::CreateComponents()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs);
 
-    CreateDispPage();
-    CreateSettingsPage();
+    CreateDisplayPage();
+    CreateEditorPage();
 
     // A large file's progress, in the free corner of the tab bar.
     loadProgress = new QProgressBar(this);
@@ -237,16 +245,16 @@ void MainWindow::CreateComponents()
     AnchorControls();
 }
 
-void MainWindow::CreateDispPage()
+void MainWindow::CreateDisplayPage()
 {
-    displayPage = new TTabSheet;
+    displayPage = new TabPage;
     displayPage->setObjectName(QStringLiteral("displayPage"));
     displayPage->setAutoFillBackground(true);
     displayPage->resize(kDesignPageSize);
     tabs->addTab(displayPage, QStringLiteral("Disp"));
 
-    speedSlider = MakeTrackBar(displayPage, "speedSlider", kSpeedMax, kSpeedDefault, 20,
-                               QStringLiteral("速度"));
+    speedSlider = MakeSlider(displayPage, "speedSlider", kSpeedMax, kSpeedDefault, 20,
+                             QStringLiteral("速度"));
 
     // Created before the controls that overlap its lower strip, so they stay on top.
     lampView = new PaintArea(displayPage);
@@ -261,9 +269,9 @@ void MainWindow::CreateDispPage()
     LoadLampPictures();
     lampPictures->setVisible(false);
     connect(lampPictures, &PictureBlender::PicturesUpdated, this, [this] {
-        lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
+        lampRow_.SetPictures(lampPictures->Unlit().Pixels(), lampPictures->Lit().Pixels());
     });
-    lampRow_.SetPictures(lampPictures->BMP1().Pixels(), lampPictures->BMP2().Pixels());
+    lampRow_.SetPictures(lampPictures->Unlit().Pixels(), lampPictures->Lit().Pixels());
 
     patternSelector = new PatternSelector(displayPage);
     patternSelector->setObjectName(QStringLiteral("patternSelector"));
@@ -277,8 +285,8 @@ void MainWindow::CreateDispPage()
     afterglowLabel->setObjectName(QStringLiteral("afterglowLabel"));
     afterglowLabel->setGeometry(182, 166, 60, 12);
 
-    afterglowSlider = MakeTrackBar(displayPage, "afterglowSlider", kAfterglowMax, kAfterglowDefault,
-                                   2, QStringLiteral("電球の残光具合の程度"));
+    afterglowSlider = MakeSlider(displayPage, "afterglowSlider", kAfterglowMax, kAfterglowDefault,
+                                 2, QStringLiteral("電球の残光具合の程度"));
     afterglowSlider->setGeometry(249, 164, 150, 23);
 
     QWidget::setTabOrder(speedSlider, patternSelector);
@@ -286,9 +294,9 @@ void MainWindow::CreateDispPage()
     displayPage->installEventFilter(this);
 }
 
-void MainWindow::CreateSettingsPage()
+void MainWindow::CreateEditorPage()
 {
-    editorPage = new TTabSheet;
+    editorPage = new TabPage;
     editorPage->setObjectName(QStringLiteral("editorPage"));
     editorPage->setAutoFillBackground(true);
     editorPage->resize(kDesignPageSize);
@@ -352,10 +360,13 @@ void MainWindow::OnCheckEntryChosen(int row)
 
 void MainWindow::LoadLampPictures()
 {
-    // The stored layout order: BlendRatio, BMP1, BMP2, TransparentColor, Transparent, AutoSize.
+    // Set in this order: blend ratio, unlit and lit pictures, key colour, transparency, auto-size
+    // (each step reacts to the ones before).
     lampPictures->SetBlendRatio(0);
-    lampPictures->BMP1().LoadFromFile(QStringLiteral(":/lamps/lamp_off.bmp"));
-    lampPictures->BMP2().LoadFromFile(QStringLiteral(":/lamps/lamp_on.bmp"));
+    // The same files the exporter reads, built into the core.
+    const LampPictureFiles files = BuiltInLampPictureFiles();
+    lampPictures->Unlit().LoadFromBytes(StaticBytes(files.unlit), QStringLiteral("lamp_off.bmp"));
+    lampPictures->Lit().LoadFromBytes(StaticBytes(files.lit), QStringLiteral("lamp_on.bmp"));
     lampPictures->SetTransparentColor(0x00FF0000);  // pure blue, 0x00BBGGRR
     lampPictures->SetTransparent(false);
     lampPictures->SetAutoSize(true);
@@ -386,9 +397,9 @@ void MainWindow::AnchorControls()
 {
     // Both pages share one geometry, but only the page in front is kept at the current size.
     const QSize page = tabs->currentWidget()->size();
-    speedSlider->setGeometry(0, 0, page.width(), kTrackBar1Height);
-    lampView->setGeometry(0, kTrackBar1Height, page.width(),
-                          qMax(0, page.height() - kTrackBar1Height));
+    speedSlider->setGeometry(0, 0, page.width(), kSpeedSliderHeight);
+    lampView->setGeometry(0, kSpeedSliderHeight, page.width(),
+                          qMax(0, page.height() - kSpeedSliderHeight));
     const int editorRight = kDesignPageSize.width() - kEditorDesignRect.right() - 1;
     const int editorBottom = kDesignPageSize.height() - kEditorDesignRect.bottom() - 1;
     patternEditor->setGeometry(kEditorDesignRect.left(), kEditorDesignRect.top(),
@@ -615,7 +626,7 @@ void MainWindow::OnLoadClicked()
                 ErrorInfo zero;
                 zero.kind = ErrorKind::ZeroByte;
                 zero.line = zeroLine;
-                ReportError(this, Words(ja::ErrorMessage(zero)));
+                ReportError(this, Words(ja::JapaneseErrorMessage(zero)));
             }
         }
     });
@@ -655,8 +666,8 @@ PlayingPattern MainWindow::PlayingNow() const
     playing.speed = speedSlider->value();
     playing.afterglow = afterglowSlider->value();
     playing.rowWidth = lampView->width();
-    playing.pictures = {CopyImage(lampPictures->BMP1().Pixels()),
-                        CopyImage(lampPictures->BMP2().Pixels())};
+    playing.pictures = {CopyImage(lampPictures->Unlit().Pixels()),
+                        CopyImage(lampPictures->Lit().Pixels())};
     return playing;
 }
 

@@ -117,9 +117,9 @@ private:
     void ShowLoading(bool loading);
     // The start of the run, after the controls exist; errors go to the error report.
     void SetUpStart();
-    void CreateComponents();
-    void CreateDispPage();
-    void CreateSettingsPage();
+    void BuildWidgets();
+    void CreateDisplayPage();
+    void CreateEditorPage();
     void LoadLampPictures();
     // Places the controls docked or anchored to the pages at the pages' current size.
     void AnchorControls();

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <utility>
 
-#include "Messages.h"
 #include "ShiftJis.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 

@@ -114,6 +114,17 @@ bool Picture::LoadFromFile(const QString& fileName, QString* error)
     if (file.error() != QFileDevice::NoError) {
         return fail(file.errorString());
     }
+    return LoadFromBytes(data, fileName, error);
+}
+
+bool Picture::LoadFromBytes(const QByteArray& data, const QString& source, QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error != nullptr) {
+            *error = QStringLiteral("cannot read \"%1\": %2").arg(source, why);
+        }
+        return false;
+    };
     const int bits = BmpBitCount(data);
     const QImage image = QImage::fromData(data, bits != 0 ? "BMP" : nullptr);
     if (image.isNull()) {
@@ -182,8 +193,8 @@ void Picture::Changed()
 
 PictureBlender::PictureBlender(QWidget* parent) : QWidget(parent)
 {
-    bmp1_.onChange = [this] { PicturesChanged(); };
-    bmp2_.onChange = [this] { PicturesChanged(); };
+    unlit_.onChange = [this] { PicturesChanged(); };
+    lit_.onChange = [this] { PicturesChanged(); };
     resize(105, 105);
     SetBlendRatio(50);
 }
@@ -191,8 +202,8 @@ PictureBlender::PictureBlender(QWidget* parent) : QWidget(parent)
 PictureBlender::~PictureBlender()
 {
     // The pictures go with the control; nothing may call back into a half-destroyed widget.
-    bmp1_.onChange = nullptr;
-    bmp2_.onChange = nullptr;
+    unlit_.onChange = nullptr;
+    lit_.onChange = nullptr;
 }
 
 void PictureBlender::SetBlendRatio(std::int32_t ratio)
@@ -201,15 +212,15 @@ void PictureBlender::SetBlendRatio(std::int32_t ratio)
     update();
 }
 
-void PictureBlender::SetBMP1(const Picture& picture)
+void PictureBlender::SetUnlit(const Picture& picture)
 {
-    bmp1_.Assign(picture);
+    unlit_.Assign(picture);
     update();
 }
 
-void PictureBlender::SetBMP2(const Picture& picture)
+void PictureBlender::SetLit(const Picture& picture)
 {
-    bmp2_.Assign(picture);
+    lit_.Assign(picture);
     update();
 }
 
@@ -235,7 +246,7 @@ void PictureBlender::SetAutoSize(bool on)
     }
 }
 
-void PictureBlender::SetAlign(TAlign align)
+void PictureBlender::SetAlign(Alignment align)
 {
     if (align != align_) {
         align_ = align;
@@ -243,21 +254,21 @@ void PictureBlender::SetAlign(TAlign align)
     }
 }
 
-void PictureBlender::SetDesigning(bool on)
+void PictureBlender::SetPlaceholderMode(bool on)
 {
-    designing_ = on;
+    placeholderMode_ = on;
     update();
 }
 
 bool PictureBlender::CanBlend() const
 {
-    return blinkcheck::CanBlend(bmp1_.Pixels(), bmp2_.Pixels());
+    return blinkcheck::CanBlend(unlit_.Pixels(), lit_.Pixels());
 }
 
 void PictureBlender::BlendInto(Bitmap24View target) const
 {
     if (CanBlend()) {
-        BlendToBitmap(target, blendRatio_, bmp1_.Pixels(), bmp2_.Pixels());
+        BlendToBitmap(target, blendRatio_, unlit_.Pixels(), lit_.Pixels());
     }
 }
 
@@ -270,14 +281,14 @@ void PictureBlender::BlendInto(QImage& target) const
 
 bool PictureBlender::CanAutoSize(int& newWidth, int& newHeight) const
 {
-    if (designing_ && (bmp1_.Width() <= 0 || bmp1_.Height() <= 0)) {
+    if (placeholderMode_ && (unlit_.Width() <= 0 || unlit_.Height() <= 0)) {
         return true;
     }
-    if (align_ == TAlign::AlNone || align_ == TAlign::AlLeft || align_ == TAlign::AlRight) {
-        newWidth = bmp1_.Width();
+    if (align_ == Alignment::None || align_ == Alignment::Left || align_ == Alignment::Right) {
+        newWidth = unlit_.Width();
     }
-    if (align_ == TAlign::AlNone || align_ == TAlign::AlTop || align_ == TAlign::AlBottom) {
-        newHeight = bmp1_.Height();
+    if (align_ == Alignment::None || align_ == Alignment::Top || align_ == Alignment::Bottom) {
+        newHeight = unlit_.Height();
     }
     return true;
 }
@@ -302,16 +313,16 @@ void PictureBlender::ApplyOpacity(const Picture& picture)
 
 void PictureBlender::PicturesChanged()
 {
-    if (autoSize_ && bmp1_.Width() > 0 && bmp1_.Height() > 0) {
-        setGeometry(x(), y(), bmp1_.Width(), bmp1_.Height());
+    if (autoSize_ && unlit_.Width() > 0 && unlit_.Height() > 0) {
+        setGeometry(x(), y(), unlit_.Width(), unlit_.Height());
     }
-    if (!bmp1_.IsEmpty()) {
-        ApplyOpacity(bmp1_);
-        if (bmp1_.PixelBits() == 24) {
-            SetTransparentColor(bmp1_.TransparentColor() & kColorMask);
+    if (!unlit_.IsEmpty()) {
+        ApplyOpacity(unlit_);
+        if (unlit_.PixelBits() == 24) {
+            SetTransparentColor(unlit_.TransparentColor() & kColorMask);
         }
-    } else if (!bmp2_.IsEmpty()) {
-        ApplyOpacity(bmp2_);
+    } else if (!lit_.IsEmpty()) {
+        ApplyOpacity(lit_);
     } else {
         opaque_ = false;
     }
@@ -329,7 +340,7 @@ QString PictureBlender::MismatchMessage()
 void PictureBlender::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    if (designing_) {
+    if (placeholderMode_) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
@@ -343,14 +354,14 @@ void PictureBlender::paintEvent(QPaintEvent* /*event*/)
     painting_ = true;
 
     if (CanBlend()) {
-        QImage mix(bmp1_.Width(), bmp1_.Height(), QImage::Format_ARGB32_Premultiplied);
+        QImage mix(unlit_.Width(), unlit_.Height(), QImage::Format_ARGB32_Premultiplied);
         mix.fill(Qt::transparent);
         ImageCanvas canvas(mix);
         if (transparent_) {
-            BlendToCanvasKeyed(canvas, 0, 0, blendRatio_, bmp1_.Pixels(), bmp2_.Pixels(),
+            BlendToCanvasKeyed(canvas, 0, 0, blendRatio_, unlit_.Pixels(), lit_.Pixels(),
                                transparentColor_);
         } else {
-            BlendToCanvas(canvas, 0, 0, blendRatio_, bmp1_.Pixels(), bmp2_.Pixels());
+            BlendToCanvas(canvas, 0, 0, blendRatio_, unlit_.Pixels(), lit_.Pixels());
         }
         painter.drawImage(0, 0, mix);
     } else {

@@ -2,6 +2,7 @@
 // PictureBlender: a control that shows a mix of two pictures of equal size in a chosen proportion,
 // and renders that mix into a bitmap for others to draw (the lamp row uses it that way).
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -52,6 +53,8 @@ public:
     // format Qt reads becomes a graphic that is not a bitmap. Returns false, leaving the picture
     // as it was, when the file cannot be read; `error` then says why and names the file.
     bool LoadFromFile(const QString& fileName, QString* error = nullptr);
+    // The same for a file's bytes already in memory; `source` names them in `error`.
+    bool LoadFromBytes(const QByteArray& data, const QString& source, QString* error = nullptr);
 
     // Holds `image` as a bitmap of `pixelBits` bits per pixel (24 keeps it as Format_BGR888).
     void SetBitmap(const QImage& image, int pixelBits);
@@ -81,29 +84,29 @@ class PictureBlender : public QWidget {
 
 public:
     // Where a control is docked in its parent; only the auto-size answer depends on it.
-    enum class TAlign { AlNone, AlTop, AlBottom, AlLeft, AlRight, AlClient };
+    enum class Alignment { None, Top, Bottom, Left, Right, Fill };
 
     // Starts 105 x 105 with BlendRatio 50, empty pictures, TransparentColor 0, Transparent and
     // AutoSize off.
     explicit PictureBlender(QWidget* parent = nullptr);
     ~PictureBlender() override;
 
-    // Share of BMP1 in the mix, in percent (BMP2 gets the rest). Not range-checked; writing it
-    // requests a repaint even when unchanged.
+    // Share of the unlit picture in the mix, in percent (the lit one gets the rest). Not
+    // range-checked; writing it requests a repaint even when unchanged.
     std::int32_t BlendRatio() const { return blendRatio_; }
     void SetBlendRatio(std::int32_t ratio);
 
     // The two pictures, owned. Changing them in place (LoadFromFile, SetBitmap, ...) runs
-    // PicturesChanged; SetBMP1/SetBMP2 copy a picture in and request a repaint.
-    Picture& BMP1() { return bmp1_; }
-    const Picture& BMP1() const { return bmp1_; }
-    void SetBMP1(const Picture& picture);
-    Picture& BMP2() { return bmp2_; }
-    const Picture& BMP2() const { return bmp2_; }
-    void SetBMP2(const Picture& picture);
+    // PicturesChanged; SetUnlit/SetLit copy a picture in and request a repaint.
+    Picture& Unlit() { return unlit_; }
+    const Picture& Unlit() const { return unlit_; }
+    void SetUnlit(const Picture& picture);
+    Picture& Lit() { return lit_; }
+    const Picture& Lit() const { return lit_; }
+    void SetLit(const Picture& picture);
 
-    // In painting with Transparent on, BMP1 pixels of this colour (compared in all 32 bits)
-    // are left out. Stored as given and a repaint requested.
+    // In painting with Transparent on, unlit-picture pixels of this colour (compared in all 32
+    // bits) are left out. Stored as given and a repaint requested.
     Color TransparentColor() const { return transparentColor_; }
     void SetTransparentColor(Color color);
 
@@ -114,17 +117,17 @@ public:
     // True while the control paints.
     bool Painting() const { return painting_; }
 
-    // With AutoSize on the control takes BMP1's size (see CanAutoSize).
+    // With AutoSize on the control takes the unlit picture's size (see CanAutoSize).
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
 
-    TAlign Align() const { return align_; }
-    void SetAlign(TAlign align);
+    Alignment Align() const { return align_; }
+    void SetAlign(Alignment align);
 
-    // Whether the control is being designed: then it paints a dashed outline and keeps its size
-    // while BMP1 is empty.
-    bool Designing() const { return designing_; }
-    void SetDesigning(bool on);
+    // Placeholder mode (the control is being laid out, not played): it paints a dashed outline and
+    // keeps its size while the unlit picture is empty.
+    bool PlaceholderMode() const { return placeholderMode_; }
+    void SetPlaceholderMode(bool on);
 
     // Whether the picture covers the whole control (so nothing behind it needs painting).
     bool Opaque() const { return opaque_; }
@@ -139,13 +142,13 @@ public:
     // The same into a Format_BGR888 image; an image of another format is left alone.
     void BlendInto(QImage& target) const;
 
-    // The size auto-sizing gives: always true. While designing with an empty BMP1 both values
-    // are left alone; otherwise the width becomes BMP1's width for Align none, left or right,
-    // and the height BMP1's height for Align none, top or bottom.
+    // The size auto-sizing gives: always true. In placeholder mode with an empty unlit picture both
+    // values are left alone; otherwise the width becomes the unlit picture's width for Align none,
+    // left or right, and the height its height for Align none, top or bottom.
     bool CanAutoSize(int& newWidth, int& newHeight) const;
 
     // Reacts to a change of either picture: auto-size, opacity, TransparentColor taken from a
-    // 24-bit BMP1, and a repaint request unless painting.
+    // 24-bit unlit picture, and a repaint request unless painting.
     void PicturesChanged();
 
     // The message painted when the pictures cannot be mixed.
@@ -164,15 +167,15 @@ private:
     void ApplyOpacity(const Picture& picture);
 
     std::int32_t blendRatio_ = 50;
-    Picture bmp1_;
-    Picture bmp2_;
+    Picture unlit_;
+    Picture lit_;
     Color transparentColor_ = 0;
     bool transparent_ = false;
     bool painting_ = false;
     bool autoSize_ = false;
-    bool designing_ = false;
+    bool placeholderMode_ = false;
     bool opaque_ = false;
-    TAlign align_ = TAlign::AlNone;
+    Alignment align_ = Alignment::None;
 };
 
 }  // namespace blinkcheck

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "JapaneseMessages.h"
-#include "Messages.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 

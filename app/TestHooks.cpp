@@ -11,7 +11,7 @@
 
 namespace blinkcheck {
 
-void RunTestHooks(MainWindow& form)
+void RunTestHooks(MainWindow& window)
 {
     const char* test = std::getenv("BLINKCHECK_TEST");
     const char* saveTo = std::getenv("BLINKCHECK_TEST_SAVE");
@@ -19,10 +19,10 @@ void RunTestHooks(MainWindow& form)
         return;
     }
     const QString name = QString::fromLocal8Bit(saveTo);
-    QTimer::singleShot(0, &form, [&form, name] {
+    QTimer::singleShot(0, &window, [&window, name] {
         const FileDialogRunner previous = SetFileDialogRunner(
             [name](QWidget*, const FileDialogRequest&) -> std::optional<QString> { return name; });
-        form.OnSaveClicked();
+        window.OnSaveClicked();
         SetFileDialogRunner(previous);
     });
 }

@@ -7,6 +7,6 @@ class MainWindow;
 
 // When BLINKCHECK_TEST_SAVE names a file, runs the save button's handler once the event
 // loop starts, with that file as its dialog's answer. Does nothing otherwise.
-void RunTestHooks(MainWindow& form);
+void RunTestHooks(MainWindow& window);
 
 }  // namespace blinkcheck

@@ -46,10 +46,10 @@ int main(int argc, char* argv[])
         blinkcheck::CloseWindowsOnSignals();
 
         // The window first, so the timer's first tick finds it and the playback state ready.
-        auto form = std::make_unique<blinkcheck::MainWindow>();
-        auto frameTimer = std::make_unique<blinkcheck::FrameTimer>(form.get());
-        form->show();
-        blinkcheck::RunTestHooks(*form);
+        auto window = std::make_unique<blinkcheck::MainWindow>();
+        auto frameTimer = std::make_unique<blinkcheck::FrameTimer>(window.get());
+        window->show();
+        blinkcheck::RunTestHooks(*window);
         result = blinkcheck::ExitRequested();
         if (result == 0) {
             result = QApplication::exec();
@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
 
         // Newest first: the timer stops before the window goes.
         frameTimer.reset();
-        form.reset();
+        window.reset();
     }
     blinkcheck::FinalizeMainWindow();
     blinkcheck::FinalizeSettings();

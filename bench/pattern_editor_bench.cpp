@@ -58,11 +58,11 @@ std::unique_ptr<MainWindow> WindowWith(int lines)
 {
     EnsureApplication();
     FinalizeMainWindow();  // a window made afterwards starts as at program start
-    auto form = std::make_unique<MainWindow>();
-    form->patternEditor->SetText(Library(lines));
-    form->OnEditorPageFirstPaint();
-    form->patternSelector->setCurrentIndex(form->patternSelector->count() / 2);
-    return form;
+    auto window = std::make_unique<MainWindow>();
+    window->patternEditor->SetText(Library(lines));
+    window->OnEditorPageFirstPaint();
+    window->patternSelector->setCurrentIndex(window->patternSelector->count() / 2);
+    return window;
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -89,9 +89,9 @@ BENCHMARK(BM_CompileFromLineList)->Apply(Sizes);
 // A switch to the display tab on an unchanged text.
 void BM_TabSwitch(benchmark::State& state)
 {
-    const auto form = WindowWith(static_cast<int>(state.range(0)));
+    const auto window = WindowWith(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        form->OnTabChanged();
+        window->OnTabChanged();
     }
     if (Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
 }
@@ -114,8 +114,8 @@ void TypeOrErase(QTextCursor& cursor, bool& typed)
 // takes one paragraph's layout.
 void BM_TabSwitchAfterTyping(benchmark::State& state)
 {
-    const auto form = WindowWith(static_cast<int>(state.range(0)));
-    QTextDocument* document = form->patternEditor->document();
+    const auto window = WindowWith(static_cast<int>(state.range(0)));
+    QTextDocument* document = window->patternEditor->document();
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -124,7 +124,7 @@ void BM_TabSwitchAfterTyping(benchmark::State& state)
         TypeOrErase(cursor, typed);
         // Timed by hand: pausing the benchmark's own timer costs more than a tab switch.
         const auto start = std::chrono::steady_clock::now();
-        form->OnTabChanged();
+        window->OnTabChanged();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -135,8 +135,8 @@ BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes)->UseManualTime();
 // The typing alone: Qt's insertion and the row index's update of that paragraph.
 void BM_Typing(benchmark::State& state)
 {
-    const auto form = WindowWith(static_cast<int>(state.range(0)));
-    QTextDocument* document = form->patternEditor->document();
+    const auto window = WindowWith(static_cast<int>(state.range(0)));
+    QTextDocument* document = window->patternEditor->document();
     const QTextBlock block = document->findBlockByNumber(document->blockCount() / 2 + 7);
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock);
@@ -151,11 +151,11 @@ BENCHMARK(BM_Typing)->Apply(Sizes);
 // list not included).
 void BM_OpenSelector(benchmark::State& state)
 {
-    const auto form = WindowWith(static_cast<int>(state.range(0)));
+    const auto window = WindowWith(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        form->OnSelectorOpening();
+        window->OnSelectorOpening();
     }
-    if (form->patternSelector->count() != state.range(0) / 10) state.SkipWithError("wrong count");
+    if (window->patternSelector->count() != state.range(0) / 10) state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_OpenSelector)->Apply(Sizes);
 
@@ -164,15 +164,15 @@ BENCHMARK(BM_OpenSelector)->Apply(Sizes);
 void BM_FirstListing(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    const auto form = WindowWith(1);
+    const auto window = WindowWith(1);
     const QString text = Library(lines);
     for (auto _ : state) {
         state.PauseTiming();
-        form->patternEditor->SetText(text);
+        window->patternEditor->SetText(text);
         state.ResumeTiming();
-        form->OnSelectorOpening();
+        window->OnSelectorOpening();
     }
-    if (form->patternSelector->count() != lines / 10) state.SkipWithError("wrong count");
+    if (window->patternSelector->count() != lines / 10) state.SkipWithError("wrong count");
 }
 BENCHMARK(BM_FirstListing)->Apply(Sizes);
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "EnglishMessages.h"
 #include "ExitCodes.h"
 #include "JapaneseMessages.h"
-#include "Messages.h"
 #include "PatternCheck.h"
 #include "PatternFile.h"
 #include "PatternFindings.h"
@@ -172,7 +172,7 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
             bytes = file == "-" ? ReadStandardInput(in) : ReadFileBytes(file, kMaxPatternFileSize);
         } catch (const Error& e) {
             unreadable = true;
-            std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+            std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
             continue;
         }
         const std::string shown =

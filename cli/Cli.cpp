@@ -14,8 +14,8 @@
 
 #include "Check.h"
 #include "Edit.h"
+#include "EnglishMessages.h"
 #include "Export.h"
-#include "Messages.h"
 #include "PatternCompiler.h"
 #include "PatternFile.h"
 #include "SafeFile.h"
@@ -537,8 +537,8 @@ int RunCompile(const Options& o, const LineSource& lines, Writer& out)
     try {
         title = CompilePattern(lines, start, state);
     } catch (const PatternError& e) {
-        throw CliFailure{ExitPatternError,
-                         EscapeControls(ShownFileName(o.file)) + ": " + ErrorMessage(e.Info())};
+        throw CliFailure{ExitPatternError, EscapeControls(ShownFileName(o.file)) + ": " +
+                                               EnglishErrorMessage(e.Info())};
     }
     if (title < 0) {
         for (const auto& t : ListPatterns(lines)) {
@@ -602,7 +602,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
             info.kind = ErrorKind::ZeroByte;
             info.line = zero;
             std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
-                         EscapeControls(ShownFileName(o.file)).c_str(), ErrorMessage(info).c_str());
+                         EscapeControls(ShownFileName(o.file)).c_str(),
+                         EnglishErrorMessage(info).c_str());
         }
         if (o.command == "edit") return RunEdit(o.edit, bytes, out, err);
         const ByteLines lines(std::move(bytes));
@@ -615,7 +616,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
         std::fprintf(err, "blinkcheck-cli: %s\n", f.message.c_str());
         return f.status;
     } catch (const Error& e) {
-        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
         return ExitUsage;
     } catch (const std::exception& e) {
         std::fprintf(err, "blinkcheck-cli: %s\n", e.what());

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "Compaction.h"
+#include "EnglishMessages.h"
 #include "ExitCodes.h"
-#include "Messages.h"
 #include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
@@ -136,7 +136,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
             try {
                 map = StepMap::Build(lines, command.startLine - 1);
             } catch (const PatternError& e) {
-                throw EditFailure{ExitPatternError, shown + ": " + ErrorMessage(e.Info())};
+                throw EditFailure{ExitPatternError, shown + ": " + EnglishErrorMessage(e.Info())};
             }
             if (!map) {
                 throw EditFailure{ExitNothingToCompile,
@@ -149,7 +149,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
             } catch (const EditError& e) {
                 const int status =
                     e.Kind() == ErrorKind::LiteralUnwritable ? ExitPatternError : ExitUsage;
-                throw EditFailure{status, shown + ": " + ErrorMessage(e.Info())};
+                throw EditFailure{status, shown + ": " + EnglishErrorMessage(e.Info())};
             }
             edited = ApplyLineEdit(bytes, edit);
             // The edited pattern must still compile (an inserted step can pass the limit).
@@ -159,7 +159,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
                 CompilePattern(after, map->TitleLine(), state);
             } catch (const PatternError& e) {
                 throw EditFailure{ExitPatternError,
-                                  shown + ": after the edit: " + ErrorMessage(e.Info())};
+                                  shown + ": after the edit: " + EnglishErrorMessage(e.Info())};
             }
         }
         if (!command.output.empty()) {
@@ -176,7 +176,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
         std::fprintf(err, "blinkcheck-cli: %s\n", f.message.c_str());
         return f.status;
     } catch (const FileError& e) {
-        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
         return ExitUsage;
     }
 }

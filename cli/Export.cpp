@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "ChartPainter.h"
+#include "EnglishMessages.h"
 #include "Errors.h"
 #include "EveryPattern.h"
 #include "ExitCodes.h"
 #include "JapaneseMessages.h"
-#include "Messages.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
 
@@ -168,7 +168,7 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         p.line = CompilePattern(lines, start, p.state);
     } catch (const PatternError& e) {
         std::fprintf(err, "blinkcheck-cli: %s: %s\n", EscapeControls(ShownFileName(c.file)).c_str(),
-                     ErrorMessage(e.Info()).c_str());
+                     EnglishErrorMessage(e.Info()).c_str());
         return ExitPatternError;
     }
     if (p.line < 0) {
@@ -182,13 +182,13 @@ int ExportSingle(const ExportCommand& c, const LineSource& lines, std::FILE* err
         ExportOne(c, p, c.output, &bar);
     } catch (const FileError& e) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
         return ExitUsage;
     } catch (const Error& e) {
         bar.Clear();
         std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n",
                      EscapeControls(ShownFileName(c.file)).c_str(), p.line + 1,
-                     ErrorMessage(e.Info()).c_str());
+                     EnglishErrorMessage(e.Info()).c_str());
         return ExitStatusOf(e.Kind());
     }
     return ExitDone;
@@ -242,7 +242,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     try {
         CheckEveryPatternChoice(choice);
     } catch (const Error& e) {
-        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
         return ExitUsage;
     }
     std::error_code ec;
@@ -265,12 +265,12 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
                 break;
             case ExportFailure::Stage::Compile:
                 std::fprintf(err, "blinkcheck-cli: %s: %s\n", shownFile.c_str(),
-                             ErrorMessage(f.error).c_str());
+                             EnglishErrorMessage(f.error).c_str());
                 status = std::max(status, static_cast<int>(ExitPatternError));
                 break;
             case ExportFailure::Stage::Export:
                 std::fprintf(err, "blinkcheck-cli: %s: line %d: %s\n", shownFile.c_str(),
-                             f.titleLine + 1, ErrorMessage(f.error).c_str());
+                             f.titleLine + 1, EnglishErrorMessage(f.error).c_str());
                 status = std::max(status, ExitStatusOf(f.error.kind));
                 break;
         }
@@ -285,7 +285,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
         result = ExportEveryPattern(lines, choice, sink, onFailure, progress);
     } catch (const FileError& e) {
         bar.Clear();
-        std::fprintf(err, "blinkcheck-cli: %s\n", ErrorMessage(e.Info()).c_str());
+        std::fprintf(err, "blinkcheck-cli: %s\n", EnglishErrorMessage(e.Info()).c_str());
         return ExitUsage;
     }
     if (result.capped) {

@@ -36,10 +36,10 @@ Frames LiveFrames(const StepBytes& pattern, int lampCount, int speed, int afterg
                   std::int64_t from, std::int64_t count)
 {
     const LampPictures& pictures = BuiltInLampPictures();
-    constexpr int kPaintBoxHeight = 154;
-    std::vector<std::uint8_t> backing(static_cast<std::size_t>(rowWidth) * 3 * kPaintBoxHeight,
+    constexpr int kLampViewHeight = 154;
+    std::vector<std::uint8_t> backing(static_cast<std::size_t>(rowWidth) * 3 * kLampViewHeight,
                                       0xF0);
-    const Bitmap24View view{rowWidth, kPaintBoxHeight, rowWidth * 3, backing.data()};
+    const Bitmap24View view{rowWidth, kLampViewHeight, rowWidth * 3, backing.data()};
     LampRow row;
     row.SetPictures(pictures.unlit.View(), pictures.lit.View());
     PlaybackState s;
@@ -283,7 +283,7 @@ TEST(Bmp24, RefusesWhatIsNoUncompressed24BitBitmap)
 struct GifReadBack {
     Frames shown;
     std::vector<std::vector<bool>> seen;  // per image, per pixel: whether anything shows
-    std::vector<bool> seenOnLoop;          // the first image drawn again after the last
+    std::vector<bool> seenOnLoop;         // the first image drawn again after the last
     std::vector<int> delays;
     bool loopsForEver = false;
 };
@@ -351,8 +351,7 @@ GifReadBack ReadGif(const std::string& bytes)
         if (gcb.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = 0; y < d.Height; ++y) {
                 for (int x = 0; x < d.Width; ++x) {
-                    seen[static_cast<std::size_t>((d.Top + y) * canvas.width + d.Left + x)] =
-                        false;
+                    seen[static_cast<std::size_t>((d.Top + y) * canvas.width + d.Left + x)] = false;
                 }
             }
         }
@@ -634,14 +633,7 @@ TEST(ExportLimits, EachIsRefusedBeforeAnyWorkNamingTheLimitAndTheValue)
          ExportBound::WebpMemory,
          static_cast<std::int64_t>((2 * longFrames - 1) * rowPixels * 0.5),
          kWebpMaxHeldBytes},
-        {"one long WebP cycle",
-         ImageFormat::Webp,
-         longPattern,
-         {},
-         {},
-         ExportBound::None,
-         0,
-         0},
+        {"one long WebP cycle", ImageFormat::Webp, longPattern, {}, {}, ExportBound::None, 0, 0},
         {"two long cycles as GIF",
          ImageFormat::Gif,
          longPattern,
@@ -721,7 +713,7 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
     pictures.unlit.pixels = {255, 0, 0, /**/ 200, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255};
     pictures.lit = pictures.unlit;
     const struct {
-        ExportBackground fill;
+        ExportBackground background;
         std::vector<std::uint8_t> pixels;
     } cases[] = {
         {ExportBackground::WindowBlue, pictures.unlit.pixels},
@@ -731,8 +723,8 @@ TEST(ExportBackground, ReplacesTheBlueAlsoInSmoothedEdgesAndNothingElse)
          {0, 0, 0, /**/ 100, 100, 100, /**/ 40, 80, 120, /**/ 255, 255, 255}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.fill));
-        const LampPictures out = OnBackground(pictures, c.fill);
+        SCOPED_TRACE(static_cast<int>(c.background));
+        const LampPictures out = OnBackground(pictures, c.background);
         EXPECT_EQ(out.unlit.pixels, c.pixels);
         EXPECT_EQ(out.lit.pixels, c.pixels);
     }
@@ -746,10 +738,10 @@ TEST(ExportBackground, TransparentTakesTheBlueOutAsAlpha)
         std::uint8_t bgr[3];
         Rgba8 rgba;
     } cases[] = {
-        {{255, 0, 0}, {0, 0, 0, 0}},                // the background
-        {{200, 100, 100}, {165, 165, 165, 155}},    // a smoothed edge: grey over blue
-        {{255, 128, 0}, {0, 255, 255, 128}},        // about half cyan, half blue
-        {{40, 80, 120}, {120, 80, 40, 255}},        // bulb, not bluish
+        {{255, 0, 0}, {0, 0, 0, 0}},              // the background
+        {{200, 100, 100}, {165, 165, 165, 155}},  // a smoothed edge: grey over blue
+        {{255, 128, 0}, {0, 255, 255, 128}},      // about half cyan, half blue
+        {{40, 80, 120}, {120, 80, 40, 255}},      // bulb, not bluish
         {{255, 255, 255}, {255, 255, 255, 255}},
     };
     for (const auto& c : cases) {
@@ -878,7 +870,7 @@ TEST(ExportNames, ProposedAndNumberedNamesAreSafeFileNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ProposedFileName(c.title, "gif"), c.proposed);
-        EXPECT_EQ(ExportFileName(2, c.title, "gif"), c.numbered);
+        EXPECT_EQ(NumberedExportName(2, c.title, "gif"), c.numbered);
         EXPECT_LE(c.proposed.size() - 4, kMaxFileStemBytes);
     }
 }

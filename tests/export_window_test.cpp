@@ -24,12 +24,12 @@
 #include "FrameTimer.h"
 #include "JapaneseMessages.h"
 #include "MainWindow.h"
-#include "Messages.h"
 #include "PaintArea.h"
 #include "PatternEditor.h"
 #include "PictureBlender.h"
 #include "SettingsStore.h"
 #include "StepGrid.h"
+#include "WindowMessages.h"
 #include "temp_folder.h"
 
 namespace blinkcheck {
@@ -193,14 +193,14 @@ protected:
         UseSettingsFile(folder_ / "blinkcheck.sys");
         SetErrorReporter([this](QWidget*, const QString& text) { reports_.append(text); });
         SetFileDialogRunner([this](QWidget*, const FileDialogRequest&) { return answer_; });
-        form_ = std::make_unique<MainWindow>();
-        form_->show();
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
         EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
     }
 
     void TearDown() override
     {
-        form_.reset();
+        window_.reset();
         FinalizeMainWindow();
         FinalizeSettings();
         SetErrorReporter({});
@@ -209,16 +209,16 @@ protected:
     }
 
     TempFolder folder_;
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<MainWindow> window_;
     std::optional<QString> answer_;
     QStringList reports_;
 };
 
 TEST_F(ExportWindowTest, LampRowPicturesAreTheOnesTheExporterIsBuiltWith)
 {
-    EXPECT_EQ(CopyImage(form_->lampPictures->BMP1().Pixels()), BuiltInLampPictures().unlit);
-    EXPECT_EQ(CopyImage(form_->lampPictures->BMP2().Pixels()), BuiltInLampPictures().lit);
-    EXPECT_EQ(form_->lampView->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(CopyImage(window_->lampPictures->Unlit().Pixels()), BuiltInLampPictures().unlit);
+    EXPECT_EQ(CopyImage(window_->lampPictures->Lit().Pixels()), BuiltInLampPictures().lit);
+    EXPECT_EQ(window_->lampView->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
@@ -232,9 +232,9 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     playing.rowWidth = 300;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "row.webp");
-    FrameTimer frameTimer(form_.get());
+    FrameTimer frameTimer(window_.get());
     const std::uint32_t lastStep = Playback().lastStepTick;
-    SaveAnimation(form_.get(), playing);
+    SaveAnimation(window_.get(), playing);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(folder_ / "row.webp"); }, 10000));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 
@@ -250,7 +250,7 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     // A pattern without steps is refused before any dialog.
     playing.pattern.clear();
     answer_ = QString::fromStdString(folder_ / "empty.gif");
-    SaveAnimation(form_.get(), playing);
+    SaveAnimation(window_.get(), playing);
     EXPECT_EQ(reports_.size(), 1);
     EXPECT_FALSE(FileExists(folder_ / "empty.gif"));
 }
@@ -268,18 +268,18 @@ TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
     playing.rowWidth = kDesignRowWidth;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "long.gif");
-    SaveAnimation(form_.get(), playing);
+    SaveAnimation(window_.get(), playing);
     QProgressDialog* progress = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            progress = form_->findChild<QProgressDialog*>();
+            progress = window_->findChild<QProgressDialog*>();
             return progress != nullptr && progress->isVisible();
         },
         10000));
     QTest::keyClick(progress, Qt::Key_Escape);
     // The job ends (its dialog goes) and has written nothing.
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return form_->findChild<QProgressDialog*>() == nullptr; }, 60000));
+        QTest::qWaitFor([&] { return window_->findChild<QProgressDialog*>() == nullptr; }, 60000));
     EXPECT_FALSE(FileExists(folder_ / "long.gif"));
     EXPECT_TRUE(folder_.Names().empty()) << "left behind";
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
@@ -287,13 +287,14 @@ TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
 
 TEST_F(ExportWindowTest, ChartWindowShowsAndSavesTheChart)
 {
-    ChartWindow window(form_.get(), QStringLiteral("chase"), kChase, 4);
+    ChartWindow chartWindow(window_.get(), QStringLiteral("chase"), kChase, 4);
     const ChartLayout layout = LayoutChart(kChase.size(), 4);
-    EXPECT_EQ(window.Chart().size(), QSize(layout.width, layout.height));
+    EXPECT_EQ(chartWindow.Chart().size(), QSize(layout.width, layout.height));
     answer_ = QString::fromStdString(folder_ / "chart.png");
-    window.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
-    EXPECT_EQ(QImage(QString::fromStdString(folder_ / "chart.png")).size(), window.Chart().size());
-    EXPECT_THROW(ChartWindow(form_.get(), QStringLiteral("none"), {}, 4), blinkcheck::Error);
+    chartWindow.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+    EXPECT_EQ(QImage(QString::fromStdString(folder_ / "chart.png")).size(),
+              chartWindow.Chart().size());
+    EXPECT_THROW(ChartWindow(window_.get(), QStringLiteral("none"), {}, 4), blinkcheck::Error);
 }
 
 // The chart window's grid: cells are clicked and typed on as a user would, and the
@@ -302,18 +303,19 @@ class ChartGridTest : public ExportWindowTest {
 protected:
     void TearDown() override
     {
-        window_.reset();  // before the main window, its parent, goes
+        chartWindow_.reset();  // before the main window, its parent, goes
         ExportWindowTest::TearDown();
     }
 
     void Open(const QString& text, int titleRow)
     {
-        editor_ = form_->patternEditor;
+        editor_ = window_->patternEditor;
         editor_->SetText(text);
-        window_ = std::make_unique<ChartWindow>(form_.get(), QStringLiteral("chase"), kChase, 4);
-        window_->EditIn(editor_, titleRow, [this] { ++edits_; });
-        window_->show();
-        grid_ = window_->Grid();
+        chartWindow_ =
+            std::make_unique<ChartWindow>(window_.get(), QStringLiteral("chase"), kChase, 4);
+        chartWindow_->EditIn(editor_, titleRow, [this] { ++edits_; });
+        chartWindow_->show();
+        grid_ = chartWindow_->Grid();
         ASSERT_NE(grid_, nullptr);
         QApplication::processEvents();
     }
@@ -328,7 +330,7 @@ protected:
     }
 
     PatternEditor* editor_ = nullptr;
-    std::unique_ptr<ChartWindow> window_;
+    std::unique_ptr<ChartWindow> chartWindow_;
     StepGrid* grid_ = nullptr;
     int edits_ = 0;
 };
@@ -418,11 +420,11 @@ TEST_F(ChartGridTest, CellsAreNamedTogglesForScreenReadersAndShowWhatChangesToge
 TEST_F(ChartGridTest, TransformsOfTheToolbarEditTheText)
 {
     Open(QStringLiteral("*4 chase\n0001B ; one\n$03\n"), 0);
-    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+    for (QPushButton* button : chartWindow_->findChildren<QPushButton*>()) {
         if (button->text() == Words(ja::MirrorCommand())) button->click();
     }
     EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n1000B ; one\n$0C\n"));
-    for (QPushButton* button : window_->findChildren<QPushButton*>()) {
+    for (QPushButton* button : chartWindow_->findChildren<QPushButton*>()) {
         if (button->text() == Words(ja::ReverseCommand())) button->click();
     }
     EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n$0C\n1000B ; one\n"));

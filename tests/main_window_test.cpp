@@ -96,16 +96,16 @@ protected:
     // Creates and shows the window and waits until its first show has started the display.
     MainWindow& Start()
     {
-        form_ = std::make_unique<MainWindow>();
-        form_->show();
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
         EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
-        return *form_;
+        return *window_;
     }
 
     // Ends the run as the program does: the window goes, then the units finish.
     void Quit()
     {
-        form_.reset();
+        window_.reset();
         FinalizeMainWindow();
         FinalizeSettings();
     }
@@ -124,7 +124,7 @@ protected:
 
     QString Path(const char* name) const { return QString::fromStdString(folder_ / name); }
 
-    QTabBar* TabBar() const { return form_->tabs->findChild<QTabBar*>(); }
+    QTabBar* TabBar() const { return window_->tabs->findChild<QTabBar*>(); }
 
     // The user brings tab `index` to the front with a click on it.
     void ClickTab(int index)
@@ -135,16 +135,16 @@ protected:
     // The user opens the selector's list from the keyboard.
     void OpenSelector()
     {
-        QTest::keyClick(form_->patternSelector, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(window_->patternSelector, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(
-            QTest::qWaitFor([this] { return form_->patternSelector->view()->isVisible(); }));
+            QTest::qWaitFor([this] { return window_->patternSelector->view()->isVisible(); }));
     }
 
     // The user opens the selector and picks entry `index` with the keyboard.
     void PickEntry(int index)
     {
         OpenSelector();
-        QAbstractItemView* list = form_->patternSelector->view();
+        QAbstractItemView* list = window_->patternSelector->view();
         list->setCurrentIndex(list->model()->index(index, 0));
         QTest::keyClick(list, Qt::Key_Return);
     }
@@ -152,8 +152,8 @@ protected:
     QStringList SelectorTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < form_->patternSelector->count(); ++i) {
-            texts.append(form_->patternSelector->itemText(i));
+        for (int i = 0; i < window_->patternSelector->count(); ++i) {
+            texts.append(window_->patternSelector->itemText(i));
         }
         return texts;
     }
@@ -161,8 +161,8 @@ protected:
     QList<int> SelectorLines() const
     {
         QList<int> lines;
-        for (int i = 0; i < form_->patternSelector->count(); ++i) {
-            lines.append(form_->patternSelector->itemData(i).toInt());
+        for (int i = 0; i < window_->patternSelector->count(); ++i) {
+            lines.append(window_->patternSelector->itemData(i).toInt());
         }
         return lines;
     }
@@ -171,28 +171,28 @@ protected:
     QStringList reports_;
     std::deque<std::optional<QString>> answers_;
     std::vector<FileDialogRequest> requests_;
-    std::unique_ptr<MainWindow> form_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
 
-    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
-    const EditorRows rows(*form.patternEditor);
+    EXPECT_EQ(window.patternEditor->Text(), MainWindow::DefaultPatternText());
+    const EditorRows rows(*window.patternEditor);
     ASSERT_EQ(rows.Count(), static_cast<int>(testdata::kDefaultTextLines.size()));
     for (int i = 0; i < rows.Count(); ++i) {
         EXPECT_EQ(rows.Line(i), testdata::kDefaultTextLines[static_cast<std::size_t>(i)])
             << "row " << i;
     }
 
-    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
+    EXPECT_EQ(window.tabs->currentWidget(), window.displayPage);
     EXPECT_EQ(SelectorTexts(),
               QStringList({QStringLiteral("4ミヅレカ標準"), QStringLiteral("4-２灯２滅"),
                            QStringLiteral("6-4灯2滅"), QStringLiteral("2ミヅレカ標準２回路")}));
     EXPECT_EQ(SelectorLines(), QList<int>({1, 17, 31, 47}));
-    EXPECT_EQ(form.patternSelector->currentIndex(), 0);
-    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
+    EXPECT_EQ(window.patternSelector->currentIndex(), 0);
+    EXPECT_EQ(window.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
 
     EXPECT_EQ(Playback().lampCount, 4);
     ASSERT_EQ(Playback().pattern.size(), 34u);
@@ -202,12 +202,12 @@ TEST_F(MainWindowTest, FirstStartShowsDefaultTextAndPlaysFirstPattern)
 
 TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
 {
-    MainWindow& form = Start();
-    form.OnFrameTick();
+    MainWindow& window = Start();
+    window.OnFrameTick();
 
-    const QImage& row = form.lampView->BackingImage();
-    const QRgb window = form.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
-    const QImage unlit = form.lampPictures->BMP1().Image();
+    const QImage& row = window.lampView->BackingImage();
+    const QRgb windowColour = window.palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    const QImage unlit = window.lampPictures->Unlit().Image();
     ASSERT_EQ(unlit.size(), QSize(68, 112));
     ASSERT_EQ(row.width(), 809);
     const int lampTop = 1;
@@ -218,8 +218,8 @@ TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
         QRgb expected;
     };
     const Case cases[] = {
-        {"top row above the lamps keeps the window colour", 5, 0, window},
-        {"strip below the lamps keeps the window colour", 5, lampTop + 112, window},
+        {"top row above the lamps keeps the window colour", 5, 0, windowColour},
+        {"strip below the lamps keeps the window colour", 5, lampTop + 112, windowColour},
         {"picture background of the first lamp", 0, lampTop, 0x0000FFu},
         {"picture background of the last, cut-off lamp", 808, lampTop, 0x0000FFu},
     };
@@ -227,16 +227,16 @@ TEST_F(MainWindowTest, TickDrawsLampRowOverWindowColour)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PixelAt(row, c.x, c.y), c.expected);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.lampView->ShownFrames() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.lampView->ShownFrames() > 0; }, 2000));
 }
 
 TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
 {
-    MainWindow& form = Start();
-    EXPECT_EQ(form.displayPage->size(), MainWindow::kDesignPageSize);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("ミヅレカ　点滅器パターン確認"));
-    EXPECT_EQ(form.tabs->tabText(0), QStringLiteral("Disp"));
-    EXPECT_EQ(form.tabs->tabText(1), QStringLiteral("設定"));
+    MainWindow& window = Start();
+    EXPECT_EQ(window.displayPage->size(), MainWindow::kDesignPageSize);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("ミヅレカ　点滅器パターン確認"));
+    EXPECT_EQ(window.tabs->tabText(0), QStringLiteral("Disp"));
+    EXPECT_EQ(window.tabs->tabText(1), QStringLiteral("設定"));
 
     struct Case {
         const char* name;
@@ -257,24 +257,24 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* control = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+        auto* control = window.findChild<QWidget*>(QString::fromLatin1(c.name));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), c.placement);
         EXPECT_EQ(control->isVisibleTo(control->parentWidget()), c.visible);
     }
 
     // patternEditor and the lamp row follow the window; the controls at fixed places stay.
-    form.resize(form.size() + QSize(100, 50));
+    window.resize(window.size() + QSize(100, 50));
     ClickTab(1);
-    EXPECT_EQ(form.patternEditor->geometry(), QRect(15, 2, 389, 244));
+    EXPECT_EQ(window.patternEditor->geometry(), QRect(15, 2, 389, 244));
     ClickTab(0);
-    EXPECT_EQ(form.lampView->geometry(), QRect(0, 40, 909, 204));
-    EXPECT_EQ(form.patternSelector->geometry(), QRect(3, 166, 155, 20));
+    EXPECT_EQ(window.lampView->geometry(), QRect(0, 40, 909, 204));
+    EXPECT_EQ(window.patternSelector->geometry(), QRect(3, 166, 155, 20));
 }
 
 TEST_F(MainWindowTest, ControlSettings)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     struct Bar {
         const char* name;
         QSlider* bar;
@@ -284,8 +284,8 @@ TEST_F(MainWindowTest, ControlSettings)
         QString hint;
     };
     const Bar bars[] = {
-        {"speed", form.speedSlider, 1000, 300, 20, QStringLiteral("速度")},
-        {"afterglow", form.afterglowSlider, 90, 50, 2, QStringLiteral("電球の残光具合の程度")},
+        {"speed", window.speedSlider, 1000, 300, 20, QStringLiteral("速度")},
+        {"afterglow", window.afterglowSlider, 90, 50, 2, QStringLiteral("電球の残光具合の程度")},
     };
     for (const Bar& b : bars) {
         SCOPED_TRACE(b.name);
@@ -298,29 +298,29 @@ TEST_F(MainWindowTest, ControlSettings)
         EXPECT_EQ(b.bar->tickPosition(), QSlider::TicksBelow);
         EXPECT_EQ(b.bar->toolTip(), b.hint);
     }
-    EXPECT_EQ(form.afterglowLabel->text(), QStringLiteral("消灯時残光"));
-    EXPECT_EQ(form.saveButton->text(), QStringLiteral("保存"));
-    EXPECT_EQ(form.loadButton->text(), QStringLiteral("読込"));
-    EXPECT_TRUE(form.patternSelector->isEditable());
-    EXPECT_EQ(form.patternSelector->maxVisibleItems(), 8);
-    EXPECT_EQ(form.lampPictures->BlendRatio(), 0);
-    EXPECT_EQ(form.lampPictures->TransparentColor(), 0x00FF0000u);
-    EXPECT_FALSE(form.lampPictures->Transparent());
-    EXPECT_TRUE(form.lampPictures->CanBlend());
-    EXPECT_EQ(form.patternEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(form.patternEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(window.afterglowLabel->text(), QStringLiteral("消灯時残光"));
+    EXPECT_EQ(window.saveButton->text(), QStringLiteral("保存"));
+    EXPECT_EQ(window.loadButton->text(), QStringLiteral("読込"));
+    EXPECT_TRUE(window.patternSelector->isEditable());
+    EXPECT_EQ(window.patternSelector->maxVisibleItems(), 8);
+    EXPECT_EQ(window.lampPictures->BlendRatio(), 0);
+    EXPECT_EQ(window.lampPictures->TransparentColor(), 0x00FF0000u);
+    EXPECT_FALSE(window.lampPictures->Transparent());
+    EXPECT_TRUE(window.lampPictures->CanBlend());
+    EXPECT_EQ(window.patternEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window.patternEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 
     // The Windows font names are drawn with the installed IPA fonts, 12 pixels high.
-    EXPECT_EQ(QFontInfo(form.font()).family(), QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(QFontInfo(form.patternEditor->font()).family(), QStringLiteral("IPAGothic"));
-    EXPECT_EQ(QFontInfo(form.patternEditor->font()).pixelSize(), 12);
+    EXPECT_EQ(QFontInfo(window.font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(window.patternEditor->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(window.patternEditor->font()).pixelSize(), 12);
 }
 
 TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
 {
-    MainWindow& form = Start();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    MainWindow& window = Start();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     const auto walk = [](QWidget* first, std::vector<QWidget*> expected) {
         first->setFocus();
@@ -332,19 +332,19 @@ TEST_F(MainWindowTest, TabKeyWalksEachPageInLayoutOrder)
                 << (focus ? focus->objectName().toStdString() : "nothing");
         }
     };
-    walk(form.speedSlider, {form.patternSelector, form.afterglowSlider});
+    walk(window.speedSlider, {window.patternSelector, window.afterglowSlider});
 
     ClickTab(1);
-    const QString text = form.patternEditor->Text();
-    walk(form.patternEditor, {form.saveButton, form.loadButton});
-    EXPECT_EQ(form.patternEditor->Text(), text) << "TAB must not go into the text";
+    const QString text = window.patternEditor->Text();
+    walk(window.patternEditor, {window.saveButton, window.loadButton});
+    EXPECT_EQ(window.patternEditor->Text(), text) << "TAB must not go into the text";
 }
 
 TEST_F(MainWindowTest, RememberedFileThatNoLongerExistsLeavesDefaultText)
 {
     WriteSetting("SaveFileName", folder_ / "gone.txt");
-    MainWindow& form = Start();
-    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
+    MainWindow& window = Start();
+    EXPECT_EQ(window.patternEditor->Text(), MainWindow::DefaultPatternText());
     EXPECT_EQ(Playback().lampCount, 4);
     EXPECT_TRUE(reports_.isEmpty());
 }
@@ -355,38 +355,38 @@ TEST_F(MainWindowTest, RememberedFileTooLargeIsReportedAndDefaultTextStays)
     WriteBytes(big, "*1big\r\n");
     std::filesystem::resize_file(big, kMaxPatternFileSize + 1);
     WriteSetting("SaveFileName", big);
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ASSERT_EQ(reports_.size(), 1);
     EXPECT_TRUE(reports_[0].contains(QString::fromStdString(big))) << reports_[0].toStdString();
-    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
+    EXPECT_EQ(window.patternEditor->Text(), MainWindow::DefaultPatternText());
     EXPECT_EQ(Playback().lampCount, 4) << "the display starts all the same";
 }
 
 TEST_F(MainWindowTest, EditingThenOpeningSelectorListsNewTitlesAndPickPlaysAtOnce)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("*3alpha\n1B\n\n*5ベータ\n10B\n100B\n"));
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("*3alpha\n1B\n\n*5ベータ\n10B\n100B\n"));
 
     OpenSelector();
     EXPECT_EQ(SelectorTexts(), QStringList({QStringLiteral("3alpha"), QStringLiteral("5ベータ")}));
     EXPECT_EQ(SelectorLines(), QList<int>({0, 3}));
-    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
-    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
+    EXPECT_EQ(window.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(window.patternSelector->currentText(), QStringLiteral("4ミヅレカ標準"));
     EXPECT_EQ(Playback().lampCount, 4) << "opening the list compiles nothing";
-    form.patternSelector->hidePopup();
+    window.patternSelector->hidePopup();
 
     PickEntry(1);
     EXPECT_EQ(Playback().lampCount, 5);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({2, 4}));
-    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("5ベータ"));
+    EXPECT_EQ(window.patternSelector->currentText(), QStringLiteral("5ベータ"));
 }
 
 TEST_F(MainWindowTest, ListClosedWithoutPickLeavesNothingSelectedForTabSwitches)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     OpenSelector();
-    QTest::keyClick(form.patternSelector->view(), Qt::Key_Escape);
-    form.patternEditor->SetText(QStringLiteral("\n*1other\n1B"));
+    QTest::keyClick(window.patternSelector->view(), Qt::Key_Escape);
+    window.patternEditor->SetText(QStringLiteral("\n*1other\n1B"));
     ClickTab(1);
     ClickTab(0);
     EXPECT_EQ(Playback().lampCount, 4);
@@ -409,68 +409,68 @@ TEST_F(MainWindowTest, FocusedSelectorSelectsNothingUntilPicked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainWindow& form = Restart();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        MainWindow& window = Restart();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         // The selector's text names the first title of the new text.
-        form.patternEditor->SetText(QStringLiteral("*4ミヅレカ標準\n3"));
-        form.patternSelector->setFocus();
+        window.patternEditor->SetText(QStringLiteral("*4ミヅレカ標準\n3"));
+        window.patternSelector->setFocus();
         OpenSelector();
-        EXPECT_EQ(form.patternSelector->currentIndex(), -1) << "opening the list";
-        QTest::keyClick(form.patternSelector->view(), Qt::Key_Escape);
-        c.afterClose(form);
-        EXPECT_EQ(form.patternSelector->currentIndex(), -1);
+        EXPECT_EQ(window.patternSelector->currentIndex(), -1) << "opening the list";
+        QTest::keyClick(window.patternSelector->view(), Qt::Key_Escape);
+        c.afterClose(window);
+        EXPECT_EQ(window.patternSelector->currentIndex(), -1);
         EXPECT_EQ(Playback().pattern.size(), 34u) << "nothing compiled";
     }
 }
 
 TEST_F(MainWindowTest, TypingInSelectorDropsItsSelection)
 {
-    MainWindow& form = Start();
-    form.patternSelector->lineEdit()->selectAll();
-    QTest::keyClicks(form.patternSelector->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
-    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("x"));
+    MainWindow& window = Start();
+    window.patternSelector->lineEdit()->selectAll();
+    QTest::keyClicks(window.patternSelector->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(window.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(window.patternSelector->currentText(), QStringLiteral("x"));
 }
 
 // Each way the user brings the other tab to the front compiles the selected entry again;
 // the text is changed before each switch so that every compile shows.
 TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
 {
-    MainWindow& form = Start();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    MainWindow& window = Start();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     struct Case {
         const char* name;
         std::function<void()> action;
         QWidget* front;
     };
     const std::vector<Case> cases = {
-        {"click on the settings tab", [this] { ClickTab(1); }, form.editorPage},
-        {"click on the display tab", [this] { ClickTab(0); }, form.displayPage},
+        {"click on the settings tab", [this] { ClickTab(1); }, window.editorPage},
+        {"click on the display tab", [this] { ClickTab(0); }, window.displayPage},
         {"arrow key on the focused tab row",
          [this] {
              TabBar()->setFocus();
              QTest::keyClick(TabBar(), Qt::Key_Right);
          },
-         form.editorPage},
+         window.editorPage},
         {"Ctrl+Tab from the editor",
-         [&form] { QTest::keyClick(form.patternEditor, Qt::Key_Tab, Qt::ControlModifier); },
-         form.displayPage},
+         [&window] { QTest::keyClick(window.patternEditor, Qt::Key_Tab, Qt::ControlModifier); },
+         window.displayPage},
         {"Ctrl+Shift+Tab from a slider",
-         [&form] {
-             QTest::keyClick(form.speedSlider, Qt::Key_Backtab,
+         [&window] {
+             QTest::keyClick(window.speedSlider, Qt::Key_Backtab,
                              Qt::ControlModifier | Qt::ShiftModifier);
          },
-         form.editorPage},
+         window.editorPage},
     };
     int step = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The selected entry remembers the title on row 1.
-        form.patternEditor->SetText(QStringLiteral("\n*4ミヅレカ標準\n%1").arg(step));
+        window.patternEditor->SetText(QStringLiteral("\n*4ミヅレカ標準\n%1").arg(step));
         c.action();
-        EXPECT_EQ(form.tabs->currentWidget(), c.front);
+        EXPECT_EQ(window.tabs->currentWidget(), c.front);
         EXPECT_EQ(Steps(Playback()), std::vector<int>({step}));
         ++step;
     }
@@ -478,18 +478,18 @@ TEST_F(MainWindowTest, EveryUserTabSwitchCompilesSelectedEntry)
 
 TEST_F(MainWindowTest, TabSwitchFromCodeCompilesNothing)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("\n*2x\n3"));
-    form.SetActivePage(form.editorPage);
-    form.SetActivePage(form.displayPage);
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("\n*2x\n3"));
+    window.SetActivePage(window.editorPage);
+    window.SetActivePage(window.displayPage);
     EXPECT_EQ(Playback().pattern.size(), 34u);
 }
 
 TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ClickTab(1);
-    QTextCursor cursor = form.patternEditor->document()->find(QStringLiteral("1110B"));
+    QTextCursor cursor = window.patternEditor->document()->find(QStringLiteral("1110B"));
     ASSERT_FALSE(cursor.isNull());
     cursor.insertText(QStringLiteral("0001B"));
     ClickTab(0);
@@ -502,32 +502,32 @@ TEST_F(MainWindowTest, EditedStepsOfSelectedPatternPlayAfterTabSwitch)
 // the edited rows put them.
 TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndices)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     QString library = QStringLiteral("; ") + QStringLiteral("long comment ").repeated(40);
     for (int i = 0; i < 200; ++i) {
         library += QStringLiteral("\n*8p%1\n%1\n; end of p%1").arg(i);
     }
-    form.patternEditor->SetText(library);
+    window.patternEditor->SetText(library);
     PickEntry(150);
     const int titleRow = SelectorLines().at(150);
-    ASSERT_EQ(form.patternEditor->DisplayRows().at(titleRow), QStringLiteral("*8p150"));
+    ASSERT_EQ(window.patternEditor->DisplayRows().at(titleRow), QStringLiteral("*8p150"));
     EXPECT_EQ(Steps(Playback()), std::vector<int>({150}));
 
     // The rows' titles as the selector must list them after a refresh.
-    auto titleRows = [&form] {
+    auto titleRows = [&window] {
         QList<int> rows;
-        const QStringList shown = form.patternEditor->DisplayRows();
+        const QStringList shown = window.patternEditor->DisplayRows();
         for (int i = 0; i < shown.size(); ++i) {
             if (shown[i].startsWith(QLatin1Char('*'))) rows.append(i);
         }
         return rows;
     };
     ClickTab(1);
-    QTextCursor cursor(form.patternEditor->document());
+    QTextCursor cursor(window.patternEditor->document());
     cursor.insertText(QStringLiteral("; a new first line\n"));
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("\n*8late\n99"));
-    QTextCursor after = form.patternEditor->document()->find(QStringLiteral("*8p190"));
+    QTextCursor after = window.patternEditor->document()->find(QStringLiteral("*8p190"));
     after.movePosition(QTextCursor::NextBlock);
     after.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     after.insertText(QStringLiteral("77"));
@@ -537,14 +537,14 @@ TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndi
     EXPECT_EQ(SelectorLines().at(150), titleRow);
 
     OpenSelector();
-    form.patternSelector->hidePopup();
-    EXPECT_EQ(form.patternSelector->count(), 201);
+    window.patternSelector->hidePopup();
+    EXPECT_EQ(window.patternSelector->count(), 201);
     EXPECT_EQ(SelectorLines(), titleRows());
     EXPECT_EQ(SelectorLines().at(150), titleRow + 1);
 
     // More text in the wrapped comment at the top adds rows before every title.
     ClickTab(1);
-    cursor.setPosition(form.patternEditor->document()->findBlockByNumber(1).position() + 3);
+    cursor.setPosition(window.patternEditor->document()->findBlockByNumber(1).position() + 3);
     cursor.insertText(QStringLiteral("wider ").repeated(60));
     ClickTab(0);
     PickEntry(150);
@@ -561,17 +561,17 @@ TEST_F(MainWindowTest, EditFarFromSelectedPatternKeepsItsStepsAndShiftsTitleIndi
 TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 {
     RememberFile(folder_ / "plain.txt", "just words\r\n1B\r\n");
-    MainWindow& form = Start();
-    EXPECT_EQ(form.patternSelector->count(), 0);
-    EXPECT_EQ(form.patternSelector->currentIndex(), -1);
-    EXPECT_EQ(form.patternSelector->currentText(), QStringLiteral("ComboBox1"));
+    MainWindow& window = Start();
+    EXPECT_EQ(window.patternSelector->count(), 0);
+    EXPECT_EQ(window.patternSelector->currentIndex(), -1);
+    EXPECT_EQ(window.patternSelector->currentText(), QStringLiteral("ComboBox1"));
     EXPECT_TRUE(Playback().pattern.empty());
     EXPECT_EQ(Playback().lampCount, 2);
     EXPECT_TRUE(reports_.isEmpty());
 
-    form.OnFrameTick();
-    const QImage lamp = form.lampView->BackingImage().copy(0, 1, 68, 112);
-    EXPECT_EQ(lamp, form.lampPictures->BMP1().Image()) << "the first lamp shows the unlit bulb";
+    window.OnFrameTick();
+    const QImage lamp = window.lampView->BackingImage().copy(0, 1, 68, 112);
+    EXPECT_EQ(lamp, window.lampPictures->Unlit().Image()) << "the first lamp shows the unlit bulb";
 }
 
 // A comment wider than the editor wraps; its continuation row is read as a line of its own.
@@ -579,7 +579,7 @@ TEST_F(MainWindowTest, TextWithoutTitlesCompilesNothingAndLampsStayDark)
 // below the visible part count as well.
 TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     QString filler;
     for (int i = 0; i < 200; ++i) {
         filler += QStringLiteral("filler\n");
@@ -588,19 +588,19 @@ TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
     for (int width = 1; width < 300; ++width) {
         text = filler + QStringLiteral("*2wrap\n1B\n;") + QString(width, QLatin1Char('c')) +
                QStringLiteral(" 3B");
-        form.patternEditor->SetText(text);
-        if (form.patternEditor->DisplayRows().size() == 204) {
+        window.patternEditor->SetText(text);
+        if (window.patternEditor->DisplayRows().size() == 204) {
             break;
         }
     }
-    ASSERT_EQ(form.patternEditor->DisplayRows().size(), 204);
-    EXPECT_EQ(form.patternEditor->DisplayRows().constLast(), QStringLiteral("3B"));
+    ASSERT_EQ(window.patternEditor->DisplayRows().size(), 204);
+    EXPECT_EQ(window.patternEditor->DisplayRows().constLast(), QStringLiteral("3B"));
 
     PickEntry(0);
     EXPECT_EQ(SelectorLines(), QList<int>({200}));
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 3}));
 
-    form.resize(form.width() + 300, form.height());
+    window.resize(window.width() + 300, window.height());
     PickEntry(0);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1}));
 }
@@ -608,24 +608,24 @@ TEST_F(MainWindowTest, WrappedCommentContinuationThatStartsWithNumberAddsStep)
 // The rows the compiler reads are the rows the editor lays out on screen.
 TEST_F(MainWindowTest, DisplayRowsMatchWhatTheEditorShows)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ClickTab(1);
-    form.patternEditor->SetText(QStringLiteral("short\n") + QString(400, QChar(u'あ')) +
-                                QStringLiteral("\n") + QStringLiteral("word ").repeated(60));
+    window.patternEditor->SetText(QStringLiteral("short\n") + QString(400, QChar(u'あ')) +
+                                  QStringLiteral("\n") + QStringLiteral("word ").repeated(60));
     QApplication::processEvents();
     int shown = 0;
-    for (QTextBlock block = form.patternEditor->document()->begin(); block.isValid();
+    for (QTextBlock block = window.patternEditor->document()->begin(); block.isValid();
          block = block.next()) {
-        form.patternEditor->document()->documentLayout()->blockBoundingRect(block);
+        window.patternEditor->document()->documentLayout()->blockBoundingRect(block);
         shown += block.layout()->lineCount();
     }
     EXPECT_GT(shown, 3);
-    EXPECT_EQ(form.patternEditor->DisplayRows().size(), shown);
+    EXPECT_EQ(window.patternEditor->DisplayRows().size(), shown);
 }
 
 TEST_F(MainWindowTest, DisplayRowsLeaveOutOnlyAnEmptyLastRow)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     struct Case {
         const char* name;
         QString text;
@@ -644,25 +644,25 @@ TEST_F(MainWindowTest, DisplayRowsLeaveOutOnlyAnEmptyLastRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form.patternEditor->SetText(c.text);
-        EXPECT_EQ(form.patternEditor->DisplayRows(), c.rows);
-        EXPECT_EQ(form.patternEditor->Text(), c.text);
+        window.patternEditor->SetText(c.text);
+        EXPECT_EQ(window.patternEditor->DisplayRows(), c.rows);
+        EXPECT_EQ(window.patternEditor->Text(), c.text);
     }
 }
 
 TEST_F(MainWindowTest, LineBreaksTypedOrPastedAreRealLineBreaks)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ClickTab(1);
-    form.patternEditor->SetText(QString());
-    form.patternEditor->setFocus();
-    QTest::keyClicks(form.patternEditor, QStringLiteral("1B"));
-    QTest::keyClick(form.patternEditor, Qt::Key_Return, Qt::ShiftModifier);
+    window.patternEditor->SetText(QString());
+    window.patternEditor->setFocus();
+    QTest::keyClicks(window.patternEditor, QStringLiteral("1B"));
+    QTest::keyClick(window.patternEditor, Qt::Key_Return, Qt::ShiftModifier);
     QGuiApplication::clipboard()->setText(QStringLiteral("2B") + QChar(QChar::LineSeparator) +
                                           QStringLiteral("3B"));
-    form.patternEditor->paste();
-    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("1B\n2B\n3B"));
-    EXPECT_EQ(form.patternEditor->document()->blockCount(), 3);
+    window.patternEditor->paste();
+    EXPECT_EQ(window.patternEditor->Text(), QStringLiteral("1B\n2B\n3B"));
+    EXPECT_EQ(window.patternEditor->document()->blockCount(), 3);
 }
 
 TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMended)
@@ -670,12 +670,12 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
     RememberFile(folder_ / "bad.txt",
                  "\r\n*A\x83"
                  "e\x83X\x83g\r\n1B\r\n");  // *Aテスト
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ASSERT_EQ(reports_.size(), 1);
     EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
         << reports_[0].toStdString();
     EXPECT_TRUE(reports_[0].contains(QStringLiteral("「*Aテスト」"))) << reports_[0].toStdString();
-    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage);
+    EXPECT_EQ(window.tabs->currentWidget(), window.displayPage);
     EXPECT_TRUE(Playback().pattern.empty());
     EXPECT_EQ(Playback().lampCount, 2);
 
@@ -685,7 +685,7 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
     EXPECT_EQ(reports_.size(), 3);
 
     ClickTab(1);
-    form.patternEditor->SetText(QStringLiteral("\n*3テスト\n1B"));
+    window.patternEditor->SetText(QStringLiteral("\n*3テスト\n1B"));
     ClickTab(0);
     EXPECT_EQ(reports_.size(), 4) << "the switch to the settings tab still reported";
     EXPECT_EQ(Playback().lampCount, 3);
@@ -696,27 +696,28 @@ TEST_F(MainWindowTest, BadFirstTitleIsReportedAtStartAndOnEachTabSwitchUntilMend
 // exports take that one, named without its circuit digit, and say so.
 TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     const StepBytes standard = Playback().pattern;
-    form.patternEditor->SetText(MainWindow::DefaultPatternText() + QStringLiteral("\n*X bad\n1B"));
+    window.patternEditor->SetText(MainWindow::DefaultPatternText() +
+                                  QStringLiteral("\n*X bad\n1B"));
     PickEntry(4);
     ASSERT_EQ(reports_.size(), 1);
-    ASSERT_EQ(form.patternSelector->currentText(), QStringLiteral("X bad"));
+    ASSERT_EQ(window.patternSelector->currentText(), QStringLiteral("X bad"));
 
-    const PlayingPattern playing = form.PlayingNow();
+    const PlayingPattern playing = window.PlayingNow();
     EXPECT_EQ(playing.title, QStringLiteral("ミヅレカ標準"));
     EXPECT_EQ(playing.pattern, standard);
     EXPECT_EQ(playing.lampCount, 4);
 
     answers_.push_back(std::nullopt);
-    SaveAnimation(&form, playing);
+    SaveAnimation(&window, playing);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].fileName, QStringLiteral("ミヅレカ標準.gif"));
     EXPECT_TRUE(requests_[0].note.contains(QStringLiteral("再生中のパターン「ミヅレカ標準」")))
         << requests_[0].note.toStdString();
 
-    ShowTimingChart(&form, playing);
-    auto* chart = form.findChild<ChartWindow*>();
+    ShowTimingChart(&window, playing);
+    auto* chart = window.findChild<ChartWindow*>();
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->windowTitle().contains(QStringLiteral("「ミヅレカ標準」")))
         << chart->windowTitle().toStdString();
@@ -731,10 +732,10 @@ TEST_F(MainWindowTest, ExportAndChartAfterAFailedCompileTakeThePlayingPattern)
 TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
 {
     RememberFile(folder_ / "loop.txt", "*4 loop\r\nLOOP 123456789H\r\n1B\r\nEND\r\n");
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ASSERT_EQ(reports_.size(), 1);
     try {
-        form.PlayingNow();
+        window.PlayingNow();
         ADD_FAILURE() << "nothing compiled, yet there is a pattern to export";
     } catch (const WrappedRowError& error) {
         EXPECT_EQ(ErrorText(error), reports_[0]);
@@ -745,11 +746,11 @@ TEST_F(MainWindowTest, ExportBeforeAnyPatternCompiledRepeatsTheCompileError)
 
 TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     const QString text = QStringLiteral("*2テスト\n01B\n10B");
-    form.patternEditor->SetText(text);
+    window.patternEditor->SetText(text);
     answers_.push_back(Path("mine"));
-    form.OnSaveClicked();
+    window.OnSaveClicked();
 
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].kind, FileDialogRequest::Mode::Save);
@@ -758,7 +759,7 @@ TEST_F(MainWindowTest, SavedTextComesBackAfterRestart)
               QStringList({QStringLiteral("パターンファイル (*.txt)"),
                            QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(requests_[0].defaultExt, QStringLiteral("txt"));
-    EXPECT_EQ(form.saveDialog.fileName, Path("mine.txt"));
+    EXPECT_EQ(window.saveDialog.fileName, Path("mine.txt"));
     EXPECT_EQ(ReadBytes(folder_ / "mine.txt"),
               "*2\x83"
               "e\x83X\x83g\r\n01B\r\n10B");
@@ -794,70 +795,70 @@ TEST_F(MainWindowTest, LargeFileLoadsPieceByPieceWhileTheWindowAnswers)
     const std::string step = "0001B ; one step of a long pattern\r\n";
     while (bytes.size() < 3 * 1024 * 1024) bytes += step;
     RememberFile(folder_ / "large.txt", bytes);
-    MainWindow& form = Start();
+    MainWindow& window = Start();
 
-    ASSERT_TRUE(form.Loading());
-    EXPECT_FALSE(form.saveButton->isEnabled());
-    EXPECT_TRUE(form.patternEditor->isReadOnly());
+    ASSERT_TRUE(window.Loading());
+    EXPECT_FALSE(window.saveButton->isEnabled());
+    EXPECT_TRUE(window.patternEditor->isReadOnly());
     EXPECT_EQ(Playback().lampCount, 3);
     EXPECT_EQ(Steps(Playback()), std::vector<int>({1, 2}));
 
     // The long pattern is picked before it has all come in.
-    form.patternSelector->setCurrentIndex(1);
-    form.OnPatternPicked();
+    window.patternSelector->setCurrentIndex(1);
+    window.OnPatternPicked();
     EXPECT_EQ(Playback().lampCount, 3) << "nothing compiled from a part of the pattern";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Loading(); }, 60000));
 
-    EXPECT_TRUE(form.saveButton->isEnabled());
-    EXPECT_FALSE(form.patternEditor->isReadOnly());
+    EXPECT_TRUE(window.saveButton->isEnabled());
+    EXPECT_FALSE(window.patternEditor->isReadOnly());
     EXPECT_EQ(Playback().lampCount, 4);
     EXPECT_EQ(Playback().pattern.size(), (bytes.size() - head.size()) / step.size());
-    EXPECT_EQ(form.patternEditor->Text(),
+    EXPECT_EQ(window.patternEditor->Text(),
               QString::fromStdString(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join('\n').toStdString();
 }
 
 TEST_F(MainWindowTest, SaveDialogKeepsChosenNameAndLoadStartsFromIt)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     answers_.push_back(Path("first.txt"));
-    form.OnSaveClicked();
+    window.OnSaveClicked();
     WriteBytes(folder_ / "other.txt", "*1a\r1B\n2B\r\n");
     answers_.push_back(Path("other.txt"));
-    form.OnLoadClicked();
+    window.OnLoadClicked();
     answers_.push_back(std::nullopt);
-    form.OnSaveClicked();
+    window.OnSaveClicked();
 
     ASSERT_EQ(requests_.size(), 3u);
     EXPECT_EQ(requests_[1].kind, FileDialogRequest::Mode::Open);
     EXPECT_EQ(requests_[1].fileName, Path("first.txt"));
     EXPECT_EQ(requests_[1].filter, requests_[0].filter);
     EXPECT_EQ(requests_[2].fileName, Path("first.txt")) << "loading does not change the name";
-    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1a\n1B\n2B\n"));
+    EXPECT_EQ(window.patternEditor->Text(), QStringLiteral("*1a\n1B\n2B\n"));
     EXPECT_EQ(Playback().lampCount, 4) << "loading compiles nothing";
 }
 
 TEST_F(MainWindowTest, LoadWarnsOnceOfAZeroByteAndKeepsTheWholeText)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     WriteBytes(folder_ / "zero.txt", std::string("*1a\r\n1\r\nx\0y\0\r\n*2b\r\n", 19));
     answers_.push_back(Path("zero.txt"));
-    form.OnLoadClicked();
-    EXPECT_EQ(form.patternEditor->Text(), QString::fromUtf16(u"*1a\n1\nx\0y\0\n*2b\n", 15));
+    window.OnLoadClicked();
+    EXPECT_EQ(window.patternEditor->Text(), QString::fromUtf16(u"*1a\n1\nx\0y\0\n*2b\n", 15));
     ASSERT_EQ(reports_.size(), 1) << reports_.join('\n').toStdString();
     EXPECT_TRUE(reports_[0].contains(QStringLiteral("3 行目"))) << reports_[0].toStdString();
 }
 
 TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("*1saved"));
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("*1saved"));
     answers_.push_back(Path("saved.txt"));
-    form.OnSaveClicked();
+    window.OnSaveClicked();
     WriteBytes(folder_ / "loaded.txt", "*1loaded");
     answers_.push_back(Path("loaded.txt"));
-    form.OnLoadClicked();
-    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*1loaded"));
+    window.OnLoadClicked();
+    EXPECT_EQ(window.patternEditor->Text(), QStringLiteral("*1loaded"));
 
     MainWindow& again = Restart();
     EXPECT_EQ(again.patternEditor->Text(), QStringLiteral("*1saved"));
@@ -865,13 +866,13 @@ TEST_F(MainWindowTest, LoadDoesNotChangeRememberedFile)
 
 TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     answers_ = {std::nullopt, std::nullopt};
-    form.OnSaveClicked();
-    form.OnLoadClicked();
+    window.OnSaveClicked();
+    window.OnLoadClicked();
     EXPECT_EQ(requests_.size(), 2u);
-    EXPECT_EQ(form.patternEditor->Text(), MainWindow::DefaultPatternText());
-    EXPECT_EQ(form.saveDialog.fileName, QString());
+    EXPECT_EQ(window.patternEditor->Text(), MainWindow::DefaultPatternText());
+    EXPECT_EQ(window.saveDialog.fileName, QString());
     EXPECT_EQ(ReadSetting("SaveFileName"), "");
     EXPECT_FALSE(SettingsDirty());
     EXPECT_TRUE(reports_.isEmpty());
@@ -879,11 +880,11 @@ TEST_F(MainWindowTest, CancellingEitherDialogChangesNothing)
 
 TEST_F(MainWindowTest, SavingOverExistingFileReplacesIt)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     WriteBytes(folder_ / "old.txt", "older and longer content\r\n");
-    form.patternEditor->SetText(QStringLiteral("*1new"));
+    window.patternEditor->SetText(QStringLiteral("*1new"));
     answers_.push_back(Path("old.txt"));
-    form.OnSaveClicked();
+    window.OnSaveClicked();
     EXPECT_EQ(ReadBytes(folder_ / "old.txt"), "*1new");
     EXPECT_TRUE(reports_.isEmpty());
 }
@@ -917,22 +918,22 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
              QStringLiteral("」\nファイルまたはフォルダーが見つかりません。"),
          -1},
     };
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        form.patternEditor->SetText(c.memoText);
+        window.patternEditor->SetText(c.memoText);
         answers_.push_back(c.answer);
         if (c.saving) {
-            form.OnSaveClicked();
+            window.OnSaveClicked();
         } else {
-            form.OnLoadClicked();
+            window.OnLoadClicked();
         }
         ASSERT_EQ(reports_.size(), 1);
         EXPECT_TRUE(reports_[0].contains(c.reportHas)) << reports_[0].toStdString();
         EXPECT_TRUE(reports_[0].contains(c.reportSays)) << reports_[0].toStdString();
-        EXPECT_EQ(form.patternEditor->MarkedLine(), c.markedLine);
-        EXPECT_EQ(form.patternEditor->Text(), c.memoText);
+        EXPECT_EQ(window.patternEditor->MarkedLine(), c.markedLine);
+        EXPECT_EQ(window.patternEditor->Text(), c.memoText);
         EXPECT_FALSE(FileExists(QFile::encodeName(c.answer).toStdString()));
         EXPECT_EQ(ReadSetting("SaveFileName"), "");
     }
@@ -941,12 +942,12 @@ TEST_F(MainWindowTest, FailedFileCommandsAreReportedAndChangeNothing)
 TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
 {
     SetErrorReporter({});
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool answered = false;
-    QTimer::singleShot(0, &form, [&] {
+    QTimer::singleShot(0, &window, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         answered = true;
@@ -956,12 +957,12 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
         box->accept();
     });
-    form.patternEditor->SetText(QStringLiteral("\n*xテスト\n1B"));
-    form.patternSelector->setCurrentIndex(0);
-    form.OnPatternPicked();
+    window.patternEditor->SetText(QStringLiteral("\n*xテスト\n1B"));
+    window.patternSelector->setCurrentIndex(0);
+    window.OnPatternPicked();
     EXPECT_TRUE(answered);
     EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(title, form.windowTitle());
+    EXPECT_EQ(title, window.windowTitle());
     EXPECT_TRUE(text.startsWith(QStringLiteral("2 行目のタイトルに回路数がありません")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("「*xテスト」"))) << text.toStdString();
@@ -969,15 +970,15 @@ TEST_F(MainWindowTest, ErrorReportIsModalBoxWithErrorIconAndTheWindowsCaption)
 
 TEST_F(MainWindowTest, FrameTimerDrivesTheWindowEvery22Milliseconds)
 {
-    MainWindow& form = Start();
-    FrameTimer module(&form);
+    MainWindow& window = Start();
+    FrameTimer module(&window);
     EXPECT_EQ(module.timer->interval(), 22);
     EXPECT_EQ(module.timer->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(module.timer->isActive());
     const std::uint32_t before = Playback().lastStepTick;
-    form.speedSlider->setValue(0);  // a step on every tick
+    window.speedSlider->setValue(0);  // a step on every tick
     EXPECT_TRUE(QTest::qWaitFor([&] { return Playback().lastStepTick != before; }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.lampView->ShownFrames() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.lampView->ShownFrames() > 0; }, 2000));
 }
 
 TEST(FileDialogsTest, FilterPairsAndDefaultSuffix)
@@ -1019,83 +1020,85 @@ int MarkedParagraph(const PatternEditor& editor)
 
 TEST_F(MainWindowTest, FailingCompileMarksItsLineUntilEditedAndBringsItIntoView)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     QString text = QStringLiteral("*2good\n1B\n");
     for (int i = 0; i < 200; ++i) text += QStringLiteral("; filler\n");
     text += QStringLiteral("*Xbad\n1B");  // line 203
-    form.patternEditor->SetText(text);
+    window.patternEditor->SetText(text);
 
     PickEntry(1);
     ASSERT_EQ(reports_.size(), 1);
     EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("203 行目"))) << reports_[0].toStdString();
-    EXPECT_EQ(form.tabs->currentWidget(), form.displayPage) << "the tab stays";
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
-    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 202);
-    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), 0);
+    EXPECT_EQ(window.tabs->currentWidget(), window.displayPage) << "the tab stays";
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), 202);
+    EXPECT_EQ(window.patternEditor->textCursor().blockNumber(), 202);
+    EXPECT_EQ(window.patternEditor->textCursor().positionInBlock(), 0);
 
     ClickTab(1);
     EXPECT_EQ(reports_.size(), 2);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return form.patternEditor->viewport()->rect().contains(form.patternEditor->cursorRect());
+        return window.patternEditor->viewport()->rect().contains(
+            window.patternEditor->cursorRect());
     })) << "the marked line is in view on the settings tab";
 
-    form.patternEditor->setFocus();
-    QTest::keyClick(form.patternEditor, Qt::Key_End);
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202) << "moving the cursor keeps the mark";
-    QTest::keyClicks(form.patternEditor, QStringLiteral(" "));
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), -1) << "an edit clears the mark";
-    EXPECT_EQ(form.patternEditor->MarkedLine(), -1);
+    window.patternEditor->setFocus();
+    QTest::keyClick(window.patternEditor, Qt::Key_End);
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), 202) << "moving the cursor keeps the mark";
+    QTest::keyClicks(window.patternEditor, QStringLiteral(" "));
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), -1) << "an edit clears the mark";
+    EXPECT_EQ(window.patternEditor->MarkedLine(), -1);
 
     ClickTab(0);  // compiles the bad title again
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 202);
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), 202);
     PickEntry(0);
     EXPECT_EQ(reports_.size(), 3);
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), -1)
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), -1)
         << "a compile that succeeds clears the mark";
 }
 
 // The compiler reads wrapped rows; the message and the mark name the file's line.
 TEST_F(MainWindowTest, ErrorOnWrappedContinuationRowNamesTheFileLine)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     // A comment that wraps so that its second row begins with "*": a title to the compiler.
     int titleRow = -1;
     QString comment;
     for (int width = 1; width < 300 && titleRow < 0; ++width) {
         comment = QStringLiteral(";") + QString(width, QLatin1Char('c')) + QStringLiteral(" *Xbad");
-        form.patternEditor->SetText(QStringLiteral("*2good\n1B\n") + comment +
-                                    QStringLiteral("\n1B"));
+        window.patternEditor->SetText(QStringLiteral("*2good\n1B\n") + comment +
+                                      QStringLiteral("\n1B"));
         titleRow =
-            static_cast<int>(form.patternEditor->DisplayRows().indexOf(QStringLiteral("*Xbad")));
+            static_cast<int>(window.patternEditor->DisplayRows().indexOf(QStringLiteral("*Xbad")));
     }
     ASSERT_EQ(titleRow, 3);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).segment, 1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).paragraph, 3);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(4).segment, 0);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(5).paragraph, -1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(-1).paragraph, -1);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(2).paragraph, 2);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(3).paragraph, 2);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(3).segment, 1);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(4).paragraph, 3);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(4).segment, 0);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(5).paragraph, -1);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(-1).paragraph, -1);
 
     PickEntry(1);
     ASSERT_EQ(reports_.size(), 1);
     EXPECT_TRUE(reports_[0].startsWith(QStringLiteral("3 行目（折り返し 2 段目）のタイトル")))
         << reports_[0].toStdString();
-    EXPECT_EQ(MarkedParagraph(*form.patternEditor), 2);
-    EXPECT_EQ(form.patternEditor->extraSelections().size(), 2)
+    EXPECT_EQ(MarkedParagraph(*window.patternEditor), 2);
+    EXPECT_EQ(window.patternEditor->extraSelections().size(), 2)
         << "both rows of the line are marked";
-    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 2);
-    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), comment.indexOf(QLatin1Char('*')))
+    EXPECT_EQ(window.patternEditor->textCursor().blockNumber(), 2);
+    EXPECT_EQ(window.patternEditor->textCursor().positionInBlock(),
+              comment.indexOf(QLatin1Char('*')))
         << "the cursor starts the failing row";
 }
 
 TEST_F(MainWindowTest, RowPlaceLeavesOutTheEmptyRowAfterAFinalLineBreak)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("a\n\nb\n"));
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(1).paragraph, 1);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(2).paragraph, 2);
-    EXPECT_EQ(form.patternEditor->RowPlaceOf(3).paragraph, -1);
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("a\n\nb\n"));
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(1).paragraph, 1);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(2).paragraph, 2);
+    EXPECT_EQ(window.patternEditor->RowPlaceOf(3).paragraph, -1);
 }
 
 // The entries of the check window under each pattern: (row, kind, message) in list order.
@@ -1135,13 +1138,13 @@ QTreeWidgetItem* EntryOnRow(const CheckWindow& window, int row)
 
 TEST_F(MainWindowTest, F7ChecksEveryPatternAndAnEntryTakesTheEditorToItsLine)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("*4a\n1B\n  *3b\n*2c\n１１B\nFFH\n*Xd\n1B"));
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("*4a\n1B\n  *3b\n*2c\n１１B\nFFH\n*Xd\n1B"));
     ClickTab(0);
     reports_.clear();
-    QTest::keyClick(&form, Qt::Key_F7);
-    ASSERT_NE(form.checkWindow, nullptr);
-    const CheckWindow& check = *form.checkWindow;
+    QTest::keyClick(&window, Qt::Key_F7);
+    ASSERT_NE(window.checkWindow, nullptr);
+    const CheckWindow& check = *window.checkWindow;
     EXPECT_TRUE(check.isVisible());
     EXPECT_FALSE(check.isModal());
     EXPECT_EQ(check.windowTitle(), QStringLiteral("チェック"));
@@ -1167,40 +1170,40 @@ TEST_F(MainWindowTest, F7ChecksEveryPatternAndAnEntryTakesTheEditorToItsLine)
     // Enter on an entry: the settings tab comes to the front with the cursor on its line.
     check.entryList->setCurrentItem(EntryOnRow(check, 5));
     QTest::keyClick(check.entryList, Qt::Key_Return);
-    EXPECT_EQ(form.tabs->currentWidget(), form.editorPage);
-    EXPECT_EQ(form.patternEditor->textCursor().blockNumber(), 5);
-    EXPECT_EQ(form.patternEditor->textCursor().positionInBlock(), 0);
+    EXPECT_EQ(window.tabs->currentWidget(), window.editorPage);
+    EXPECT_EQ(window.patternEditor->textCursor().blockNumber(), 5);
+    EXPECT_EQ(window.patternEditor->textCursor().positionInBlock(), 0);
     EXPECT_TRUE(check.isVisible()) << "the window stays open";
 }
 
 TEST_F(MainWindowTest, CheckWindowFixIsOneUndoableEditAndTheListFollowsTheText)
 {
-    MainWindow& form = Start();
-    form.patternEditor->SetText(QStringLiteral("*4a\n  １１B ;c\nFFH\n"));
-    form.OnCheckRequested();
-    CheckWindow& check = *form.checkWindow;
+    MainWindow& window = Start();
+    window.patternEditor->SetText(QStringLiteral("*4a\n  １１B ;c\nFFH\n"));
+    window.OnCheckRequested();
+    CheckWindow& check = *window.checkWindow;
     ASSERT_EQ(CheckEntries(check).size(), 3U) << "two lines read as nothing, no steps";
     EXPECT_FALSE(check.fixButton->isEnabled()) << "nothing selected";
     check.entryList->setCurrentItem(EntryOnRow(check, 1));
     ASSERT_TRUE(check.fixButton->isEnabled());
     QTest::mouseClick(check.fixButton, Qt::LeftButton);
-    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*4a\n  11B ;c\nFFH\n"));
+    EXPECT_EQ(window.patternEditor->Text(), QStringLiteral("*4a\n  11B ;c\nFFH\n"));
     const std::vector<CheckEntry> after = CheckEntries(check);
     ASSERT_EQ(after.size(), 1U) << "the fixed line's warning is gone, and it is a step";
     EXPECT_EQ(after[0].row, 2);
     EXPECT_TRUE(after[0].hasFix);
 
-    form.patternEditor->undo();
-    EXPECT_EQ(form.patternEditor->Text(), QStringLiteral("*4a\n  １１B ;c\nFFH\n"))
+    window.patternEditor->undo();
+    EXPECT_EQ(window.patternEditor->Text(), QStringLiteral("*4a\n  １１B ;c\nFFH\n"))
         << "one undo takes the whole fix back";
     EXPECT_TRUE(QTest::qWaitFor([&] { return CheckEntries(check).size() == 3; }))
         << "the list follows the text";
-    EXPECT_EQ(form.tabs->currentWidget(), form.editorPage);
+    EXPECT_EQ(window.tabs->currentWidget(), window.editorPage);
 }
 
 TEST_F(MainWindowTest, EditorContextMenuOpensTheCheckWindow)
 {
-    MainWindow& form = Start();
+    MainWindow& window = Start();
     ClickTab(1);
     bool offered = false;
     QTimer::singleShot(0, [&] {
@@ -1218,12 +1221,12 @@ TEST_F(MainWindowTest, EditorContextMenuOpensTheCheckWindow)
         menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
-                            form.patternEditor->viewport()->mapToGlobal(QPoint(10, 10)));
-    QApplication::sendEvent(form.patternEditor->viewport(), &event);
+                            window.patternEditor->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(window.patternEditor->viewport(), &event);
     EXPECT_TRUE(offered);
-    ASSERT_NE(form.checkWindow, nullptr);
-    EXPECT_TRUE(form.checkWindow->isVisible());
-    EXPECT_EQ(CheckEntries(*form.checkWindow).size(), 1U) << "the default text's flash warning";
+    ASSERT_NE(window.checkWindow, nullptr);
+    EXPECT_TRUE(window.checkWindow->isVisible());
+    EXPECT_EQ(CheckEntries(*window.checkWindow).size(), 1U) << "the default text's flash warning";
 }
 
 }  // namespace

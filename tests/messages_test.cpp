@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
-// Both front ends word errors in a file named Messages.h; each is reached by its folder.
-#include "../app/Messages.h"
-#include "../cli/Messages.h"
+#include "EnglishMessages.h"
 #include "ErrorReport.h"
 #include "JapaneseMessages.h"
 #include "PatternCompiler.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 namespace {
-
-// Both front ends name their wording ErrorMessage; the signature tells them apart.
-QString (*const kJapanese)(const ErrorInfo&, int) = &ErrorMessage;
-std::string (*const kEnglish)(const ErrorInfo&) = &ErrorMessage;
 
 ErrorInfo AtLine(ErrorKind kind, int line, std::string text)
 {
@@ -309,12 +304,12 @@ TEST(MessagesTest, EachKindNamesWhereAndWhatInBothLanguages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString ja = kJapanese(c.info, c.wrapRow);
+        const QString ja = WindowErrorMessage(c.info, c.wrapRow);
         for (const QString& part : c.japanese) {
             EXPECT_TRUE(ja.contains(part))
                 << ja.toStdString() << "\n  lacks " << part.toStdString();
         }
-        const std::string en = kEnglish(c.info);
+        const std::string en = EnglishErrorMessage(c.info);
         for (const std::string& part : c.english) {
             EXPECT_NE(en.find(part), std::string::npos) << en << "\n  lacks " << part;
         }
@@ -394,7 +389,7 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
     }
     for (const ErrorInfo& info : infos) {
         SCOPED_TRACE(DescribeError(info));
-        const std::string message = ja::ErrorMessage(info);
+        const std::string message = ja::JapaneseErrorMessage(info);
         EXPECT_NE(message, ja::UnexpectedErrorMessage());
         // The user's line, literal and file name may be anything; the rest is ours.
         const std::vector<std::string> user = {
@@ -455,9 +450,9 @@ TEST(MessagesTest, ControlCharactersAreEscapedForTheTerminal)
 {
     EXPECT_EQ(EscapeControls("a\x1B[31mb\x07\x7F\x01"), "a\\x1B[31mb\\x07\\x7F\\x01");
     EXPECT_EQ(EscapeControls("tab\tstays, テスト stays"), "tab\tstays, テスト stays");
-    EXPECT_NE(
-        kEnglish(AtLine(ErrorKind::LampDigit, 0, "*\x1B]0;x\x07")).find("\"*\\x1B]0;x\\x07\""),
-        std::string::npos);
+    EXPECT_NE(EnglishErrorMessage(AtLine(ErrorKind::LampDigit, 0, "*\x1B]0;x\x07"))
+                  .find("\"*\\x1B]0;x\\x07\""),
+              std::string::npos);
 }
 
 }  // namespace

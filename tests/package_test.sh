@@ -88,7 +88,9 @@ done
 cmp -s "$root/usr/share/blinkcheck/web/blinkcheck.html" "$web_page" ||
   fail "the packaged browser page is not the one scripts/build-web.sh built"
 # (roff writes "\&" after a dot that could start a request)
-zcat "$root/usr/share/man/man1/blinkcheck.1.gz" | sed 's/\\&//g' | grep -qF /usr/share/blinkcheck/web/blinkcheck.html ||
+# (read whole first: grep -q in a pipe may stop early and kill its writers with SIGPIPE)
+manual=$(zcat "$root/usr/share/man/man1/blinkcheck.1.gz" | sed 's/\\&//g')
+grep -qF /usr/share/blinkcheck/web/blinkcheck.html <<<"$manual" ||
   fail "the manual page does not say where the browser page is"
 bash -n "$root/usr/share/bash-completion/completions/blinkcheck-cli" || fail "completion syntax"
 changelog_version=$(zcat "$root/usr/share/doc/blinkcheck/changelog.gz" | sed -n '1s/^blinkcheck (\([^)]*\)).*/\1/p')

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "AnimationRenderer.h"
 #include "PictureBlender.h"
 
 namespace blinkcheck {
@@ -24,7 +26,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[18] = "picture_tray_test";
+    char name_[21] = "picture_blender_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
@@ -35,6 +37,11 @@ private:
 QString SourceFile(const char* relative)
 {
     return QString::fromUtf8(BLINKCHECK_SOURCE_DIR) + "/" + QString::fromUtf8(relative);
+}
+
+QByteArray Bytes(std::string_view bytes)
+{
+    return {bytes.data(), static_cast<qsizetype>(bytes.size())};
 }
 
 void Put(std::vector<char>& out, std::uint32_t value, int bytes)
@@ -69,7 +76,7 @@ QByteArray BmpFile(int width, int height, int bits, const std::vector<std::uint3
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-class PictureTrayTest : public ::testing::Test {
+class PictureBlenderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
@@ -94,7 +101,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(PictureTrayTest, StartValues)
+TEST_F(PictureBlenderTest, StartValues)
 {
     PictureBlender control;
     EXPECT_EQ(control.BlendRatio(), 50);
@@ -103,12 +110,12 @@ TEST_F(PictureTrayTest, StartValues)
     EXPECT_FALSE(control.Transparent());
     EXPECT_FALSE(control.AutoSize());
     EXPECT_FALSE(control.Painting());
-    EXPECT_TRUE(control.BMP1().IsEmpty());
-    EXPECT_TRUE(control.BMP2().IsEmpty());
+    EXPECT_TRUE(control.Unlit().IsEmpty());
+    EXPECT_TRUE(control.Lit().IsEmpty());
     EXPECT_FALSE(control.CanBlend());
 }
 
-TEST_F(PictureTrayTest, PictureContainerKnowsTheRealPixelFormat)
+TEST_F(PictureBlenderTest, PictureContainerKnowsTheRealPixelFormat)
 {
     QImage indexed(2, 2, QImage::Format_Indexed8);
     indexed.setColorCount(256);
@@ -131,7 +138,8 @@ TEST_F(PictureTrayTest, PictureContainerKnowsTheRealPixelFormat)
         {"8-bit BMP", bmp8, true, 8},
         {"PNG is not a bitmap", png, false, 0},
         {"the unlit lamp picture", SourceFile("resources/lamp_off.bmp"), true, 24},
-        {"the lit lamp picture in the program's resources", ":/lamps/lamp_on.bmp", true, 24},
+        {"the lit lamp picture built into the program",
+         Write("lit.bmp", Bytes(BuiltInLampPictureFiles().lit)), true, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +152,7 @@ TEST_F(PictureTrayTest, PictureContainerKnowsTheRealPixelFormat)
     }
 }
 
-TEST_F(PictureTrayTest, TwentyFourBitPixelsAreTheFilesBytes)
+TEST_F(PictureBlenderTest, TwentyFourBitPixelsAreTheFilesBytes)
 {
     Picture picture = Bitmap24(0x123456);
     const ConstBitmap24View pixels = picture.Pixels();
@@ -156,7 +164,7 @@ TEST_F(PictureTrayTest, TwentyFourBitPixelsAreTheFilesBytes)
     EXPECT_EQ(pixels.ScanLine(0)[2], 0xFF) << "top row red";
 }
 
-TEST_F(PictureTrayTest, PixelViewsTellARecreatedImageApart)
+TEST_F(PictureBlenderTest, PixelViewsTellARecreatedImageApart)
 {
     QImage image(4, 2, QImage::Format_BGR888);
     const Bitmap24View first = PixelsOf(image);
@@ -167,7 +175,7 @@ TEST_F(PictureTrayTest, PixelViewsTellARecreatedImageApart)
     EXPECT_TRUE(PixelsOf(other).IsEmpty()) << "not 24-bit";
 }
 
-TEST_F(PictureTrayTest, UnreadableFilesSayWhichFile)
+TEST_F(PictureBlenderTest, UnreadableFilesSayWhichFile)
 {
     const struct {
         const char* name;
@@ -185,14 +193,20 @@ TEST_F(PictureTrayTest, UnreadableFilesSayWhichFile)
         EXPECT_TRUE(error.contains(c.file)) << error.toStdString();
         EXPECT_EQ(picture.PixelBits(), 24) << "the picture keeps what it held";
     }
+
+    Picture picture = Bitmap24();
+    QString error;
+    EXPECT_FALSE(picture.LoadFromBytes("hello, this is text", QStringLiteral("lamp.bmp"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("\"lamp.bmp\""))) << error.toStdString();
+    EXPECT_EQ(picture.PixelBits(), 24) << "bytes in memory leave a failed picture as it was too";
 }
 
-TEST_F(PictureTrayTest, LampPicturesBlendAndKeepTheirBlueBackground)
+TEST_F(PictureBlenderTest, LampPicturesBlendAndKeepTheirBlueBackground)
 {
     PictureBlender control;
     control.SetAutoSize(true);
-    ASSERT_TRUE(control.BMP1().LoadFromFile(":/lamps/lamp_off.bmp"));
-    ASSERT_TRUE(control.BMP2().LoadFromFile(":/lamps/lamp_on.bmp"));
+    ASSERT_TRUE(control.Unlit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().unlit), "unlit"));
+    ASSERT_TRUE(control.Lit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().lit), "lit"));
     ASSERT_TRUE(control.CanBlend());
     EXPECT_EQ(control.size(), QSize(68, 112)) << "auto-sized to the picture";
     EXPECT_EQ(control.TransparentColor(), 0x00FF0000u) << "the pure blue background";
@@ -208,20 +222,20 @@ TEST_F(PictureTrayTest, LampPicturesBlendAndKeepTheirBlueBackground)
     }
     control.SetBlendRatio(0);
     control.BlendInto(target);
-    EXPECT_EQ(target, control.BMP2().Image()) << "ratio 0 shows the lit bulb alone";
+    EXPECT_EQ(target, control.Lit().Image()) << "ratio 0 shows the lit bulb alone";
     control.SetBlendRatio(100);
     control.BlendInto(target);
-    EXPECT_EQ(target, control.BMP1().Image()) << "ratio 100 shows the unlit bulb alone";
+    EXPECT_EQ(target, control.Unlit().Image()) << "ratio 100 shows the unlit bulb alone";
 }
 
-TEST_F(PictureTrayTest, BlendIntoNeedsTwoEqual24BitBitmaps)
+TEST_F(PictureBlenderTest, BlendIntoNeedsTwoEqual24BitBitmaps)
 {
     const QString other24 = Write("c.bmp", BmpFile(3, 2, 24, {1, 2, 3, 4, 5, 6}));
     const QString taller24 = Write("d.bmp", BmpFile(2, 3, 24, {1, 2, 3, 4, 5, 6}));
     const QString same32 = Write("e.bmp", BmpFile(2, 2, 32, {1, 2, 3, 4}));
     const struct {
         const char* name;
-        QString second;  // empty: BMP2 stays empty
+        QString second;  // empty: the lit picture stays empty
         bool blends;
     } cases[] = {
         {"equal 24-bit bitmaps", Write("f.bmp", BmpFile(2, 2, 24, {9, 9, 9, 9})), true},
@@ -233,9 +247,9 @@ TEST_F(PictureTrayTest, BlendIntoNeedsTwoEqual24BitBitmaps)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PictureBlender control;
-        control.SetBMP1(Bitmap24());
+        control.SetUnlit(Bitmap24());
         if (!c.second.isEmpty()) {
-            ASSERT_TRUE(control.BMP2().LoadFromFile(c.second));
+            ASSERT_TRUE(control.Lit().LoadFromFile(c.second));
         }
         EXPECT_EQ(control.CanBlend(), c.blends);
         QImage target(4, 4, QImage::Format_BGR888);
@@ -255,44 +269,44 @@ TEST_F(PictureTrayTest, BlendIntoNeedsTwoEqual24BitBitmaps)
 }
 
 // The order a stored layout applies: pictures, TransparentColor, then Transparent.
-TEST_F(PictureTrayTest, TransparentColorRules)
+TEST_F(PictureBlenderTest, TransparentColorRules)
 {
     const struct {
         const char* name;
         std::function<void(PictureBlender&)> actions;
         Color expected;
     } cases[] = {
-        {"a 24-bit BMP1 gives its bottom-left pixel",
-         [this](PictureBlender& c) { c.SetBMP1(Bitmap24(0x123456)); }, 0x00563412},
+        {"a 24-bit unlit picture gives its bottom-left pixel",
+         [this](PictureBlender& c) { c.SetUnlit(Bitmap24(0x123456)); }, 0x00563412},
         {"a colour fixed on the bitmap wins, top byte cleared",
          [this](PictureBlender& c) {
              Picture p = Bitmap24(0x123456);
              p.SetTransparentColor(0x02ABCDEF);
-             c.SetBMP1(p);
+             c.SetUnlit(p);
          },
          0x00ABCDEF},
         {"a stored colour after the picture overrides it",
          [this](PictureBlender& c) {
-             c.SetBMP1(Bitmap24(0x123456));
+             c.SetUnlit(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
          },
          0x00FF0000},
         {"the stored colour is kept as given, top byte too",
          [this](PictureBlender& c) {
-             c.SetBMP1(Bitmap24(0x123456));
+             c.SetUnlit(Bitmap24(0x123456));
              c.SetTransparentColor(0x80000005);
          },
          0x80000005},
         {"switching Transparent on takes the bitmap's colour again",
          [this](PictureBlender& c) {
-             c.SetBMP1(Bitmap24(0x123456));
+             c.SetUnlit(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
              c.SetTransparent(true);
          },
          0x00563412},
         {"switching it off again does too",
          [this](PictureBlender& c) {
-             c.SetBMP1(Bitmap24(0x123456));
+             c.SetUnlit(Bitmap24(0x123456));
              c.SetTransparent(true);
              c.SetTransparentColor(0x00FF0000);
              c.SetTransparent(false);
@@ -300,21 +314,21 @@ TEST_F(PictureTrayTest, TransparentColorRules)
          0x00563412},
         {"Transparent set to its current value changes nothing",
          [this](PictureBlender& c) {
-             c.SetBMP1(Bitmap24(0x123456));
+             c.SetUnlit(Bitmap24(0x123456));
              c.SetTransparentColor(0x00FF0000);
              c.SetTransparent(false);
          },
          0x00FF0000},
-        {"a 32-bit BMP1 leaves the colour alone",
+        {"a 32-bit unlit picture leaves the colour alone",
          [this](PictureBlender& c) {
              c.SetTransparentColor(0x00112233);
              ASSERT_TRUE(
-                 c.BMP1().LoadFromFile(Write("g.bmp", BmpFile(2, 2, 32, {1, 2, 0x123456, 4}))));
+                 c.Unlit().LoadFromFile(Write("g.bmp", BmpFile(2, 2, 32, {1, 2, 0x123456, 4}))));
              c.SetTransparent(true);
          },
          0x00112233},
-        {"a 24-bit BMP2 alone leaves the colour alone",
-         [this](PictureBlender& c) { c.SetBMP2(Bitmap24(0x123456)); }, 0},
+        {"a 24-bit lit picture alone leaves the colour alone",
+         [this](PictureBlender& c) { c.SetLit(Bitmap24(0x123456)); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,54 +338,54 @@ TEST_F(PictureTrayTest, TransparentColorRules)
     }
 }
 
-TEST_F(PictureTrayTest, AutoSizeAnswer)
+TEST_F(PictureBlenderTest, AutoSizeAnswer)
 {
-    using A = PictureBlender::TAlign;
+    using A = PictureBlender::Alignment;
     const struct {
         const char* name;
         A align;
-        bool designing;
+        bool placeholder;
         bool withPicture;
         QSize expected;  // from a start of 10 x 20, picture 2 x 2
     } cases[] = {
-        {"no align takes both", A::AlNone, false, true, {2, 2}},
-        {"left takes the width", A::AlLeft, false, true, {2, 20}},
-        {"right takes the width", A::AlRight, false, true, {2, 20}},
-        {"top takes the height", A::AlTop, false, true, {10, 2}},
-        {"bottom takes the height", A::AlBottom, false, true, {10, 2}},
-        {"client takes neither", A::AlClient, false, true, {10, 20}},
-        {"designing without a picture keeps the size", A::AlNone, true, false, {10, 20}},
-        {"designing with a picture takes it", A::AlNone, true, true, {2, 2}},
-        {"running without a picture takes the empty size", A::AlNone, false, false, {0, 0}},
+        {"no align takes both", A::None, false, true, {2, 2}},
+        {"left takes the width", A::Left, false, true, {2, 20}},
+        {"right takes the width", A::Right, false, true, {2, 20}},
+        {"top takes the height", A::Top, false, true, {10, 2}},
+        {"bottom takes the height", A::Bottom, false, true, {10, 2}},
+        {"client takes neither", A::Fill, false, true, {10, 20}},
+        {"placeholder without a picture keeps the size", A::None, true, false, {10, 20}},
+        {"placeholder with a picture takes it", A::None, true, true, {2, 2}},
+        {"running without a picture takes the empty size", A::None, false, false, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PictureBlender control;
         control.SetAlign(c.align);
-        control.SetDesigning(c.designing);
-        if (c.withPicture) control.SetBMP1(Bitmap24());
+        control.SetPlaceholderMode(c.placeholder);
+        if (c.withPicture) control.SetUnlit(Bitmap24());
         int width = 10, height = 20;
         EXPECT_TRUE(control.CanAutoSize(width, height));
         EXPECT_EQ(QSize(width, height), c.expected);
     }
 }
 
-TEST_F(PictureTrayTest, OpaqueOnlyWhenBMP1CoversTheControl)
+TEST_F(PictureBlenderTest, OpaqueOnlyWhenTheUnlitPictureCoversTheControl)
 {
     PictureBlender control;
     EXPECT_FALSE(control.Opaque());
     control.resize(2, 2);
-    control.SetBMP1(Bitmap24());
+    control.SetUnlit(Bitmap24());
     EXPECT_TRUE(control.Opaque());
     control.resize(3, 2);
-    control.BMP1().SetGraphicTransparent(false);  // any change re-evaluates
+    control.Unlit().SetGraphicTransparent(false);  // any change re-evaluates
     EXPECT_FALSE(control.Opaque()) << "narrower than the control";
     control.resize(2, 2);
-    control.BMP1().SetGraphicTransparent(true);
+    control.Unlit().SetGraphicTransparent(true);
     EXPECT_FALSE(control.Opaque()) << "transparent graphic";
-    control.BMP1().Clear();
-    control.SetBMP2(Bitmap24());
-    EXPECT_TRUE(control.Opaque()) << "BMP2 decides when BMP1 is empty";
+    control.Unlit().Clear();
+    control.SetLit(Bitmap24());
+    EXPECT_TRUE(control.Opaque()) << "the lit picture decides when the unlit one is empty";
 }
 
 class PaintCounter : public QObject {
@@ -384,7 +398,7 @@ public:
     }
 };
 
-TEST_F(PictureTrayTest, SettersRequestARepaint)
+TEST_F(PictureBlenderTest, SettersRequestARepaint)
 {
     const struct {
         const char* name;
@@ -393,8 +407,8 @@ TEST_F(PictureTrayTest, SettersRequestARepaint)
         {"BlendRatio, even unchanged", [](PictureBlender& c) { c.SetBlendRatio(c.BlendRatio()); }},
         {"TransparentColor", [](PictureBlender& c) { c.SetTransparentColor(5); }},
         {"Transparent", [](PictureBlender& c) { c.SetTransparent(true); }},
-        {"BMP1", [this](PictureBlender& c) { c.SetBMP1(Bitmap24()); }},
-        {"BMP2 loaded in place", [this](PictureBlender& c) { c.BMP2().Assign(Bitmap24()); }},
+        {"unlit picture", [this](PictureBlender& c) { c.SetUnlit(Bitmap24()); }},
+        {"lit picture loaded in place", [this](PictureBlender& c) { c.Lit().Assign(Bitmap24()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,13 +423,13 @@ TEST_F(PictureTrayTest, SettersRequestARepaint)
     }
 }
 
-TEST_F(PictureTrayTest, PicturesChangedIsSignalled)
+TEST_F(PictureBlenderTest, PicturesChangedIsSignalled)
 {
     PictureBlender control;
     int emitted = 0;
     QObject::connect(&control, &PictureBlender::PicturesUpdated, [&emitted] { ++emitted; });
-    control.BMP1().LoadFromFile(":/lamps/lamp_off.bmp");
-    control.SetBMP2(control.BMP1());
+    control.Unlit().LoadFromBytes(Bytes(BuiltInLampPictureFiles().unlit), "unlit");
+    control.SetLit(control.Unlit());
     EXPECT_EQ(emitted, 2);
 }
 
@@ -429,7 +443,7 @@ QImage Painted(PictureBlender& control)
     return surface;
 }
 
-TEST_F(PictureTrayTest, PaintDrawsTheMixLeavingOutTheKeyColour)
+TEST_F(PictureBlenderTest, PaintDrawsTheMixLeavingOutTheKeyColour)
 {
     const struct {
         const char* name;
@@ -445,8 +459,8 @@ TEST_F(PictureTrayTest, PaintDrawsTheMixLeavingOutTheKeyColour)
         SCOPED_TRACE(c.name);
         PictureBlender control;
         control.SetAutoSize(true);
-        control.SetBMP1(Bitmap24(0x0000FF));
-        control.SetBMP2(Bitmap24(0x0000FF));
+        control.SetUnlit(Bitmap24(0x0000FF));
+        control.SetLit(Bitmap24(0x0000FF));
         control.SetTransparent(c.transparent);
         control.SetTransparentColor(c.key);
         control.SetBlendRatio(33);
@@ -457,13 +471,13 @@ TEST_F(PictureTrayTest, PaintDrawsTheMixLeavingOutTheKeyColour)
     }
 }
 
-TEST_F(PictureTrayTest, PaintShowsTheMessageWhenPicturesDoNotMatch)
+TEST_F(PictureBlenderTest, PaintShowsTheMessageWhenPicturesDoNotMatch)
 {
     EXPECT_EQ(PictureBlender::MismatchMessage(),
               QString::fromUtf8("BMP1,BMP2に同じサイズの24色BMPを設定して下さい"));
     PictureBlender control;
     control.resize(300, 40);
-    control.SetBMP1(Bitmap24());
+    control.SetUnlit(Bitmap24());
     const QImage surface = Painted(control);
     int marked = 0;
     for (int y = 0; y < surface.height(); ++y) {
@@ -478,21 +492,21 @@ TEST_F(PictureTrayTest, PaintShowsTheMessageWhenPicturesDoNotMatch)
     EXPECT_GT(marked, 0) << "text drawn";
 }
 
-TEST_F(PictureTrayTest, DashedOutlineOnlyWhileDesigned)
+TEST_F(PictureBlenderTest, DashedOutlineOnlyInPlaceholderMode)
 {
-    for (const bool designing : {false, true}) {
-        SCOPED_TRACE(designing ? "designing" : "running");
+    for (const bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "playing");
         PictureBlender control;
         control.resize(40, 40);
-        control.SetBMP1(Bitmap24());
-        control.SetBMP2(Bitmap24());
-        control.SetDesigning(designing);
+        control.SetUnlit(Bitmap24());
+        control.SetLit(Bitmap24());
+        control.SetPlaceholderMode(placeholder);
         const QImage surface = Painted(control);
         int marked = 0, unmarked = 0;
         for (int x = 0; x < 40; ++x) {
             (surface.pixel(x, 39) == qRgb(0, 255, 0) ? unmarked : marked)++;
         }
-        if (designing) {
+        if (placeholder) {
             EXPECT_GT(marked, 0) << "a dashed bottom edge";
             EXPECT_GT(unmarked, 0) << "a dashed bottom edge";
         } else {

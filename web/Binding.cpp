@@ -62,7 +62,7 @@ val ErrorObject(const ErrorInfo& info)
     val error = val::object();
     error.set("kind", static_cast<int>(info.kind));
     error.set("line", info.line);
-    error.set("message", ErrorMessage(info));
+    error.set("message", PageErrorMessage(info));
     return error;
 }
 
@@ -540,7 +540,7 @@ public:
             entry.set("name", f.name);
             entry.set("message", f.stage == ExportFailure::Stage::NoBody
                                      ? ja::LinePlace(f.titleLine, 0) + ja::NoBodyNote()
-                                     : ErrorMessage(info));
+                                     : PageErrorMessage(info));
             failures.set(failed++, entry);
         };
         EveryPatternResult outcome;

@@ -4,10 +4,10 @@
 
 namespace blinkcheck::web {
 
-std::string ErrorMessage(const ErrorInfo& info)
+std::string PageErrorMessage(const ErrorInfo& info)
 {
     // The editor never wraps, so the error is always on a line's first row.
-    return ja::ErrorMessage(info, 0);
+    return ja::JapaneseErrorMessage(info, 0);
 }
 
 std::string PageWords(const std::string& key)

@@ -10,7 +10,7 @@
 namespace blinkcheck::web {
 
 // The window's Japanese message for Info (UTF-8).
-std::string ErrorMessage(const ErrorInfo& info);
+std::string PageErrorMessage(const ErrorInfo& info);
 
 // The page's own words by key (ja::PageWords); "" for an unknown key.
 std::string PageWords(const std::string& key);

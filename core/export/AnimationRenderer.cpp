@@ -55,9 +55,14 @@ std::vector<std::int32_t> ReachableLevels(int afterglow)
 
 const LampPictures& BuiltInLampPictures()
 {
-    static const LampPictures kPictures{ReadBmp24(Bytes(kLampOffBmp, kLampOffBmpSize)),
-                                        ReadBmp24(Bytes(kLampOnBmp, kLampOnBmpSize))};
+    static const LampPictures kPictures{ReadBmp24(BuiltInLampPictureFiles().unlit),
+                                        ReadBmp24(BuiltInLampPictureFiles().lit)};
     return kPictures;
+}
+
+LampPictureFiles BuiltInLampPictureFiles()
+{
+    return {Bytes(kLampOffBmp, kLampOffBmpSize), Bytes(kLampOnBmp, kLampOnBmpSize)};
 }
 
 LampPictures OnBackground(const LampPictures& pictures, ExportBackground background)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "Bmp24.h"
@@ -30,6 +31,14 @@ struct LampPictures {
 
 // The pictures the program is built with (resources/lamp_off.bmp and lamp_on.bmp).
 const LampPictures& BuiltInLampPictures();
+
+// The same two pictures as their BMP files, byte for byte, for a front end that reads them
+// with its own picture reader. The bytes live as long as the program.
+struct LampPictureFiles {
+    std::string_view unlit;
+    std::string_view lit;
+};
+LampPictureFiles BuiltInLampPictureFiles();
 
 // The background of an exported picture: the lamp pictures' own pure blue, as the window
 // shows them, or a plainer colour, or none, for a picture sent to others.

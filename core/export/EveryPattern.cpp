@@ -102,7 +102,7 @@ EveryPatternResult ExportEveryPattern(const LineSource& lines, const EveryPatter
             continue;
         }
         const std::string fileName =
-            ExportFileName(static_cast<int>(i) + 1, failure.name, choice.extension);
+            NumberedExportName(static_cast<int>(i) + 1, failure.name, choice.extension);
         try {
             result.bytes += SaveOne(choice, look, failure.name, fileName, state, sink);
             ++result.files;

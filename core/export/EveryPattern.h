@@ -78,7 +78,7 @@ struct EveryPatternResult {
 void CheckEveryPatternChoice(const EveryPatternChoice& choice);
 
 // Exports every pattern of lines in text order, the file of pattern N (from 1) named
-// ExportFileName(N, its name, extension). A pattern that fails goes to onFailure and the
+// NumberedExportName(N, its name, extension). A pattern that fails goes to onFailure and the
 // others go on. progress(patterns done, patterns) comes before each pattern; false from it
 // stops (cancelled). Throws what CheckEveryPatternChoice throws, and a FileError of the
 // system (FileProblem::System) from the sink: no later file could be written either.

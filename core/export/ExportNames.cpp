@@ -103,7 +103,7 @@ std::string ProposedFileName(const std::string& nameUtf8, std::string_view exten
     return (base.empty() ? std::string("pattern") : base) + "." + std::string(extension);
 }
 
-std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension)
+std::string NumberedExportName(int number, const std::string& titleUtf8, std::string_view extension)
 {
     std::string_view title = titleUtf8;
     const auto first = title.find_first_not_of(" .");

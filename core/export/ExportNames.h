@@ -21,7 +21,8 @@ std::string PortableFileStem(std::string_view stem, std::size_t maxBytes = kMaxF
 // A file name made of the pattern's number and name: "NNN-<name>.<extension>", the name
 // (PatternName, as UTF-8) without blanks and dots at its start, the whole before the
 // extension a PortableFileStem. One name per pattern of an export of every pattern.
-std::string ExportFileName(int number, const std::string& titleUtf8, std::string_view extension);
+std::string NumberedExportName(int number, const std::string& titleUtf8,
+                               std::string_view extension);
 
 // The name a save dialog proposes for one pattern's export: the pattern's name (UTF-8)
 // without white space at its ends (Unicode's, the full-width space included), made a

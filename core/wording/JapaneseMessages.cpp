@@ -434,7 +434,7 @@ std::string FileProblemText(const ErrorInfo& info)
     return SystemErrorText(info.errorNumber);
 }
 
-std::string ErrorMessage(const ErrorInfo& info, int wrapRow)
+std::string JapaneseErrorMessage(const ErrorInfo& info, int wrapRow)
 {
     return BreakLongLines(Sentences(info, wrapRow));
 }

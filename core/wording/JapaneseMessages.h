@@ -29,7 +29,7 @@ namespace blinkcheck::ja {
 
 // The message for info. info.Line is a line of the file (0-based); WrapRow says which
 // wrapped row of that line the error is about in the editor (0 = the line's first).
-std::string ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
+std::string JapaneseErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 // The same before its long lines are broken (BreakLongLines).
 std::string Sentences(const ErrorInfo& info, int wrapRow = 0);
 

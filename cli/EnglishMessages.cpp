@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "EnglishMessages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -240,7 +240,7 @@ std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t
            (left == 1 ? " is" : "s are") + " not exported (--max-total-mb 0 lifts the cap)";
 }
 
-std::string ErrorMessage(const ErrorInfo& info)
+std::string EnglishErrorMessage(const ErrorInfo& info)
 {
     if (IsPatternKind(info.kind) && info.line >= 0) {
         return "line " + std::to_string(info.line + 1) + ": " + ErrorProblem(info);

@@ -10,8 +10,8 @@
 
 namespace blinkcheck {
 
-// The Japanese message for info (ja::ErrorMessage).
-QString ErrorMessage(const ErrorInfo& info, int wrapRow = 0);
+// The Japanese message for info (ja::JapaneseErrorMessage).
+QString WindowErrorMessage(const ErrorInfo& info, int wrapRow = 0);
 
 // A UTF-8 text of the wording table, as a QString: Words(ja::CloseButton()).
 QString Words(const std::string& utf8);

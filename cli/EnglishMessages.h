@@ -13,7 +13,7 @@ namespace blinkcheck {
 // The English message for info, without the file name prefix of a pattern error:
 // "line N: <what went wrong>: \"<line text>\"" for errors in a pattern, "cannot read
 // \"<file>\": ..." for file errors.
-std::string ErrorMessage(const ErrorInfo& info);
+std::string EnglishErrorMessage(const ErrorInfo& info);
 
 // The same message without its "line N: " prefix, for output that names the line itself
 // ("FILE:LINE: error: MESSAGE").

@@ -1,4 +1,4 @@
-#include "Messages.h"
+#include "WindowMessages.h"
 
 namespace blinkcheck {
 
@@ -7,9 +7,9 @@ QString Words(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QString ErrorMessage(const ErrorInfo& info, int wrapRow)
+QString WindowErrorMessage(const ErrorInfo& info, int wrapRow)
 {
-    return Words(ja::ErrorMessage(info, wrapRow));
+    return Words(ja::JapaneseErrorMessage(info, wrapRow));
 }
 
 }  // namespace blinkcheck
