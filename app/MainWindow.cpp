@@ -254,7 +254,7 @@ void MainWindow::CreateDisplayPage()
     tabs->addTab(displayPage, QStringLiteral("Disp"));
 
     speedSlider = MakeSlider(displayPage, "speedSlider", kSpeedMax, kSpeedDefault, 20,
-                             QStringLiteral("速度"));
+                             Words(ja::SpeedLabel()));
 
     // Created before the controls that overlap its lower strip, so they stay on top.
     lampView = new PaintArea(displayPage);
@@ -281,12 +281,12 @@ void MainWindow::CreateDisplayPage()
     patternSelector->onOpening = [this] { OnSelectorOpening(); };
     connect(patternSelector, &QComboBox::activated, this, &MainWindow::OnPatternPicked);
 
-    afterglowLabel = new QLabel(QStringLiteral("消灯時残光"), displayPage);
+    afterglowLabel = new QLabel(Words(ja::AfterglowLabel()), displayPage);
     afterglowLabel->setObjectName(QStringLiteral("afterglowLabel"));
     afterglowLabel->setGeometry(182, 166, 60, 12);
 
     afterglowSlider = MakeSlider(displayPage, "afterglowSlider", kAfterglowMax, kAfterglowDefault,
-                                 2, QStringLiteral("電球の残光具合の程度"));
+                                 2, Words(ja::AfterglowTip()));
     afterglowSlider->setGeometry(249, 164, 150, 23);
 
     QWidget::setTabOrder(speedSlider, patternSelector);
@@ -300,7 +300,7 @@ void MainWindow::CreateEditorPage()
     editorPage->setObjectName(QStringLiteral("editorPage"));
     editorPage->setAutoFillBackground(true);
     editorPage->resize(kDesignPageSize);
-    tabs->addTab(editorPage, QStringLiteral("設定"));
+    tabs->addTab(editorPage, Words(ja::SettingsTab()));
 
     patternEditor = new PatternEditor(editorPage);
     patternEditor->setObjectName(QStringLiteral("patternEditor"));
@@ -320,8 +320,8 @@ void MainWindow::CreateEditorPage()
         }
     };
 
-    saveButton = MakeButton(editorPage, "saveButton", QStringLiteral("保存"), {729, 8, 75, 25});
-    loadButton = MakeButton(editorPage, "loadButton", QStringLiteral("読込"), {730, 49, 75, 25});
+    saveButton = MakeButton(editorPage, "saveButton", Words(ja::SaveCommand()), {729, 8, 75, 25});
+    loadButton = MakeButton(editorPage, "loadButton", Words(ja::LoadCommand()), {730, 49, 75, 25});
     connect(saveButton, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
     connect(loadButton, &QPushButton::clicked, this, &MainWindow::OnLoadClicked);
 

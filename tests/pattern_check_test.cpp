@@ -48,7 +48,7 @@ TEST(CheckTally, CountsPatternsAndFailuresButNotTheZeroByte)
         {"one good, one bad", "*4 a\r\n1\r\n*X b\r\n1\r\n", 2, 1, 0},
         {"a title on the last line is a pattern, warned of", "*4 a\r\n1\r\n*4 last", 2, 0, 1},
         {"a zero byte is a warning, and the text goes on",
-         std::string("*4 a\r\n1\r\nx\0y\r\n*X b\r\n1\r\n", 25), 2, 1, 1},
+         std::string("*4 a\r\n1\r\nx\0y\r\n*X b\r\n1\r\n", 23), 2, 1, 1},
         // and the first pattern, whose one line is a zero byte, has no steps
         {"only the first zero byte is warned of", std::string("*4 a\0\r\n\0\r\n*4 b\r\n1\0", 18), 2,
          0, 2},

@@ -37,7 +37,6 @@
 #include "PatternFile.h"
 #include "Playback.h"
 #include "ShiftJis.h"
-#include "WebWording.h"
 
 using emscripten::val;
 
@@ -62,7 +61,8 @@ val ErrorObject(const ErrorInfo& info)
     val error = val::object();
     error.set("kind", static_cast<int>(info.kind));
     error.set("line", info.line);
-    error.set("message", PageErrorMessage(info));
+    // The editor never wraps, so an error is always on a line's first row.
+    error.set("message", ja::JapaneseErrorMessage(info, 0));
     return error;
 }
 
@@ -315,7 +315,7 @@ public:
         }
         if (LooksBinary(bytes_)) {
             bytes_.clear();
-            return FailedWith(PageWords("binaryFile"));
+            return FailedWith(ja::PageWords("binaryFile"));
         }
         const int zeroLine = ZeroByteLine(bytes_);
         output_ = PatternTextFromBytes(bytes_);
@@ -540,7 +540,7 @@ public:
             entry.set("name", f.name);
             entry.set("message", f.stage == ExportFailure::Stage::NoBody
                                      ? ja::LinePlace(f.titleLine, 0) + ja::NoBodyNote()
-                                     : PageErrorMessage(info));
+                                     : ja::JapaneseErrorMessage(info, 0));
             failures.set(failed++, entry);
         };
         EveryPatternResult outcome;
@@ -704,7 +704,7 @@ val ExportWords()
 // A message of the page that is not about a core error, by key.
 std::string Words(const std::string& key)
 {
-    return PageWords(key);
+    return ja::PageWords(key);
 }
 
 // ProposedFileName with the types JavaScript strings cross as.

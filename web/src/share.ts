@@ -23,7 +23,7 @@ export interface Link {
   afterglow: number | null;
   line: number | null;
 }
-// The outcome of reading a fragment; `word` names the page's message (WebWording.cpp).
+// The outcome of reading a fragment; `word` names the page's message (the core's ja::PageWords).
 export type LinkRead = { ok: true; link: Link } | { ok: false; word: string };
 
 // Reads the link in `hash` (location.hash); null when the fragment holds no text.
