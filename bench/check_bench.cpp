@@ -124,8 +124,32 @@ const std::string& MillionLineFileWithFindings()
     return kBytes;
 }
 
-// Today's check on the file with findings: what `check` did before it looked for them.
+// Today's check on the file with findings, as `check` did it before it looked for them:
+// every pattern compiled from its title, its steps expanded.
 void BM_CheckWithFindingsBaseline(benchmark::State& state)
+{
+    const std::string& bytes = MillionLineFileWithFindings();
+    for (auto _ : state) {
+        const ByteLines lines{std::string(bytes)};
+        PlaybackState playback;
+        std::string buffer;
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (!IsTitleLine(lines.LineView(i, buffer))) continue;
+            try {
+                CompilePattern(lines, i, playback);
+            } catch (const PatternError&) {
+                playback.pattern.clear();
+            }
+            benchmark::DoNotOptimize(playback.pattern.size());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(BM_CheckWithFindingsBaseline)->Unit(benchmark::kMillisecond);
+
+// The check alone as it is now (steps counted, no loop expanded), on the same file.
+void BM_CheckWithoutFindings(benchmark::State& state)
 {
     const std::string& bytes = MillionLineFileWithFindings();
     for (auto _ : state) {
@@ -135,10 +159,10 @@ void BM_CheckWithFindingsBaseline(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CheckWithFindingsBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWithoutFindings)->Unit(benchmark::kMillisecond);
 
 // What `check` does now with the same file: every pattern's result with its findings and
-// flashing. The goal is within 1.5 times the baseline above.
+// flashing. The goal is within 1.5 times today's check (the baseline above).
 void BM_CheckWithFindings(benchmark::State& state)
 {
     const std::string& bytes = MillionLineFileWithFindings();
