@@ -99,21 +99,30 @@ test('a text the storage refuses leaves the old text and name together, and says
   await context.close();
 });
 
-test('with storage turned off the page says it is off, not full', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => {
-    Storage.prototype.setItem = () => {
-      throw new DOMException('denied', 'SecurityError');
-    };
-  });
-  await page.goto(pageUrl);
-  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
-  await typeText(page, '*1 one\n1\n');
-  await page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 3000 });
-  assert.match(await alertText(page), /保存領域が使えない/);
-  assert.doesNotMatch(await alertText(page), /いっぱい/);
-  await context.close();
+test('a storage that refuses every write is named for why, and the text stays in the editor', async () => {
+  const cases = [
+    ['full', 'QuotaExceededError', /保存領域がいっぱい/, /使えない/],
+    ['off', 'SecurityError', /保存領域が使えない/, /いっぱい/],
+  ];
+  for (const [name, error, said, notSaid] of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((e) => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('refused', e);
+      };
+    }, error);
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
+    await typeText(page, '*1 kept\n1B\n');
+    await page.waitForFunction(() => !document.getElementById('status').hidden, {
+      timeout: 3000,
+    });
+    assert.match(await alertText(page), said, name);
+    assert.doesNotMatch(await alertText(page), notSaid, name);
+    assert.equal(await editorText(page), '*1 kept\n1B\n', name);
+    await context.close();
+  }
 });
 
 test("a link's edited text comes back after a reload, beside the untouched remembered text", async () => {

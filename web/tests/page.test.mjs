@@ -302,23 +302,6 @@ test('a hostile file is refused with a message and the page answers within a sec
   await page.close();
 });
 
-test('a full storage quota is reported and the text stays in the editor', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => {
-    Storage.prototype.setItem = () => {
-      throw new DOMException('full', 'QuotaExceededError');
-    };
-  });
-  await page.goto(pageUrl);
-  await page.waitForFunction(() => window.blinkcheckTimings?.firstLamps !== undefined);
-  await typeText(page, '*1 kept\n1B\n');
-  await page.waitForFunction(() => !document.getElementById('status').hidden, { timeout: 3000 });
-  assert.match(await alertText(page), /保存領域がいっぱい/);
-  assert.equal(await editorText(page), '*1 kept\n1B\n');
-  await context.close();
-});
-
 test('a 16 MiB file loads in the second core with progress while the page answers', async () => {
   const { page } = await openPage(browser, { withoutPickers: true });
   const dir = tempFolder();
