@@ -9,6 +9,7 @@
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
 #include "PatternFindings.h"
+#include "ShiftJis.h"
 
 namespace blinkcheck {
 namespace {
@@ -125,21 +126,27 @@ const std::string& MillionLineFileWithFindings()
 }
 
 // Today's check on the file with findings, as `check` did it before it looked for them:
-// every pattern compiled from its title, its steps expanded.
+// the text searched once for a zero byte, then every pattern compiled from its title, its
+// steps expanded, and its result handed over with its title.
 void BM_CheckWithFindingsBaseline(benchmark::State& state)
 {
     const std::string& bytes = MillionLineFileWithFindings();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(ZeroByteLine(bytes));
         const ByteLines lines{std::string(bytes)};
         PlaybackState playback;
         std::string buffer;
+        std::string title;
         for (int i = 0; i < lines.Count(); ++i) {
-            if (!IsTitleLine(lines.LineView(i, buffer))) continue;
+            const std::string_view line = lines.LineView(i, buffer);
+            if (!IsTitleLine(line)) continue;
+            title.assign(line.substr(1));
             try {
                 CompilePattern(lines, i, playback);
             } catch (const PatternError&) {
                 playback.pattern.clear();
             }
+            benchmark::DoNotOptimize(title.data());
             benchmark::DoNotOptimize(playback.pattern.size());
         }
     }

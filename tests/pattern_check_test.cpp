@@ -176,6 +176,21 @@ TEST(CountPattern, AgreesWithTheCompilerOnRandomTexts)
                 compiled.failed = true;
                 compiled.error = e.Info();
             }
+            // With a cap, the compile gives up on a longer pattern, before any error after it.
+            constexpr std::int64_t kCap = 64;
+            PlaybackState capped;
+            Outcome withCap;
+            bool gaveUp = false;
+            try {
+                withCap.index = CompilePatternWithin(lines, start, capped, kCap);
+                withCap.lampCount = capped.lampCount;
+                withCap.steps = static_cast<std::int64_t>(capped.pattern.size());
+            } catch (const PatternError& e) {
+                withCap.failed = true;
+                withCap.error = e.Info();
+            } catch (const StepCapReached&) {
+                gaveUp = true;
+            }
             Outcome counted;
             PatternCount count;
             try {
@@ -192,6 +207,16 @@ TEST(CountPattern, AgreesWithTheCompilerOnRandomTexts)
             for (const std::string& line : lines.lines) shown += line + "\n";
             SCOPED_TRACE("from line " + std::to_string(start) + " of:\n" + shown);
             ExpectSame(compiled, counted);
+            if (gaveUp) {
+                EXPECT_TRUE(compiled.failed || compiled.steps > kCap);
+                EXPECT_TRUE(capped.pattern.empty());
+            } else {
+                ExpectSame(compiled, withCap);
+                EXPECT_LE(withCap.steps, kCap);
+                if (!compiled.failed && compiled.index >= 0) {
+                    EXPECT_EQ(capped.pattern, state.pattern);
+                }
+            }
             if (::testing::Test::HasFailure()) return;
         }
     }
@@ -243,6 +268,55 @@ TEST(CountPattern, PassesTheLimitWhereTheCompilerDoes)
             EXPECT_EQ(e.Kind(), ErrorKind::TooManySteps);
             EXPECT_EQ(e.Info().line, c.errorLine);
         }
+    }
+}
+
+TEST(CheckPatterns, HandsTheStepsOfPatternsUpToTheCapAndCountsTheRest)
+{
+    TextLines lines;
+    lines.lines = {"*2 short", "LOOP 3", "01B", "10B", "END",     "*2 long", "LOOP 4096",
+                   "LOOP 4096", "1",     "END", "END", "*2 bad", "1",       "123456789H"};
+    struct Result {
+        std::int64_t steps;
+        StepBytes compiled;
+        bool handed;
+        bool failed;
+    };
+    std::vector<Result> seen;
+    CheckPatterns(
+        lines,
+        [&](const PatternCheck& c) {
+            seen.push_back({c.stepCount, c.steps != nullptr ? *c.steps : StepBytes{},
+                            c.steps != nullptr, c.fault != nullptr});
+        },
+        {}, 1024);
+    ASSERT_EQ(seen.size(), 3U);
+    EXPECT_TRUE(seen[0].handed);
+    EXPECT_EQ(seen[0].compiled, (StepBytes{1, 2, 1, 2, 1, 2}));
+    EXPECT_FALSE(seen[1].handed);  // counted, never expanded
+    EXPECT_EQ(seen[1].steps, kMaxPatternSteps);
+    EXPECT_TRUE(seen[2].failed);
+}
+
+TEST(LineSource, FindsTheFirstLineWithAZeroByte)
+{
+    const struct {
+        std::string bytes;
+        int line;
+    } cases[] = {
+        {"*1\r\n1\r\n", -1},
+        {std::string("*1\r\n1\0\r\n\0", 10), 1},
+        {std::string("\0", 1), 0},
+        {std::string("a\rb\nc\r\n\0", 8), 3},
+        {std::string("a\r\n\r\n\0x", 7), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        const ByteLines bytes(c.bytes);
+        EXPECT_EQ(bytes.FirstZeroByteLine(), c.line);
+        TextLines lines;  // the same lines through the search every source has
+        for (int i = 0; i < bytes.Count(); ++i) lines.lines.push_back(bytes.Line(i));
+        EXPECT_EQ(lines.FirstZeroByteLine(), c.line);
     }
 }
 

@@ -50,11 +50,14 @@ using CheckProgress = std::function<bool(int done, int total)>;
 // a pattern whose title is on that line.
 // Pattern errors go to OnPattern; anything else (out of memory) is thrown. Progress, if
 // given, hears of the lines every few thousand lines; returns false when it stopped the check.
+// A pattern of at most CompileUpTo steps is compiled instead of counted, in the same pass,
+// and handed over with its steps (for a caller that looks at short patterns' steps).
 bool CheckPatterns(const LineSource& lines,
                    const std::function<void(const PatternCheck&)>& onPattern,
-                   const CheckProgress& progress = {});
+                   const CheckProgress& progress = {}, std::int64_t compileUpTo = 0);
 
 // CheckPatterns over the lines of a pattern file's bytes (ByteLines).
-void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern);
+void CheckPatternFile(std::string bytes, const std::function<void(const PatternCheck&)>& onPattern,
+                      std::int64_t compileUpTo = 0);
 
 }  // namespace blinkcheck

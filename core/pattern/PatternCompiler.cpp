@@ -72,6 +72,16 @@ void RepeatTail(StepBytes& seq, std::size_t start, std::int64_t count)
 
 }  // namespace
 
+int LineSource::FirstZeroByteLine() const
+{
+    std::string buffer;
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        if (LineView(i, buffer).find('\0') != std::string_view::npos) return i;
+    }
+    return -1;
+}
+
 ByteLines::ByteLines(std::string bytes) : owned_(std::move(bytes))
 {
     // A larger text is never loaded (MaxPatternFileSize), so offsets fit 32 bits.
@@ -91,7 +101,8 @@ int ByteLines::Count() const
 std::string_view ByteLines::At(int index) const
 {
     const Span& span = lines_.at(static_cast<std::size_t>(index));
-    return std::string_view(owned_).substr(span.start, span.length);
+    // Every span lies within Owned: no second check of its bounds.
+    return {owned_.data() + span.start, span.length};
 }
 
 std::string ByteLines::Line(int index) const
@@ -102,6 +113,19 @@ std::string ByteLines::Line(int index) const
 std::string_view ByteLines::LineView(int index, std::string& /*Buffer*/) const
 {
     return At(index);
+}
+
+int ByteLines::FirstZeroByteLine() const
+{
+    const std::size_t zero = owned_.find('\0');
+    if (zero == std::string::npos) return -1;
+    // The last line starting at or before the byte holds it (a zero is never a line break).
+    const auto after = std::upper_bound(lines_.begin(), lines_.end(), zero,
+                                        [](std::size_t at, const Span& span) {
+                                            return at < span.start;
+                                        });
+    if (after == lines_.begin()) return -1;
+    return static_cast<int>(after - lines_.begin()) - 1;
 }
 
 std::string PatternName(std::string_view titleLine)
@@ -201,7 +225,7 @@ void AppendRepeated(StepBytes& seq, const StepBytes& other, std::int64_t count)
     RepeatTail(seq, start, count);
 }
 
-StepBytes CompileBlock(LineReader& reader, StepBytes storage)
+StepBytes CompileBlock(LineReader& reader, StepBytes storage, std::int64_t cap)
 {
     // All open blocks write into one sequence, each from its Start on, so closing a block
     // only repeats its own steps where they stand: a LOOP 1 costs nothing at any depth.
@@ -216,6 +240,12 @@ StepBytes CompileBlock(LineReader& reader, StepBytes storage)
     StepBytes steps = std::move(storage);
     steps.clear();
     std::vector<Block> open{{0, 1, -1, false}};
+    // Beyond the step limit the pattern is refused; beyond a caller's lower cap it is only
+    // given up, before any memory past the cap is taken.
+    auto tooMany = [&](int index) {
+        if (cap < kMaxPatternSteps) throw StepCapReached();
+        FailAt(reader.lines, index, TooManyStepsInfo());
+    };
 
     // Closes the innermost block: its steps stand Count times in the block around it.
     // Every step held now ends up in the pattern at least once, so the whole sequence, not
@@ -226,7 +256,7 @@ StepBytes CompileBlock(LineReader& reader, StepBytes storage)
         const auto size = static_cast<std::int64_t>(steps.size() - inner.start);
         if (inner.discard || size == 0) return;
         const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.count - 1);
-        if (after > kMaxPatternSteps) FailAt(reader.lines, inner.loopIndex, TooManyStepsInfo());
+        if (after > cap) tooMany(inner.loopIndex);
         ReserveSteps(steps, static_cast<std::size_t>(after));
         RepeatTail(steps, inner.start, inner.count);
     };
@@ -247,8 +277,8 @@ StepBytes CompileBlock(LineReader& reader, StepBytes storage)
             std::int32_t value = 0;
             const Block& block = open.back();
             if (ReadNumberAt(reader, 1, value) && !block.discard) {
-                if (static_cast<std::int64_t>(steps.size() - block.start) >= kMaxPatternSteps) {
-                    FailAt(reader.lines, reader.currentIndex, TooManyStepsInfo());
+                if (static_cast<std::int64_t>(steps.size() - block.start) >= cap) {
+                    tooMany(reader.currentIndex);
                 }
                 ReserveSteps(steps, steps.size() + 1);
                 AppendStep(steps, static_cast<std::uint8_t>(value));
@@ -356,6 +386,12 @@ int CountPattern(const LineSource& lines, int startIndex, PatternCount& count)
 
 int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state)
 {
+    return CompilePatternWithin(lines, startIndex, state, kMaxPatternSteps);
+}
+
+int CompilePatternWithin(const LineSource& lines, int startIndex, PlaybackState& state,
+                         std::int64_t cap)
+{
     LineReader reader{lines, 0, {}, false, -1, {}};
     const int titleIndex = OpenPattern(reader, startIndex, state.lampCount);
     if (titleIndex < 0) return -1;
@@ -364,7 +400,7 @@ int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state
     // larger than the new one.
     StepBytes storage = std::move(state.pattern);
     state.pattern.clear();
-    state.pattern = CompileBlock(reader, std::move(storage));
+    state.pattern = CompileBlock(reader, std::move(storage), std::min(cap, kMaxPatternSteps));
     if (state.pattern.capacity() > 4 * state.pattern.size() + 65536) state.pattern.shrink_to_fit();
     return titleIndex;
 }

@@ -7,6 +7,7 @@
 // depth; the compiler keeps its own stack, so deep nesting costs heap, not C++ stack.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ public:
         buffer = Line(index);
         return buffer;
     }
+    // The index of the first line holding a zero byte, or -1 when none does.
+    virtual int FirstZeroByteLine() const;
 };
 
 // The lines of a pattern file's bytes: CR LF, a lone CR and a lone LF each end a line,
@@ -48,6 +51,14 @@ public:
     int Count() const override;
     std::string Line(int index) const override;
     std::string_view LineView(int index, std::string& buffer) const override;
+    // One search of the whole text.
+    int FirstZeroByteLine() const override;
+    // LineView without the virtual call, for a caller that walks every line.
+    std::string_view View(int index) const
+    {
+        const Span& span = lines_[static_cast<std::size_t>(index)];
+        return {owned_.data() + span.start, span.length};
+    }
 
 private:
     // Where each line stands in Owned: 8 bytes a line, for files of millions of lines.
@@ -97,6 +108,19 @@ std::vector<PatternTitle> ListPatterns(const LineSource& lines);
 // the new LampCount stored and Pattern empty.
 int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state);
 
+// Thrown instead of a result when a pattern holds more steps than a caller's cap.
+class StepCapReached : public std::exception {
+public:
+    const char* what() const noexcept override { return "more steps than the cap"; }
+};
+
+// CompilePattern for a caller that wants the steps of short patterns only: a pattern of
+// more than Cap steps (Cap below kMaxPatternSteps) throws StepCapReached as soon as that is
+// known, with no memory taken past Cap steps and State's pattern left empty. Any other
+// result, error included, is CompilePattern's.
+int CompilePatternWithin(const LineSource& lines, int startIndex, PlaybackState& state,
+                         std::int64_t cap);
+
 // What compiling one pattern gives, in numbers.
 struct PatternCount {
     int lampCount = 0;
@@ -130,8 +154,10 @@ const std::string& ReadNextLine(LineReader& reader);
 
 // Compiles steps from reader.Current on until a title line, an END closing no LOOP, or
 // the end of the text; returns them. Storage, if given, must be empty: its memory is
-// reused for the result. Throws PatternError naming the failing line.
-StepBytes CompileBlock(LineReader& reader, StepBytes storage = {});
+// reused for the result. Throws PatternError naming the failing line, or StepCapReached
+// past a Cap below kMaxPatternSteps.
+StepBytes CompileBlock(LineReader& reader, StepBytes storage = {},
+                       std::int64_t cap = kMaxPatternSteps);
 
 // Counts the steps CompileBlock would return from reader.Current on, failing as it fails.
 std::int64_t CountBlock(LineReader& reader);

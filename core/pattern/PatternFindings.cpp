@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "AnimationRenderer.h"
@@ -167,6 +168,21 @@ bool ReadNumberQuietly(std::string_view text, std::int32_t pos, std::int32_t& va
     } catch (const ConvertError&) {
         return false;
     }
+}
+
+// The count of "LOOP n" written the common way, one space and up to nine decimal digits
+// without a leading zero, read as the number reader reads it; false for any other form.
+bool ReadLoopCount(std::string_view code, std::int32_t& count)
+{
+    const std::size_t digits = code.size() - std::min<std::size_t>(code.size(), 5);
+    if (digits == 0 || digits > 9 || code[4] != ' ' || code[5] == '0') return false;
+    std::int32_t value = 0;
+    for (std::size_t i = 5; i < code.size(); ++i) {
+        if (!IsDigit(code[i])) return false;
+        value = value * 10 + (code[i] - '0');
+    }
+    count = value;
+    return true;
 }
 
 // Whether code, written in half width, is something the compiler reads: a title, LOOP,
@@ -414,6 +430,12 @@ std::string_view FindingCode(FindingKind kind)
 
 FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
 {
+    StepBytes scratch;
+    return MeasureFlashes(steps, lampCount, speed, scratch);
+}
+
+FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed, StepBytes& scratch)
+{
     FlashSummary f;
     f.speed = speed;
     f.calmSpeed = speed;
@@ -427,7 +449,8 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
     // steps once more after them.
     const std::int64_t window = StepsInSecond(timing.framesPerStep * kFrameMilliseconds);
     const std::size_t n = steps.size();
-    StepBytes turnOn(n + static_cast<std::size_t>(window));
+    StepBytes& turnOn = scratch;
+    turnOn.resize(n + static_cast<std::size_t>(window));
     std::uint8_t* const on = turnOn.data();
     const std::uint8_t* const step = steps.data();
     on[0] = static_cast<std::uint8_t>(step[0] & ~step[n - 1] & mask);
@@ -437,9 +460,9 @@ FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
         any |= on[i];
     }
     if (any == 0) return f;
-    for (std::size_t i = n, from = 0; i < turnOn.size(); ++i) {
-        turnOn[i] = turnOn[from];
-        if (++from == n) from = 0;
+    // The cycle's turn-ons again after it, as far as the longest window reaches.
+    for (std::size_t i = n; i < turnOn.size(); i += n) {
+        std::memcpy(on + i, on, std::min(n, turnOn.size() - i));
     }
     f.flashesPerSecond = MostInWindow(turnOn.data(), n, static_cast<std::size_t>(window));
     if (f.flashesPerSecond > kMaxFlashesPerSecond) {
@@ -471,17 +494,19 @@ void AddFlashFinding(PatternFindings& group, const FlashSummary& flash)
 {
     group.flash = flash;
     if (!flash.known || flash.flashesPerSecond <= kMaxFlashesPerSecond) return;
-    Finding f;
+    // The title line comes before every other line of the pattern.
+    Finding& f = *group.findings.emplace(group.findings.begin());
     f.kind = FindingKind::FlashRate;
     f.line = group.titleLine;
     f.value = flash.flashesPerSecond;
     f.detail = flash.speed;
     f.limit = flash.calmSpeed;
-    // The title line comes before every other line of the pattern.
-    group.findings.insert(group.findings.begin(), std::move(f));
 }
 
-FindingScanner::FindingScanner(const LineSource& lines) : lines_(lines) {}
+FindingScanner::FindingScanner(const LineSource& lines)
+    : lines_(lines), byteLines_(dynamic_cast<const ByteLines*>(&lines))
+{
+}
 
 bool FindingScanner::Next(PatternFindings& out)
 {
@@ -497,7 +522,7 @@ bool FindingScanner::Next(PatternFindings& out)
         lampCount_ = -1;
         played_ = false;
         for (; next_ < count; ++next_) {
-            const std::string_view raw = lines_.LineView(next_, buffer_);
+            const std::string_view raw = LineAt(next_);
             if (IsTitleLine(raw)) break;
             ScanBodyLine(raw, next_, out);
         }
@@ -508,7 +533,7 @@ bool FindingScanner::Next(PatternFindings& out)
 
     out.titleLine = next_;
     played_ = true;
-    const std::string_view title = lines_.LineView(next_, buffer_);
+    const std::string_view title = LineAt(next_);
     lampCount_ = title.size() >= 2 && IsDigit(title[1]) ? title[1] - '0' : -1;
     if (lampCount_ == 0 || lampCount_ == 9) {
         Finding f;
@@ -525,11 +550,13 @@ bool FindingScanner::Next(PatternFindings& out)
         f.hasFix = true;
         out.findings.push_back(std::move(f));
     }
-    for (++next_; next_ < count; ++next_) {
-        const std::string_view raw = lines_.LineView(next_, buffer_);
+    int line = next_ + 1;
+    for (; line < count; ++line) {
+        const std::string_view raw = LineAt(line);
         if (IsTitleLine(raw)) break;
-        ScanBodyLine(raw, next_, out);
+        ScanBodyLine(raw, line, out);
     }
+    next_ = line;
     EndGroup(out);
     return true;
 }
@@ -652,6 +679,7 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         openLoops_.push_back(index);
         const std::string_view after = code.substr(4);
         std::int32_t count = 1;
+        if (ReadLoopCount(code, count)) return;  // a plain count above 0: nothing amiss
         if (!ReadNumberQuietly(code, 5, count)) {
             if (after.empty()) return;  // a bare LOOP repeats once, as it says
             Finding& f = add(FindingKind::LoopCount);
@@ -795,7 +823,7 @@ public:
                 CompilePattern(*check.lines, check.titleLine, state_);
                 steps = &state_.pattern;
             }
-            AddFlashFinding(group_, MeasureFlashes(*steps, check.lampCount, speed_));
+            AddFlashFinding(group_, MeasureFlashes(*steps, check.lampCount, speed_, turnOns_));
         }
         onPattern_(&check, group_);
     }
@@ -815,6 +843,7 @@ private:
     std::optional<FindingScanner> scanner_;
     PatternFindings group_;
     PlaybackState state_;
+    StepBytes turnOns_;  // MeasureFlashes' room, reused from pattern to pattern
 };
 
 }  // namespace
@@ -825,7 +854,9 @@ void CheckPatternFileFindings(std::string bytes, int speed,
 {
     // A text without a title hands no lines out: nothing is listed or played there.
     FindingPairer pairer(speed, onPattern);
-    CheckPatternFile(std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); });
+    CheckPatternFile(
+        std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); },
+        kMaxFlashMeasuredSteps);
 }
 
 bool CheckLinesFindings(const LineSource& lines, int speed,
@@ -834,7 +865,9 @@ bool CheckLinesFindings(const LineSource& lines, int speed,
                         const CheckProgress& progress)
 {
     FindingPairer pairer(speed, onPattern);
-    if (!CheckPatterns(lines, [&](const PatternCheck& check) { pairer.Hand(check); }, progress)) {
+    if (!CheckPatterns(
+            lines, [&](const PatternCheck& check) { pairer.Hand(check); }, progress,
+            kMaxFlashMeasuredSteps)) {
         return false;
     }
     pairer.Finish(lines);

@@ -85,6 +85,8 @@ struct FlashSummary {
 // (0..1000): a circuit turns on at a step that lights it after one that does not, the
 // steps looping. Linear in the number of steps.
 FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed);
+// The same, working in Scratch (its contents replaced) so that many patterns share memory.
+FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed, StepBytes& scratch);
 
 // The findings of one group of lines: a pattern, from its title line to the line before
 // the next title, or the lines before the first title.
@@ -119,7 +121,14 @@ private:
     void CheckCircuits(std::string_view literal, std::int32_t value, int index,
                        PatternFindings& out) const;
 
+    // Line Index of the text.
+    std::string_view LineAt(int index)
+    {
+        return byteLines_ != nullptr ? byteLines_->View(index) : lines_.LineView(index, buffer_);
+    }
+
     const LineSource& lines_;
+    const ByteLines* byteLines_;  // Lines when they are a file's bytes: read without a call
     int next_ = 0;
     bool preambleDone_ = false;
     std::string buffer_;
