@@ -195,13 +195,12 @@ protected:
         SetFileDialogRunner([this](QWidget*, const FileDialogRequest&) { return answer_; });
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window_->FirstShowDone(); }, 5000));
     }
 
     void TearDown() override
     {
         window_.reset();
-        FinalizeMainWindow();
         FinalizeSettings();
         SetErrorReporter({});
         SetFileDialogRunner({});
@@ -233,7 +232,7 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "row.webp");
     FrameTimer frameTimer(window_.get());
-    const std::uint32_t lastStep = Playback().lastStepTick;
+    const std::uint32_t lastStep = window_->Playback().lastStepTick;
     SaveAnimation(window_.get(), playing);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(folder_ / "row.webp"); }, 10000));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
@@ -245,7 +244,7 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     EXPECT_EQ(ReadBytes(folder_ / "row.webp"),
               EncodeAnimation(ImageFormat::Webp, kChase, 4, o, {}, BuiltInLampPictures()));
     QTest::qWait(300);
-    EXPECT_NE(Playback().lastStepTick, lastStep) << "the lamps stopped";
+    EXPECT_NE(window_->Playback().lastStepTick, lastStep) << "the lamps stopped";
 
     // A pattern without steps is refused before any dialog.
     playing.pattern.clear();
