@@ -426,7 +426,7 @@ void MainWindow::CompileFrom(int startIndex)
         }
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
-        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().line);
+        const RowPlace place = patternEditor->RowPlaceOf(error.Info().line);
         failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
         if (place.paragraph < 0) throw;
         patternEditor->MarkLine(place.paragraph, place.segment);

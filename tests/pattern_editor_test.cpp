@@ -61,7 +61,7 @@ void ExpectRowsAsFullLayout(PatternEditor& editor)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const int row = static_cast<int>(i);
         ASSERT_EQ(rows[row], expected[i].text) << "row " << i;
-        const PatternEditor::RowPlace place = editor.RowPlaceOf(row);
+        const RowPlace place = editor.RowPlaceOf(row);
         ASSERT_EQ(place.paragraph, expected[i].paragraph) << "row " << i;
         ASSERT_EQ(place.segment, expected[i].segment) << "row " << i;
     }
