@@ -20,8 +20,8 @@ export interface Title {
   line: number;
   title: string;
 }
-// One pattern as a check of every pattern reports it (see Binding.cpp's check()).
-// Something the compiler reads otherwise than it looks (Binding.cpp's FindingObject): its
+// One pattern as a check of every pattern reports it (see PageBinding.h's Check()).
+// Something the compiler reads otherwise than it looks (PageBinding.h's FindingObject): its
 // row (0-based), stable code, message and the row's fixed text, if there is one.
 export interface Finding {
   line: number;
@@ -55,7 +55,7 @@ export interface Sliders {
   frameMs: number;
 }
 
-// What the second core hands back from a compile (see Binding.cpp's compileDetached()).
+// What the second core hands back from a compile (see PageBinding.h's CompileDetached()).
 export interface Detached {
   changed: boolean;
   lampCount: number;
