@@ -599,9 +599,9 @@ PlayingPattern MainWindow::PlayingNow() const
     playing.title = playing_.name;
     playing.pattern = playing_.pattern;
     playing.lampCount = playing_.compiled ? playing_.lampCount : playback_.lampCount;
-    playing.speed = speedSlider->value();
-    playing.afterglow = afterglowSlider->value();
-    playing.rowWidth = lampView->width();
+    playing.look.speed = speedSlider->value();
+    playing.look.afterglow = afterglowSlider->value();
+    playing.look.rowWidth = lampView->width();
     playing.pictures = {CopyImage(lampPictures->Unlit().Pixels()),
                         CopyImage(lampPictures->Lit().Pixels())};
     return playing;

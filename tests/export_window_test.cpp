@@ -226,9 +226,9 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     playing.title = QStringLiteral("chase");
     playing.pattern = kChase;
     playing.lampCount = 4;
-    playing.speed = 150;
-    playing.afterglow = 80;
-    playing.rowWidth = 300;
+    playing.look.speed = 150;
+    playing.look.afterglow = 80;
+    playing.look.rowWidth = 300;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "row.webp");
     FrameTimer frameTimer(window_.get());
@@ -262,9 +262,9 @@ TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
         playing.pattern.push_back(static_cast<std::uint8_t>(1U << (i % 4)));
     }
     playing.lampCount = 4;
-    playing.speed = 300;
-    playing.afterglow = 50;
-    playing.rowWidth = kDesignRowWidth;
+    playing.look.speed = 300;
+    playing.look.afterglow = 50;
+    playing.look.rowWidth = kDesignRowWidth;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "long.gif");
     SaveAnimation(window_.get(), playing);
