@@ -10,6 +10,7 @@
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
 #include "EveryPattern.h"
+#include "ExportLook.h"
 #include "ExportNames.h"
 #include "JapaneseMessages.h"
 #include "PageBinding.h"
@@ -18,27 +19,20 @@ namespace blinkcheck::web {
 
 namespace {
 
-// The exporter's settings the page offers, as the window's save dialog does: the row at the
-// window's design width (so a file is the same from a phone as from a desktop, and equals
-// blinkcheck-cli render's), the background, and whole lamps only.
-struct AnimationLook {
-    int speed = kSpeedDefault;
-    int afterglow = kAfterglowDefault;
-    ExportBackground background = ExportBackground::WindowBlue;
-    bool wholeLamps = false;
-};
-
-std::string EncodeLook(ImageFormat format, const StepBytes& pattern, int lampCount,
-                       const AnimationLook& look, const ExportProgress& progress)
+// The export dialog's choices as the core's look. The page offers what the window's save
+// dialog does: the row at the window's design width (so a file is the same from a phone as
+// from a desktop, and equals blinkcheck-cli render's), the sliders, the background and whole
+// lamps.
+ExportLook LookOf(const val& choices)
 {
-    const LampPictures pictures = OnBackground(BuiltInLampPictures(), look.background);
-    AnimationOptions options;
-    options.speed = look.speed;
-    options.afterglow = look.afterglow;
-    if (look.wholeLamps) options.lamps = WholeLampsIn(options.rowWidth, pictures);
-    EncoderOptions encoder;
-    encoder.transparentBackground = look.background == ExportBackground::Transparent;
-    return EncodeAnimation(format, pattern, lampCount, options, encoder, pictures, progress);
+    ExportLook look;
+    look.speed = choices["speed"].as<int>();
+    look.afterglow = choices["afterglow"].as<int>();
+    // The page offers only the named backgrounds.
+    look.background = BackgroundNamed(choices["background"].as<std::string>())
+                          .value_or(ExportBackground::WindowBlue);
+    look.wholeLamps = choices["wholeLamps"].as<bool>();
+    return look;
 }
 
 // The chart the window shows and saves: Japanese header and axis words.
@@ -81,14 +75,13 @@ private:
 
 }  // namespace
 
-val Page::ExportAnimation(int format, int speed, int afterglow, int background, bool wholeLamps,
-                          val progress)
+val Page::ExportAnimation(int format, const val& look, val progress)
 {
     try {
-        const AnimationLook look{speed, afterglow, static_cast<ExportBackground>(background),
-                                 wholeLamps};
-        output8_ = EncodeLook(static_cast<ImageFormat>(format), state_.pattern, state_.lampCount,
-                              look, ProgressOf(progress));
+        ExportLook chosen = LookOf(look);
+        chosen.format = static_cast<ImageFormat>(format);
+        output8_ = EncodeAnimation(PlanExport(chosen), state_.pattern, state_.lampCount,
+                                   ProgressOf(progress));
     } catch (const ExportCancelled&) {
         return Cancelled();
     } catch (const Error& e) {
@@ -115,17 +108,14 @@ val Page::ChartSvg()
     return result;
 }
 
-val Page::ExportAll(const std::string& extension, int speed, int afterglow, int background,
-                    bool wholeLamps, double maxTotalBytes, val onFile, val progress)
+val Page::ExportAll(const std::string& extension, const val& look, double maxTotalBytes,
+                    val onFile, val progress)
 {
     EveryPatternChoice choice;
     if (maxTotalBytes >= 0) choice.maxTotalBytes = static_cast<std::int64_t>(maxTotalBytes);
     choice.extension = extension;
     choice.chart = extension == "svg";
-    choice.animation.speed = speed;
-    choice.animation.afterglow = afterglow;
-    choice.background = static_cast<ExportBackground>(background);
-    choice.wholeLamps = wholeLamps;
+    choice.look = LookOf(look);
     choice.chartInput = [](const std::string& name, const PlaybackState& state) {
         return ja::ChartInputOf(name, state.pattern, state.lampCount);
     };

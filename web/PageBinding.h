@@ -148,11 +148,11 @@ public:
 
     // --- Exports (ExportBinding.cpp)
 
-    // The playing pattern as `format` (0 GIF, 1 WebP, 2 PNG) with the page's export choices
-    // (background 0 blue, 1 black, 2 white, 3 transparent): {ok, bytes: Uint8Array view},
-    // {ok: false, cancelled} when `progress` returned false, or {ok: false, error}.
-    val ExportAnimation(int format, int speed, int afterglow, int background, bool wholeLamps,
-                        val progress);
+    // The playing pattern as `format` (0 GIF, 1 WebP, 2 PNG) with the export dialog's
+    // choices `look` ({speed, afterglow, background (a BackgroundName), wholeLamps}):
+    // {ok, bytes: Uint8Array view}, {ok: false, cancelled} when `progress` returned false,
+    // or {ok: false, error}.
+    val ExportAnimation(int format, const val& look, val progress);
     // The playing pattern's timing chart as the window saves it (SVG, Japanese words):
     // {ok, bytes} or {ok: false, error}.
     val ChartSvg();
@@ -163,9 +163,10 @@ public:
     // left out, {ok: false, cancelled}, {ok: false, error} for a choice no pattern can be
     // exported with, or {ok: false, error, failures} when the files handed over reached
     // the cap on their total size (error.kind: the cap's kind), with patterns left.
-    // maxTotalBytes: that cap, or below 0 for the CLI's (0: none).
-    val ExportAll(const std::string& extension, int speed, int afterglow, int background,
-                  bool wholeLamps, double maxTotalBytes, val onFile, val progress);
+    // maxTotalBytes: that cap, or below 0 for the CLI's (0: none). `look` as for
+    // ExportAnimation.
+    val ExportAll(const std::string& extension, const val& look, double maxTotalBytes, val onFile,
+                  val progress);
 
 private:
     // A finding as the page shows it: {line (0-based row), place ("12 行目"), code, message,

@@ -67,6 +67,15 @@ export type ExportResult =
   | { ok: false; cancelled: true }
   | { ok: false; error: CoreError; cancelled?: undefined };
 
+// The export dialog's choices, as the core's ExportLook takes them; background is one of the
+// core's background names.
+export interface ExportLook {
+  speed: number;
+  afterglow: number;
+  background: 'blue' | 'black' | 'white' | 'transparent';
+  wholeLamps: boolean;
+}
+
 export interface PageBinding {
   textBuffer(units: number): Uint16Array;
   setText(): void;
@@ -100,19 +109,13 @@ export interface PageBinding {
   playingName(): string;
   exportAnimation(
     format: number,
-    speed: number,
-    afterglow: number,
-    background: number,
-    wholeLamps: boolean,
+    look: ExportLook,
     progress?: (done: number, total: number) => boolean,
   ): ExportResult;
   chartSvg(): ExportResult;
   exportAll(
     extension: string,
-    speed: number,
-    afterglow: number,
-    background: number,
-    wholeLamps: boolean,
+    look: ExportLook,
     maxTotalBytes: number,
     onFile: (name: string, bytes: Uint8Array) => void,
     progress: (done: number, total: number) => boolean,
