@@ -2,13 +2,11 @@
 // PatternEditor: the pattern text editor. Its lines, as the pattern compiler reads them, are its
 // display rows: a line wider than the editor counts once per row it wraps into.
 
-#include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "EditorRowLayout.h"
 #include "PatternCompiler.h"
