@@ -97,7 +97,7 @@ CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWid
 
 QString CheckWindow::PlaceOfRow(int row)
 {
-    const PatternEditor::RowPlace place = editor_.RowPlaceOf(row);
+    const RowPlace place = editor_.RowPlaceOf(row);
     return Words(ja::LinePlace(place.paragraph, place.segment));
 }
 
@@ -146,7 +146,7 @@ void CheckWindow::Refresh()
                 pattern = entry(nullptr, c->titleLine, "", heading);
                 if (c->fault != nullptr) {
                     ErrorInfo info = *c->fault;
-                    const PatternEditor::RowPlace place = editor_.RowPlaceOf(info.line);
+                    const RowPlace place = editor_.RowPlaceOf(info.line);
                     info.line = place.paragraph;
                     QTreeWidgetItem* error = entry(pattern, c->fault->line, ja::ErrorLabel(),
                                                    FirstLine(ja::Sentences(info, place.segment)));

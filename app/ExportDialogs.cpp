@@ -27,11 +27,10 @@ constexpr int kProgressAfterMs = 400;
 // One export running in a worker thread; deletes itself when done.
 class AnimationJob : public QObject {
 public:
-    AnimationJob(QWidget* parent, QString fileName, ImageFormat format, PlayingPattern playing)
+    AnimationJob(QWidget* parent, QString fileName, PlayingPattern playing)
         : QObject(parent),
           parent_(parent),
           fileName_(std::move(fileName)),
-          format_(format),
           playing_(std::move(playing))
     {
     }
@@ -76,20 +75,9 @@ private:
     void Run()
     {
         try {
-            AnimationOptions options;
-            options.speed = playing_.speed;
-            options.afterglow = playing_.afterglow;
-            options.rowWidth = playing_.rowWidth;
-            if (playing_.look.wholeLamps) {
-                options.lamps = WholeLampsIn(playing_.rowWidth, playing_.pictures);
-            }
-            EncoderOptions encoder;
-            encoder.transparentBackground =
-                playing_.look.background == ExportBackground::Transparent;
-            ExportAnimation(QFile::encodeName(fileName_).toStdString(), format_, playing_.pattern,
-                            playing_.lampCount, options, encoder,
-                            OnBackground(playing_.pictures, playing_.look.background),
-                            [this](std::int64_t done, std::int64_t /*total*/) {
+            ExportAnimation(QFile::encodeName(fileName_).toStdString(),
+                            PlanExport(playing_.look, playing_.pictures), playing_.pattern,
+                            playing_.lampCount, [this](std::int64_t done, std::int64_t /*total*/) {
                                 done_ = done;
                                 return !cancel_.load();
                             });
@@ -121,7 +109,6 @@ private:
 
     QWidget* parent_;
     QString fileName_;
-    ImageFormat format_;
     PlayingPattern playing_;
     QPointer<QProgressDialog> progress_;
     QThread* thread_ = nullptr;
@@ -158,9 +145,9 @@ void ShowLampRowMenu(QWidget* parent, const QPoint& globalPos,
 void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
 {
     try {
-        AnimationOptions options;
-        options.speed = playing.speed;
-        const CycleTiming timing = CheckRenderable(playing.pattern, playing.lampCount, options);
+        const CycleTiming timing =
+            CheckRenderable(playing.pattern, playing.lampCount,
+                            PlanExport(playing.look, playing.pictures).animation);
 
         FileDialogRequest request;
         request.kind = FileDialogRequest::Mode::Save;
@@ -184,7 +171,8 @@ void SaveAnimation(QWidget* parent, const PlayingPattern& playing)
             fileName += QStringLiteral(".gif");
             format = ImageFormat::Gif;
         }
-        auto* job = new AnimationJob(parent, fileName, *format, std::move(chosenLook));
+        chosenLook.look.format = *format;
+        auto* job = new AnimationJob(parent, fileName, std::move(chosenLook));
         job->Start(timing.framesPerCycle);
     } catch (const std::exception& e) {
         ReportError(parent, e);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AnimationRenderer.h"
+#include "ExportLook.h"
 #include "FileDialogs.h"
 #include "Playback.h"
 
@@ -21,11 +22,10 @@ struct PlayingPattern {
     QString title;  // the pattern's name: its title without "*" and the circuit digit
     StepBytes pattern;
     int lampCount = 0;
-    int speed = kSpeedDefault;
-    int afterglow = kAfterglowDefault;
-    int rowWidth = kDesignRowWidth;  // the lamp row's width in pixels
-    LampPictures pictures;           // the unlit and lit bulbs the row shows
-    ExportLook look;                 // the save dialog's choices; the window's look by default
+    LampPictures pictures;  // the unlit and lit bulbs the row shows
+    // The sliders, the lamp row's width, and the save dialog's choices (the window's look by
+    // default); the format follows the file name chosen.
+    ExportLook look;
     // Where the pattern stands, so its chart can edit it: the editor, the title's display
     // row (-1 none) and what runs after each edit.
     PatternEditor* editor = nullptr;

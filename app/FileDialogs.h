@@ -7,17 +7,11 @@
 #include <functional>
 #include <optional>
 
-#include "AnimationRenderer.h"
+#include "ExportLook.h"
 
 class QWidget;
 
 namespace blinkcheck {
-
-// How an exported picture looks, chosen in its save dialog.
-struct ExportLook {
-    ExportBackground background = ExportBackground::WindowBlue;
-    bool wholeLamps = false;  // leave out the bulb the row's right edge cuts
-};
 
 // What a file dialog is asked for.
 struct FileDialogRequest {
@@ -29,7 +23,7 @@ struct FileDialogRequest {
     QString title;               // the dialog's caption: the action, in Japanese
     QString folder;              // where it opens when FileName names no folder; "" the last used
     QString note;                // a line above the file list saying what is saved; "" none
-    ExportLook* look = nullptr;  // export choices the dialog offers and sets; null none
+    ExportLook* look = nullptr;  // its background and whole lamps, offered and set; null none
 };
 
 // Shows a dialog for `request` and returns the chosen name, or nullopt when cancelled.

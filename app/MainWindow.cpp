@@ -11,9 +11,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 #include <string>
@@ -34,15 +31,13 @@
 #include "PictureBlender.h"
 #include "SettingsStore.h"
 #include "ShiftJis.h"
+#include "TextLoader.h"
 #include "TickCount.h"
 #include "WindowMessages.h"
 
 namespace blinkcheck {
 
 namespace {
-
-PlaybackState playbackOfRun;
-bool firstShowDoneFlag = false;
 
 const char* const kSaveFileNameKey = "SaveFileName";
 QString PatternFilter()
@@ -128,22 +123,6 @@ std::string FileNameBytes(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-// A text longer than this goes into the editor a piece at a time (each ends at a line
-// break), so the window shows and answers while Qt takes in a large file.
-constexpr qsizetype kLoadPieceChars = 256 * 1024;
-
-// Where the piece of `text` that starts at `from` ends.
-qsizetype LoadPieceEnd(const QString& text, qsizetype from)
-{
-    qsizetype end = from + kLoadPieceChars;
-    if (end >= text.size()) return text.size();
-    qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
-    // A line longer than a piece goes in whole: Qt lays its paragraph out again for every
-    // piece added to it.
-    if (lineEnd < from) lineEnd = text.indexOf(QLatin1Char('\n'), end);
-    return lineEnd < 0 ? text.size() : lineEnd + 1;
-}
-
 // Thrown when a compile reads past the rows loaded so far: the pattern may go on.
 struct TextStillLoading {};
 
@@ -164,22 +143,6 @@ private:
 };
 
 }  // namespace
-
-PlaybackState& Playback()
-{
-    return playbackOfRun;
-}
-
-bool FirstShowDone()
-{
-    return firstShowDoneFlag;
-}
-
-void FinalizeMainWindow()
-{
-    ClearPattern(playbackOfRun.pattern);
-    firstShowDoneFlag = false;
-}
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
@@ -221,10 +184,12 @@ void MainWindow::BuildWidgets()
     loadProgress->setFixedWidth(160);
     loadProgress->hide();
     tabs->setCornerWidget(loadProgress, Qt::TopRightCorner);
-    loadTimer_ = new QTimer(this);
-    loadTimer_->setInterval(0);
-    connect(loadTimer_, &QTimer::timeout, this,
-            [this] { Guarded(this, [this] { OnLoadPiece(); }); });
+    loader_ = new TextLoader(*patternEditor, this);
+    connect(loader_, &TextLoader::LoadingChanged, this, [this](bool loading) {
+        Guarded(this, [this, loading] { OnLoadingChanged(loading); });
+    });
+    connect(loader_, &TextLoader::PieceLoaded, this,
+            [this] { loadProgress->setValue(loader_->Percent()); });
 
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         if (!pageChangeFromCode_) {
@@ -313,7 +278,7 @@ void MainWindow::CreateEditorPage()
     editorPagePainter->onPaint = [this] {
         // Switching tabs or showing a report inside a paint event is unsafe, so the hook
         // runs as soon as the paint is over.
-        if (!firstShowDoneFlag && !firstShowQueued_) {
+        if (!firstShowDone_ && !firstShowQueued_) {
             firstShowQueued_ = true;
             QMetaObject::invokeMethod(this, &MainWindow::OnEditorPageFirstPaint,
                                       Qt::QueuedConnection);
@@ -445,23 +410,23 @@ void MainWindow::CompileFrom(int startIndex)
         if (Loading()) {
             // Compiled on what has come in, unless the pattern may go on past it.
             try {
-                PlaybackState compiled = Playback();
+                PlaybackState compiled = playback_;
                 const LoadedRows loaded(*patternEditor);
                 titleLine = blinkcheck::CompilePattern(loaded, startIndex, compiled);
                 if (titleLine >= 0) titleText = loaded.Line(titleLine);
-                Playback() = std::move(compiled);
+                playback_ = std::move(compiled);
             } catch (const TextStillLoading&) {
                 deferredCompile_ = startIndex;
                 return;
             }
         } else {
             const EditorRows rows(*patternEditor);
-            titleLine = blinkcheck::CompilePattern(rows, startIndex, Playback());
+            titleLine = blinkcheck::CompilePattern(rows, startIndex, playback_);
             if (titleLine >= 0) titleText = rows.Line(titleLine);
         }
     } catch (const PatternError& error) {
         // The compiler counts display rows; the user counts the file's lines.
-        const PatternEditor::RowPlace place = patternEditor->RowPlaceOf(error.Info().line);
+        const RowPlace place = patternEditor->RowPlaceOf(error.Info().line);
         failedCompile_ = std::make_unique<WrappedRowError>(error.Info(), 0);
         if (place.paragraph < 0) throw;
         patternEditor->MarkLine(place.paragraph, place.segment);
@@ -474,8 +439,8 @@ void MainWindow::CompileFrom(int startIndex)
     if (titleLine >= 0) {
         failedCompile_.reset();
         playing_.name = QString::fromStdU16String(DecodeCp932(PatternName(titleText)));
-        playing_.pattern = Playback().pattern;
-        playing_.lampCount = Playback().lampCount;
+        playing_.pattern = playback_.pattern;
+        playing_.lampCount = playback_.lampCount;
         playing_.compiled = true;
         playing_.titleRow = titleLine;
     }
@@ -492,7 +457,7 @@ void MainWindow::CompileSelectedEntry()
 void MainWindow::SetUpStart()
 {
     Guarded(this, [this] {
-        ResetPlayback(Playback(), GetTickCount());
+        ResetPlayback(playback_, GetTickCount());
         SetActivePage(editorPage);
         const std::string remembered = ReadSetting(kSaveFileNameKey);
         const QString name = QFile::decodeName(QByteArray::fromStdString(remembered));
@@ -505,27 +470,16 @@ void MainWindow::SetUpStart()
 
 void MainWindow::LoadText(QString text)
 {
-    loadTimer_->stop();
-    pendingText_.clear();
     deferredCompile_ = -1;
-    const qsizetype first = LoadPieceEnd(text, 0);
-    patternEditor->SetText(first == text.size() ? text : text.left(first));
-    if (first < text.size()) {
-        patternEditor->WrapFor(text);
-        pendingText_ = std::move(text);
-        pendingFrom_ = first;
-        patternEditor->setUndoRedoEnabled(false);
-        ShowLoading(true);
-        loadTimer_->start();
-    }
+    loader_->Load(std::move(text));
 }
 
 bool MainWindow::Loading() const
 {
-    return !pendingText_.isEmpty();
+    return loader_->Loading();
 }
 
-void MainWindow::ShowLoading(bool loading)
+void MainWindow::OnLoadingChanged(bool loading)
 {
     // Nothing may change or save a text that is only partly in the editor.
     patternEditor->setReadOnly(loading);
@@ -533,41 +487,23 @@ void MainWindow::ShowLoading(bool loading)
     loadButton->setEnabled(!loading);
     loadProgress->setVisible(loading);
     if (loading) {
-        loadProgress->setValue(static_cast<int>(pendingFrom_ * 100 / pendingText_.size()));
-    }
-}
-
-void MainWindow::OnLoadPiece()
-{
-    const qsizetype end = LoadPieceEnd(pendingText_, pendingFrom_);
-    QTextCursor cursor(patternEditor->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringView(pendingText_).mid(pendingFrom_, end - pendingFrom_).toString());
-    pendingFrom_ = end;
-    if (pendingFrom_ < pendingText_.size()) {
-        loadProgress->setValue(static_cast<int>(pendingFrom_ * 100 / pendingText_.size()));
-        return;
-    }
-    loadTimer_->stop();
-    pendingText_ = QString();
-    patternEditor->setUndoRedoEnabled(true);
-    ShowLoading(false);
-    if (deferredCompile_ >= 0) {
-        const int startIndex = std::exchange(deferredCompile_, -1);
-        Guarded(this, [this, startIndex] { CompileFrom(startIndex); });
+        loadProgress->setValue(loader_->Percent());
+    } else if (deferredCompile_ >= 0) {
+        CompileFrom(std::exchange(deferredCompile_, -1));
     }
 }
 
 void MainWindow::OnEditorPageFirstPaint()
 {
-    if (firstShowDoneFlag) {
+    if (firstShowDone_) {
         return;
     }
     Guarded(this, [this] {
         // Set also when the compile fails, before its report shows: the hook runs once.
         struct MarkDone {
-            ~MarkDone() { firstShowDoneFlag = true; }
-        } markDone;
+            bool& done;
+            ~MarkDone() { done = true; }
+        } markDone{firstShowDone_};
         SetActivePage(displayPage);
         ListPatternsIntoSelector();
         if (patternSelector->count() > 0) {
@@ -636,10 +572,10 @@ void MainWindow::OnFrameTick()
 {
     try {
         const bool showing = displayPage->isVisible();
-        LampTick(Playback(), speedSlider->value(), afterglowSlider->value(), GetTickCount(),
+        LampTick(playback_, speedSlider->value(), afterglowSlider->value(), GetTickCount(),
                  showing);
         if (showing) {
-            const PixelRect changed = lampRow_.Draw(PixelsOf(lampView->BackingImage()), Playback());
+            const PixelRect changed = lampRow_.Draw(PixelsOf(lampView->BackingImage()), playback_);
             lampView->BackingImageChanged(
                 QRect(changed.x, changed.y, changed.width, changed.height));
         }
@@ -662,10 +598,10 @@ PlayingPattern MainWindow::PlayingNow() const
     PlayingPattern playing;
     playing.title = playing_.name;
     playing.pattern = playing_.pattern;
-    playing.lampCount = playing_.compiled ? playing_.lampCount : Playback().lampCount;
-    playing.speed = speedSlider->value();
-    playing.afterglow = afterglowSlider->value();
-    playing.rowWidth = lampView->width();
+    playing.lampCount = playing_.compiled ? playing_.lampCount : playback_.lampCount;
+    playing.look.speed = speedSlider->value();
+    playing.look.afterglow = afterglowSlider->value();
+    playing.look.rowWidth = lampView->width();
     playing.pictures = {CopyImage(lampPictures->Unlit().Pixels()),
                         CopyImage(lampPictures->Lit().Pixels())};
     return playing;

@@ -20,7 +20,6 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 class QSlider;
 class QTabWidget;
 
@@ -31,16 +30,7 @@ class PictureBlender;
 class PatternSelector;
 class PatternEditor;
 class PaintArea;
-
-// The playback state of the run, shared by the compiler and the animation tick.
-PlaybackState& Playback();
-
-// Whether the window's first paint of the settings tab has started the display.
-bool FirstShowDone();
-
-// Program end, after the window is gone: empties the compiled pattern and clears
-// FirstShowDone, so a window made afterwards starts as at program start.
-void FinalizeMainWindow();
+class TextLoader;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -90,6 +80,11 @@ public:
     // Makes `page` the active tab, as code does: OnTabChanged does not run.
     void SetActivePage(QWidget* page);
 
+    // The playback state: what the compiler wrote last and where the tick stands in it.
+    const PlaybackState& Playback() const { return playback_; }
+    // Whether the first paint of the settings tab has started the display.
+    bool FirstShowDone() const { return firstShowDone_; }
+
     QTabWidget* tabs = nullptr;
     QWidget* displayPage = nullptr;
     QSlider* speedSlider = nullptr;
@@ -112,9 +107,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The next piece of a large text into the editor; the wait ends after the last.
-    void OnLoadPiece();
-    void ShowLoading(bool loading);
+    // A large text started coming in (true) or is in whole (false): the controls that would
+    // change or save it wait, and a compile that waited for the rest runs.
+    void OnLoadingChanged(bool loading);
     // The start of the run, after the controls exist; errors go to the error report.
     void SetUpStart();
     void BuildWidgets();
@@ -141,10 +136,10 @@ private:
     CompiledPattern playing_;
     std::unique_ptr<WrappedRowError> failedCompile_;  // the last compile's error; null none
 
+    PlaybackState playback_;  // the compiler writes it, the frame tick plays it
+    bool firstShowDone_ = false;
     LampRow lampRow_;
-    QString pendingText_;        // a large text coming in; empty when none
-    qsizetype pendingFrom_ = 0;  // what of it is in the editor
-    QTimer* loadTimer_ = nullptr;
+    TextLoader* loader_ = nullptr;
     int deferredCompile_ = -1;  // start row of a compile waiting for the rest of the text
     bool pageChangeFromCode_ = false;
     bool firstShowQueued_ = false;

@@ -2,16 +2,13 @@
 // PatternEditor: the pattern text editor. Its lines, as the pattern compiler reads them, are its
 // display rows: a line wider than the editor counts once per row it wraps into.
 
-#include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
-#include <QTextBlock>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "DisplayRowIndex.h"
+#include "EditorRowLayout.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -38,13 +35,7 @@ public:
     // and remember what they read, so they are not const.
     QStringList DisplayRows();
 
-    // Where display row `row` stands: its paragraph (0-based block number = file line - 1)
-    // and which wrapped row of that paragraph it is (0 = the paragraph's first row).
-    // Paragraph -1 when row is out of range.
-    struct RowPlace {
-        int paragraph = -1;
-        int segment = 0;
-    };
+    // Where display row `row` stands (RowPlace); paragraph -1 when row is out of range.
     RowPlace RowPlaceOf(int row);
 
     // The number of display rows (as DisplayRows().size()) and the text of row `row`
@@ -105,57 +96,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Where display row `row` starts in the document and where it ends; false when out of
-    // range.
-    bool RowRange(int row, int& start, int& end);
-    // What the row breaks were computed at; the index is rebuilt when any of it changes.
-    struct LayoutBasis {
-        bool valid = false;
-        qreal width = 0;
-        QFont font;
-        qreal tabStop = 0;
-        qreal asciiBound = 0;               // widest printable ASCII character
-        qreal wideBound = 0;                // widest character of the font
-        std::vector<std::uint8_t> covered;  // per UTF-16 unit: 0 unknown, 1 bounded, 2 not
-    };
-
-    // Where the rows were read last: reading them in order costs no search.
-    struct ReadPosition {
-        QTextBlock block;  // the block read last, and its number and text
-        int blockNumber = -1;
-        QString blockText;
-        bool blockTextRead = false;
-        int row = -1;  // the row read last, its paragraph and segment
-        int paragraph = 0;
-        int segment = 0;
-    };
-
     void WrapAnywhere(bool anywhere);
-    // Brings the index up to the current width and font, rebuilding it if they changed.
+    // Brings the rows up to the editor's current width and font.
     void EnsureRowIndex();
-    // RowText on an index known to be up to date.
-    QString IndexedRowText(int row);
-    // Forgets what was read from the rows; they may have changed.
-    void ForgetReads();
-    void RebuildRowIndex();
-    // Updates the paragraphs an edit touched.
+    // Follows an edit: the rows, and the wrap mode when the edit brings a long run.
     void OnContentsChange(int position, int charsRemoved, int charsAdded);
-    // Row count of `block` at the index's width; stores its row starts when it wraps.
-    int LayOutParagraph(const QTextBlock& block);
-    // The block numbered `number`, found from the one read last when it is near.
-    QTextBlock BlockNumbered(int number);
-    // Where each row of paragraph `paragraph` starts, as a position in its text.
-    std::vector<int> ParagraphRowStarts(int paragraph);
     // Qt's layout already stands at the viewport's width, set before the text went in.
     bool LaidOutAtViewportWidth() const;
 
-    LayoutBasis basis_;
-    DisplayRowIndex rows_;    // rows per paragraph, valid with basis_
-    bool emptyLast_ = false;  // the last paragraph is empty
-    std::uint64_t revision_ = 1;
-    ReadPosition read_;
-    std::vector<std::string> rowCache_;  // encoded rows from rowCacheFirst_ on
-    int rowCacheFirst_ = 0;
+    EditorRowLayout rows_;  // the text's display rows at the editor's width
     int chromeWidth_ = -1;  // frame and scroll bar beside the text, once laid out
     int presetWidth_ = -1;  // the text width given to Qt's layout while hidden, until shown
     int markedLine_ = -1;

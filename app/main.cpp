@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
         }
         blinkcheck::CloseWindowsOnSignals();
 
-        // The window first, so the timer's first tick finds it and the playback state ready.
+        // The window first, so the timer's first tick finds it and its playback state ready.
         auto window = std::make_unique<blinkcheck::MainWindow>();
         auto frameTimer = std::make_unique<blinkcheck::FrameTimer>(window.get());
         window->show();
@@ -59,7 +59,6 @@ int main(int argc, char* argv[])
         frameTimer.reset();
         window.reset();
     }
-    blinkcheck::FinalizeMainWindow();
     blinkcheck::FinalizeSettings();
     return result;
 }

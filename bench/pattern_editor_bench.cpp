@@ -57,7 +57,6 @@ QString Library(int lines)
 std::unique_ptr<MainWindow> WindowWith(int lines)
 {
     EnsureApplication();
-    FinalizeMainWindow();  // a window made afterwards starts as at program start
     auto window = std::make_unique<MainWindow>();
     window->patternEditor->SetText(Library(lines));
     window->OnEditorPageFirstPaint();
@@ -93,7 +92,7 @@ void BM_TabSwitch(benchmark::State& state)
     for (auto _ : state) {
         window->OnTabChanged();
     }
-    if (Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
+    if (window->Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_TabSwitch)->Apply(Sizes);
 
@@ -128,7 +127,7 @@ void BM_TabSwitchAfterTyping(benchmark::State& state)
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
+    if (window->Playback().pattern.size() != 18) state.SkipWithError("wrong step count");
 }
 BENCHMARK(BM_TabSwitchAfterTyping)->Apply(Sizes)->UseManualTime();
 

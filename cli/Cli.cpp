@@ -175,20 +175,20 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
     } else if (name == "--all") {
         e.all = true;
     } else if (name == "--speed") {
-        e.animation.speed = integer(kSpeedMin, kSpeedMax);
+        e.look.speed = integer(kSpeedMin, kSpeedMax);
     } else if (name == "--afterglow") {
-        e.animation.afterglow = integer(kAfterglowMin, kAfterglowMax);
+        e.look.afterglow = integer(kAfterglowMin, kAfterglowMax);
     } else if (name == "--lamps") {
-        e.animation.lamps = integer(1, 1000);
+        e.look.lamps = integer(1, 1000);
     } else if (name == "--cycles") {
-        e.animation.cycles = integer(1, 100);
+        e.look.cycles = integer(1, 100);
     } else if (name == "--scale") {
-        e.animation.scale = ParseNumber(name, takeValue(), 0.1, 8, false);
+        e.look.scale = ParseNumber(name, takeValue(), 0.1, 8, false);
     } else if (name == "--max-seconds") {
-        e.animation.maxMilliseconds =
+        e.look.maxMilliseconds =
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0.001, 86400, false) * 1000);
     } else if (name == "--at") {
-        e.encoder.atMs =
+        e.look.atMs =
             static_cast<std::int64_t>(ParseNumber(name, takeValue(), 0, 86400, false) * 1000);
     } else if (name == "--width") {
         e.bandSteps = integer(1, kChartMaxBandSteps);
@@ -200,20 +200,14 @@ bool ParseExportOption(std::string_view name, const std::function<std::string_vi
         e.japanese = lang == "ja";
     } else if (name == "--background") {
         const std::string_view fill = takeValue();
-        if (fill == "blue") {
-            e.background = ExportBackground::WindowBlue;
-        } else if (fill == "black") {
-            e.background = ExportBackground::Black;
-        } else if (fill == "white") {
-            e.background = ExportBackground::White;
-        } else if (fill == "transparent") {
-            e.background = ExportBackground::Transparent;
-        } else {
+        const std::optional<ExportBackground> background = BackgroundNamed(fill);
+        if (!background) {
             UsageError("--background needs blue, black, white or transparent, not \"" +
                        std::string(fill) + "\"");
         }
+        e.look.background = *background;
     } else if (name == "--whole-lamps") {
-        e.wholeLamps = true;
+        e.look.wholeLamps = true;
     } else if (name == "--max-total-mb") {
         e.maxTotalBytes = static_cast<std::int64_t>(
             std::ceil(ParseNumber(name, takeValue(), 0, 10000000, false) * (1 << 20)));
@@ -591,7 +585,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
     try {
         const Options o = ParseArguments(args);
         if (o.command == "check") {
-            const CheckWarnings warnings{o.exportCommand.animation.speed, o.exportCommand.japanese,
+            const CheckWarnings warnings{o.exportCommand.look.speed, o.exportCommand.japanese,
                                          o.warningsAsErrors};
             return RunCheck(o.files, o.format, in, out, err, warnings);
         }

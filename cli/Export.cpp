@@ -126,7 +126,8 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
         ExportChart(path, format, input);
         return;
     }
-    const auto format = ImageFormatOf(path).value_or(ImageFormat::Gif);
+    ExportLook look = c.look;
+    look.format = ImageFormatOf(path).value_or(ImageFormat::Gif);
     ExportProgress progress;
     if (frames != nullptr) {
         progress = [frames](std::int64_t done, std::int64_t total) {
@@ -134,15 +135,7 @@ void ExportOne(const ExportCommand& c, const Compiled& p, const std::string& pat
             return true;
         };
     }
-    const LampPictures pictures = OnBackground(BuiltInLampPictures(), c.background);
-    AnimationOptions animation = c.animation;
-    if (c.wholeLamps && animation.lamps == 0) {
-        animation.lamps = WholeLampsIn(animation.rowWidth, pictures);
-    }
-    EncoderOptions encoder = c.encoder;
-    encoder.transparentBackground = c.background == ExportBackground::Transparent;
-    ExportAnimation(path, format, p.state.pattern, p.state.lampCount, animation, encoder,
-                    pictures, progress);
+    ExportAnimation(path, PlanExport(look), p.state.pattern, p.state.lampCount, progress);
 }
 
 // The pattern's name as the window shows it in its exports (PatternName), as UTF-8.
@@ -221,10 +214,7 @@ int ExportAll(const ExportCommand& c, const LineSource& lines, std::FILE* err)
     EveryPatternChoice choice;
     choice.extension = !c.format.empty() ? c.format : chart ? "svg" : "gif";
     choice.chart = chart;
-    choice.animation = c.animation;
-    choice.encoder = c.encoder;
-    choice.background = c.background;
-    choice.wholeLamps = c.wholeLamps;
+    choice.look = c.look;
     choice.chartInput = [&c](const std::string& name, const PlaybackState& state) {
         return ChartInputOf(c, name, state);
     };

@@ -8,6 +8,7 @@
 #include "AnimationEncoders.h"
 #include "ChartLayout.h"
 #include "EveryPattern.h"
+#include "ExportLook.h"
 #include "ExportNames.h"
 #include "PatternCompiler.h"
 
@@ -20,12 +21,9 @@ struct ExportCommand {
     std::string format;   // with All: the files' extension; "" the command's default
     bool all = false;     // every pattern of the file, one file each
     int startLine = 1;    // 1-based
-    AnimationOptions animation;
-    EncoderOptions encoder;
+    ExportLook look;      // render: the lamp row's look; its format follows the output's extension
     int bandSteps = kChartBandSteps;
     bool japanese = false;  // chart: the header and axis words in Japanese (--lang ja)
-    ExportBackground background = ExportBackground::WindowBlue;  // render: around the bulbs
-    bool wholeLamps = false;  // render: leave out the bulb the row's right edge cuts
     std::int64_t maxTotalBytes = kDefaultMaxTotalBytes;  // with All; 0 no cap
 };
 

@@ -18,7 +18,7 @@ sysroot=/usr/share/emscripten/cache/sysroot
 if [ -f "$sysroot/include/emscripten/bind.h" ]; then
   includes=()
   for d in core core/pattern core/lamps core/export core/files core/wording web; do includes+=(-I"$d"); done
-  for source in web/Binding.cpp web/BenchCases.cpp; do
+  for source in web/*Binding*.cpp web/Bindings.cpp web/BenchCases.cpp; do
     echo "clang-tidy-14 -quiet $source (emscripten)"
     clang-tidy-14 -quiet "$source" -- -std=c++20 --target=wasm32-unknown-emscripten \
       -D__EMSCRIPTEN__ -nostdinc++ -isystem "$sysroot/include/c++/v1" -isystem "$sysroot/include" \

@@ -16,6 +16,7 @@
 #include "ChartLayout.h"
 #include "Errors.h"
 #include "EveryPattern.h"
+#include "ExportLook.h"
 #include "ExportNames.h"
 #include "JapaneseMessages.h"
 #include "Resample.h"
@@ -822,6 +823,77 @@ TEST(ExportBackground, TransparentReadsBackInEachFormat)
     std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(pixels, RgbaWithoutBlue(recorded.all[5].View()));
+}
+
+// What each choice of a look changes in the plan the renderer and the encoder get; the rest
+// of the plan is the look as it is.
+TEST(ExportLook, EachChoiceChangesOnlyItsPartOfThePlan)
+{
+    const LampPictures& builtIn = BuiltInLampPictures();
+    const LampPictures white = OnBackground(builtIn, ExportBackground::White);
+    const struct {
+        const char* name;
+        ExportLook look;
+        const LampPictures* pictures;
+        int lamps;
+        bool transparent;
+    } cases[] = {
+        {"the window's look", {}, &builtIn, 0, false},
+        {"whole lamps of the design row", {.wholeLamps = true}, &builtIn, 11, false},
+        {"whole lamps of a narrower row",
+         {.wholeLamps = true, .rowWidth = 300},
+         &builtIn,
+         4,
+         false},
+        {"whole lamps leave a lamp count given as it is",
+         {.wholeLamps = true, .lamps = 3},
+         &builtIn,
+         3,
+         false},
+        {"a white background", {.background = ExportBackground::White}, &white, 0, false},
+        {"a transparent background: the encoder takes the blue out",
+         {.background = ExportBackground::Transparent},
+         &builtIn,
+         0,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportLook look = c.look;
+        look.format = ImageFormat::Webp;
+        look.scale = 0.5;
+        look.speed = 120;
+        look.afterglow = 80;
+        look.cycles = 2;
+        look.maxMilliseconds = 5000;
+        look.atMs = 44;
+        const ExportPlan plan = PlanExport(look);
+        EXPECT_EQ(plan.format, ImageFormat::Webp);
+        EXPECT_EQ(plan.pictures.unlit.pixels, c.pictures->unlit.pixels);
+        EXPECT_EQ(plan.pictures.lit.pixels, c.pictures->lit.pixels);
+        EXPECT_EQ(plan.animation.lamps, c.lamps);
+        EXPECT_EQ(plan.animation.rowWidth, look.rowWidth);
+        EXPECT_EQ(plan.animation.scale, 0.5);
+        EXPECT_EQ(plan.animation.speed, 120);
+        EXPECT_EQ(plan.animation.afterglow, 80);
+        EXPECT_EQ(plan.animation.cycles, 2);
+        EXPECT_EQ(plan.animation.maxMilliseconds, 5000);
+        EXPECT_EQ(plan.encoder.atMs, 44);
+        EXPECT_EQ(plan.encoder.transparentBackground, c.transparent);
+        EXPECT_FALSE(plan.encoder.wholeFrames);
+    }
+}
+
+TEST(ExportLook, BackgroundsGoByOneNameEach)
+{
+    for (const auto background : {ExportBackground::WindowBlue, ExportBackground::Black,
+                                  ExportBackground::White, ExportBackground::Transparent}) {
+        SCOPED_TRACE(BackgroundName(background));
+        EXPECT_EQ(BackgroundNamed(BackgroundName(background)), background);
+    }
+    EXPECT_EQ(BackgroundName(ExportBackground::WindowBlue), "blue");
+    EXPECT_EQ(BackgroundNamed("Blue"), std::nullopt);
+    EXPECT_EQ(BackgroundNamed(""), std::nullopt);
 }
 
 // A name of `count` copies of the full-width "あ" (three bytes of UTF-8 each).

@@ -195,13 +195,12 @@ protected:
         SetFileDialogRunner([this](QWidget*, const FileDialogRequest&) { return answer_; });
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window_->FirstShowDone(); }, 5000));
     }
 
     void TearDown() override
     {
         window_.reset();
-        FinalizeMainWindow();
         FinalizeSettings();
         SetErrorReporter({});
         SetFileDialogRunner({});
@@ -227,13 +226,13 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     playing.title = QStringLiteral("chase");
     playing.pattern = kChase;
     playing.lampCount = 4;
-    playing.speed = 150;
-    playing.afterglow = 80;
-    playing.rowWidth = 300;
+    playing.look.speed = 150;
+    playing.look.afterglow = 80;
+    playing.look.rowWidth = 300;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "row.webp");
     FrameTimer frameTimer(window_.get());
-    const std::uint32_t lastStep = Playback().lastStepTick;
+    const std::uint32_t lastStep = window_->Playback().lastStepTick;
     SaveAnimation(window_.get(), playing);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FileExists(folder_ / "row.webp"); }, 10000));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
@@ -245,7 +244,7 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     EXPECT_EQ(ReadBytes(folder_ / "row.webp"),
               EncodeAnimation(ImageFormat::Webp, kChase, 4, o, {}, BuiltInLampPictures()));
     QTest::qWait(300);
-    EXPECT_NE(Playback().lastStepTick, lastStep) << "the lamps stopped";
+    EXPECT_NE(window_->Playback().lastStepTick, lastStep) << "the lamps stopped";
 
     // A pattern without steps is refused before any dialog.
     playing.pattern.clear();
@@ -263,9 +262,9 @@ TEST_F(ExportWindowTest, EscapeInTheProgressDialogCancelsAndLeavesNothing)
         playing.pattern.push_back(static_cast<std::uint8_t>(1U << (i % 4)));
     }
     playing.lampCount = 4;
-    playing.speed = 300;
-    playing.afterglow = 50;
-    playing.rowWidth = kDesignRowWidth;
+    playing.look.speed = 300;
+    playing.look.afterglow = 50;
+    playing.look.rowWidth = kDesignRowWidth;
     playing.pictures = BuiltInLampPictures();
     answer_ = QString::fromStdString(folder_ / "long.gif");
     SaveAnimation(window_.get(), playing);

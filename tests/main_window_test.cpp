@@ -98,7 +98,7 @@ protected:
     {
         window_ = std::make_unique<MainWindow>();
         window_->show();
-        EXPECT_TRUE(QTest::qWaitFor([] { return FirstShowDone(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window_->FirstShowDone(); }, 5000));
         return *window_;
     }
 
@@ -106,7 +106,6 @@ protected:
     void Quit()
     {
         window_.reset();
-        FinalizeMainWindow();
         FinalizeSettings();
     }
 
@@ -123,6 +122,9 @@ protected:
     }
 
     QString Path(const char* name) const { return QString::fromStdString(folder_ / name); }
+
+    // The playback state of the window started last.
+    const PlaybackState& Playback() const { return window_->Playback(); }
 
     QTabBar* TabBar() const { return window_->tabs->findChild<QTabBar*>(); }
 

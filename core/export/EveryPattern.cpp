@@ -10,41 +10,24 @@ namespace blinkcheck {
 
 namespace {
 
-// The lamp row's settings of the choice, as the window's save dialog makes them.
-struct RowLook {
-    LampPictures pictures;
-    AnimationOptions animation;
-    EncoderOptions encoder;
-};
-
-RowLook RowLookOf(const EveryPatternChoice& choice)
+// The lamp row's plan of the choice, as the window's save dialog makes it.
+ExportPlan PlanOf(const EveryPatternChoice& choice)
 {
-    RowLook look{OnBackground(BuiltInLampPictures(), choice.background), choice.animation,
-                 choice.encoder};
-    if (choice.wholeLamps && look.animation.lamps == 0) {
-        look.animation.lamps = WholeLampsIn(look.animation.rowWidth, look.pictures);
-    }
-    look.encoder.transparentBackground = choice.background == ExportBackground::Transparent;
-    return look;
-}
-
-ImageFormat FormatOf(const EveryPatternChoice& choice)
-{
-    return ImageFormatOf("all." + choice.extension).value_or(ImageFormat::Gif);
+    ExportLook look = choice.look;
+    look.format = ImageFormatOf("all." + choice.extension).value_or(ImageFormat::Gif);
+    return PlanExport(look);
 }
 
 // Writes one pattern's file; returns its size. Every limit is checked before the sink is
 // asked for the file.
-std::int64_t SaveOne(const EveryPatternChoice& choice, const RowLook& look, const std::string& name,
-                     const std::string& fileName, const PlaybackState& state, ExportFileSink& sink)
+std::int64_t SaveOne(const EveryPatternChoice& choice, const ExportPlan& plan,
+                     const std::string& name, const std::string& fileName,
+                     const PlaybackState& state, ExportFileSink& sink)
 {
     if (!choice.chart) {
-        const ImageFormat format = FormatOf(choice);
-        CheckAnimationExport(format, state.pattern, state.lampCount, look.animation, look.encoder,
-                             look.pictures);
+        CheckAnimationExport(plan, state.pattern, state.lampCount);
         return sink.Save(fileName, [&](ByteSink& out) {
-            EncodeAnimation(out, format, state.pattern, state.lampCount, look.animation,
-                            look.encoder, look.pictures);
+            EncodeAnimation(out, plan, state.pattern, state.lampCount);
         });
     }
     ChartInput input = choice.chartInput(name, state);
@@ -62,8 +45,7 @@ std::int64_t SaveOne(const EveryPatternChoice& choice, const RowLook& look, cons
 void CheckEveryPatternChoice(const EveryPatternChoice& choice)
 {
     if (choice.chart) return;
-    CheckAnimationExport(FormatOf(choice), {0}, 1, choice.animation, choice.encoder,
-                         BuiltInLampPictures());
+    CheckAnimationExport(PlanOf(choice), {0}, 1);
 }
 
 EveryPatternResult ExportEveryPattern(const LineSource& lines, const EveryPatternChoice& choice,
@@ -72,7 +54,7 @@ EveryPatternResult ExportEveryPattern(const LineSource& lines, const EveryPatter
                                       const ExportProgress& progress)
 {
     CheckEveryPatternChoice(choice);
-    const RowLook look = RowLookOf(choice);
+    const ExportPlan plan = PlanOf(choice);
     const std::vector<PatternTitle> titles = ListPatterns(lines);
     const auto total = static_cast<std::int64_t>(titles.size());
     EveryPatternResult result;
@@ -104,7 +86,7 @@ EveryPatternResult ExportEveryPattern(const LineSource& lines, const EveryPatter
         const std::string fileName =
             NumberedExportName(static_cast<int>(i) + 1, failure.name, choice.extension);
         try {
-            result.bytes += SaveOne(choice, look, failure.name, fileName, state, sink);
+            result.bytes += SaveOne(choice, plan, failure.name, fileName, state, sink);
             ++result.files;
         } catch (const FileError& e) {
             // A name taken by something else fails this pattern alone; a failing disk all.

@@ -12,6 +12,7 @@
 #include "ByteSink.h"
 #include "ChartLayout.h"
 #include "Errors.h"
+#include "ExportLook.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -23,11 +24,8 @@ inline constexpr std::int64_t kDefaultMaxTotalBytes = std::int64_t{1024} << 20;
 struct EveryPatternChoice {
     std::string extension = "gif";  // the lamp row: gif, webp or png; a chart: svg or png
     bool chart = false;
-    // The lamp row's look (with chart false).
-    AnimationOptions animation;
-    EncoderOptions encoder;
-    ExportBackground background = ExportBackground::WindowBlue;
-    bool wholeLamps = false;  // leave out the bulb the row's right edge cuts
+    // The lamp row's look (with chart false); its format follows the extension.
+    ExportLook look;
     // The chart's header and axis words for the pattern named name (UTF-8); bandSteps is
     // set afterwards (with chart true).
     std::function<ChartInput(const std::string& name, const PlaybackState& pattern)> chartInput;

@@ -20,8 +20,8 @@ export interface Title {
   line: number;
   title: string;
 }
-// One pattern as a check of every pattern reports it (see Binding.cpp's check()).
-// Something the compiler reads otherwise than it looks (Binding.cpp's FindingObject): its
+// One pattern as a check of every pattern reports it (see PageBinding.h's Check()).
+// Something the compiler reads otherwise than it looks (PageBinding.h's FindingObject): its
 // row (0-based), stable code, message and the row's fixed text, if there is one.
 export interface Finding {
   line: number;
@@ -55,7 +55,7 @@ export interface Sliders {
   frameMs: number;
 }
 
-// What the second core hands back from a compile (see Binding.cpp's compileDetached()).
+// What the second core hands back from a compile (see PageBinding.h's CompileDetached()).
 export interface Detached {
   changed: boolean;
   lampCount: number;
@@ -66,6 +66,15 @@ export type ExportResult =
   | { ok: true; bytes: Uint8Array }
   | { ok: false; cancelled: true }
   | { ok: false; error: CoreError; cancelled?: undefined };
+
+// The export dialog's choices, as the core's ExportLook takes them; background is one of the
+// core's background names.
+export interface ExportLook {
+  speed: number;
+  afterglow: number;
+  background: 'blue' | 'black' | 'white' | 'transparent';
+  wholeLamps: boolean;
+}
 
 export interface PageBinding {
   textBuffer(units: number): Uint16Array;
@@ -100,19 +109,13 @@ export interface PageBinding {
   playingName(): string;
   exportAnimation(
     format: number,
-    speed: number,
-    afterglow: number,
-    background: number,
-    wholeLamps: boolean,
+    look: ExportLook,
     progress?: (done: number, total: number) => boolean,
   ): ExportResult;
   chartSvg(): ExportResult;
   exportAll(
     extension: string,
-    speed: number,
-    afterglow: number,
-    background: number,
-    wholeLamps: boolean,
+    look: ExportLook,
     maxTotalBytes: number,
     onFile: (name: string, bytes: Uint8Array) => void,
     progress: (done: number, total: number) => boolean,

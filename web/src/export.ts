@@ -4,14 +4,13 @@
 // --all. The work runs in the second core (second-core.ts) with its own progress and
 // cancel; a cancelled export downloads nothing.
 
-import type { Core } from './core';
+import type { Core, ExportLook } from './core';
 import type { Exported, ExportedAll, SecondCore } from './second-core';
 import type { JobProgress } from './progress';
-import type { Look } from './worker';
 import { download } from './files';
 
 const animationFormats = ['gif', 'webp', 'png'] as const; // the core's ImageFormat order
-const backgrounds = ['blue', 'black', 'white', 'transparent'] as const; // ExportBackground's
+const backgrounds = ['blue', 'black', 'white', 'transparent'] as const; // the core's names
 
 // The browser draws the core's SVG at its own size into a PNG (its fonts, not the
 // desktop's: only the SVG equals blinkcheck-cli's byte for byte).
@@ -142,10 +141,10 @@ export class ExportDialog {
     cancel.addEventListener('click', () => dialog.close());
     save.addEventListener('click', () => {
       dialog.close();
-      const look: Look = {
+      const look: ExportLook = {
         speed: c.speed(),
         afterglow: c.afterglow(),
-        background: backgrounds.indexOf(background.value as (typeof backgrounds)[number]),
+        background: background.value as ExportLook['background'],
         wholeLamps: whole.checked,
       };
       void this.run(format.value, all.checked, look);
@@ -173,7 +172,7 @@ export class ExportDialog {
     return module.proposedFileName(this.c.fileName().replace(/\.[^.]*$/, '') || 'pattern', 'zip');
   }
 
-  private async run(extension: string, all: boolean, look: Look): Promise<void> {
+  private async run(extension: string, all: boolean, look: ExportLook): Promise<void> {
     const { core, secondCore, progress } = this.c;
     const name = this.fileNameFor(extension, all);
     const label = all

@@ -12,6 +12,7 @@
 import {
   wasmBinary,
   type ExportFailure,
+  type ExportLook,
   type CheckEntry,
   type TextWarning,
   type CoreError,
@@ -19,7 +20,7 @@ import {
   type Result,
   type Title,
 } from './core';
-import type { Look, Request } from './worker';
+import type { Request } from './worker';
 
 type Reply = { id: number; result?: unknown; progress?: [number, number]; failure?: string };
 type Progress = (done: number, total: number) => void;
@@ -213,7 +214,7 @@ export class SecondCore {
     lampCount: number,
     name: string,
     format: number,
-    look: Look,
+    look: ExportLook,
     progress: Progress,
     signal?: AbortSignal,
   ): Promise<Exported> {
@@ -237,7 +238,7 @@ export class SecondCore {
   all(
     text: string,
     extension: string,
-    look: Look,
+    look: ExportLook,
     maxTotalBytes: number,
     progress: Progress,
     signal?: AbortSignal,

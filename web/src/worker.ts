@@ -7,21 +7,20 @@
 // stops the work wherever it is.
 
 import { Zip, ZipDeflate, ZipPassThrough } from 'fflate';
-import { createModule, setPageText, unitsToString, type Module, type PageBinding } from './core';
+import {
+  createModule,
+  setPageText,
+  unitsToString,
+  type ExportLook,
+  type Module,
+  type PageBinding,
+} from './core';
 
 interface Scope {
   postMessage(message: unknown, transfer?: Transferable[]): void;
   onmessage: ((e: MessageEvent) => void) | null;
 }
 const scope = self as unknown as Scope;
-
-// The exporter's choices, as export.ts offers them.
-export interface Look {
-  speed: number;
-  afterglow: number;
-  background: number;
-  wholeLamps: boolean;
-}
 
 export type Request =
   | { op: 'decode'; bytes: Uint8Array; name: string }
@@ -34,10 +33,10 @@ export type Request =
       lampCount: number;
       name: string;
       format: number;
-      look: Look;
+      look: ExportLook;
     }
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
-  | { op: 'all'; text: string; extension: string; look: Look; maxTotalBytes: number };
+  | { op: 'all'; text: string; extension: string; look: ExportLook; maxTotalBytes: number };
 
 // The first message carries the core's code (the page's, already inflated).
 let modulePromise: Promise<Module> | null = null;
@@ -104,15 +103,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       return [p.check(r.speed, progressOf(id)), []];
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
-      const { speed, afterglow, background, wholeLamps } = r.look;
-      const e = p.exportAnimation(
-        r.format,
-        speed,
-        afterglow,
-        background,
-        wholeLamps,
-        progressOf(id),
-      );
+      const e = p.exportAnimation(r.format, r.look, progressOf(id));
       if (!e.ok) return [e, []];
       const bytes = e.bytes.slice();
       return [{ ok: true, bytes }, [bytes.buffer]];
@@ -126,7 +117,6 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
     }
     case 'all': {
       useText(p, r.text);
-      const { speed, afterglow, background, wholeLamps } = r.look;
       // The archive is streamed into blobs a piece at a time, which the browser may keep on
       // disk: no more than the core's cap on the files is ever held.
       const parts: Blob[] = [];
@@ -149,10 +139,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       // Pictures are compressed already; the charts' text is not.
       const e = p.exportAll(
         r.extension,
-        speed,
-        afterglow,
-        background,
-        wholeLamps,
+        r.look,
         r.maxTotalBytes,
         (name, bytes) => {
           const entry =

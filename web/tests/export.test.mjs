@@ -58,18 +58,19 @@ function assertSameBytes(got, want, what) {
 
 // Opens the export dialog (chart or animation), makes the choices and saves; returns the
 // file name the dialog proposed.
-async function exportWith(page, { chart = false, format, all = false, background = 'blue' }) {
+async function exportWith(
+  page,
+  { chart = false, format, all = false, background = 'blue', whole = false },
+) {
   await (await button(page, chart ? 'タイミングチャートを保存…' : 'アニメーションを保存…')).click();
   await page.waitForSelector('#export[open]');
   await page.select('#export-format', format);
   if (!chart) await page.select('#export-background', background);
-  await page.$eval(
-    '#export-all',
-    (box, on) => {
-      if (box.checked !== on) box.click();
-    },
-    all,
-  );
+  const tick = (box, on) => {
+    if (box.checked !== on) box.click();
+  };
+  await page.$eval('#export-all', tick, all);
+  if (!chart) await page.$eval('#export-whole', tick, whole);
   const name = await page.$eval('#export-name', (o) => o.value);
   await page.click('::-p-aria([name="保存"][role="button"])');
   return name;
@@ -91,6 +92,12 @@ test('right after opening, before any compile by the user, the playing pattern a
     { format: 'png', args: [] },
     { format: 'gif', background: 'transparent', args: ['--background', 'transparent'] },
     { format: 'png', background: 'white', args: ['--background', 'white'] },
+    {
+      format: 'webp',
+      background: 'black',
+      whole: true,
+      args: ['--background', 'black', '--whole-lamps'],
+    },
   ];
   for (const c of cases) {
     const name = await exportWith(page, c);

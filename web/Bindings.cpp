@@ -1,0 +1,47 @@
+// The names JavaScript knows the binding by (PageBinding.h), all in one place.
+
+#include <emscripten/bind.h>
+
+#include "JapaneseMessages.h"
+#include "PageBinding.h"
+
+EMSCRIPTEN_BINDINGS(blinkcheck)
+{
+    using namespace blinkcheck::web;
+    emscripten::class_<Page>("Page")
+        .constructor<>()
+        .function("textBuffer", &Page::TextBuffer)
+        .function("setText", &Page::SetText)
+        .function("titles", &Page::Titles)
+        .function("compile", &Page::Compile)
+        .function("check", &Page::Check)
+        .class_function("checkFileSize", &Page::CheckFileSize)
+        .function("fileBuffer", &Page::FileBuffer)
+        .function("decodeFile", &Page::DecodeFile)
+        .function("encodeFile", &Page::EncodeFile)
+        .function("tick", &Page::Tick)
+        .function("draw", &Page::Draw)
+        .function("pixels", &Page::Pixels)
+        .function("changedRect", &Page::ChangedRect)
+        .function("lampHeight", &Page::LampHeight)
+        .function("lampCount", &Page::LampCount)
+        .function("steps", &Page::Steps)
+        .function("reset", &Page::Reset)
+        .function("timing", &Page::Timing)
+        .function("flashNote", &Page::FlashNote)
+        .function("compileDetached", &Page::CompileDetached)
+        .function("patternBuffer", &Page::PatternBuffer)
+        .function("adopt", &Page::Adopt)
+        .function("pattern", &Page::Pattern)
+        .function("playingName", &Page::PlayingName)
+        .function("exportAnimation", &Page::ExportAnimation)
+        .function("chartSvg", &Page::ChartSvg)
+        .function("exportAll", &Page::ExportAll);
+    emscripten::function("sliders", &Sliders);
+    emscripten::function("words", &Words);
+    emscripten::function("defaultText", &DefaultText);
+    emscripten::function("bench", &Bench);
+    emscripten::function("exportWords", &ExportWords);
+    emscripten::function("playingNote", &blinkcheck::ja::PlayingPatternNote);
+    emscripten::function("proposedFileName", &ProposedName);
+}
