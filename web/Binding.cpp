@@ -393,6 +393,8 @@ public:
     // The RGBA picture draw() fills; valid until the next draw() with another width.
     val Pixels() { return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data())); }
 
+    // One lamp picture's size in pixels: the row draws lamp k at k * lampWidth().
+    int LampWidth() const { return row_.LampWidth(); }
     int LampHeight() const { return row_.LampHeight(); }
     int LampCount() const { return state_.lampCount; }
     double Steps() const { return static_cast<double>(state_.pattern.size()); }
@@ -606,6 +608,8 @@ private:
                 entry.set("steps", static_cast<double>(c->stepCount));
                 entry.set("counts",
                           ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
+                entry.set("spoken",
+                          ja::SpokenCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
                 entry.set("note", !c->hasBody         ? ja::NoBodyNote()
                                   : c->stepCount == 0 ? ja::NoStepsNote()
                                                       : std::string());
@@ -733,6 +737,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("draw", &Page::Draw)
         .function("pixels", &Page::Pixels)
         .function("changedRect", &Page::ChangedRect)
+        .function("lampWidth", &Page::LampWidth)
         .function("lampHeight", &Page::LampHeight)
         .function("lampCount", &Page::LampCount)
         .function("steps", &Page::Steps)

@@ -144,6 +144,14 @@ export class CheckPanel {
       detail.textContent = [entry.counts, entry.note, entry.flash].filter((t) => t).join('\u3000');
     }
     button.append(place, title, detail);
+    // Read aloud as its parts, not as one run of the words shown side by side.
+    const spoken = entry.error
+      ? [entry.error.message]
+      : [entry.spoken ?? entry.counts, entry.note, entry.flash];
+    button.setAttribute(
+      'aria-label',
+      [entry.place, entry.title, ...spoken].filter((t) => t).join('\u3001'),
+    );
     const error = entry.error;
     button.addEventListener('click', () => {
       this.roving(button);
