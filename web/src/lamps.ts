@@ -45,7 +45,7 @@ export class LampView {
     // halves what playing costs the page's main thread.
     this.context = canvas.getContext('2d', { alpha: false, desynchronized: true })!;
     this.sourceContext = this.source.getContext('2d', { alpha: false })!;
-    new ResizeObserver(() => this.fit()).observe(canvas.parentElement!);
+    new ResizeObserver(() => this.fit()).observe(canvas);
     this.watchPixelRatio();
     this.fit();
   }
@@ -82,7 +82,7 @@ export class LampView {
   // `rowWidth` picture pixels, scaled so that every circuit of one cycle is whole.
   private fit(): void {
     const page = this.core.page;
-    const cssWidth = Math.max(1, this.canvas.parentElement!.clientWidth);
+    const cssWidth = Math.max(1, this.canvas.getBoundingClientRect().width);
     const ratio = window.devicePixelRatio || 1;
     const lampWidth = Math.max(1, page.lampWidth());
     const lampHeight = page.lampHeight();
@@ -93,6 +93,9 @@ export class LampView {
     const width = Math.round(cssWidth * ratio);
     const height = Math.round(lampHeight * ratio);
     const scale = shrink * ratio;
+    // What a test measures the row by: one lamp's width in CSS pixels and the circuits.
+    this.canvas.dataset.lampWidth = String(lampWidth * shrink);
+    this.canvas.dataset.circuits = String(this.circuits);
     if (
       width === this.canvas.width &&
       height === this.canvas.height &&
@@ -107,9 +110,6 @@ export class LampView {
     this.scale = scale;
     this.source.width = rowWidth;
     this.source.height = lampHeight;
-    // What a test measures the row by: one lamp's width in CSS pixels and the circuits.
-    this.canvas.dataset.lampWidth = String(lampWidth * shrink);
-    this.canvas.dataset.circuits = String(this.circuits);
     this.image = null;
     if (this.showing()) this.draw(true);
   }

@@ -1,6 +1,6 @@
 // What the page prints: on 設定 the editor's whole text with its line numbers (the editor
 // itself only has the lines in view), on Disp the playing pattern's timing chart, the
-// core's SVG, with its name and the speed, on an A4 page across. The print-only parts are
+// core's SVG (its name, circuits and steps) and the speed under it, on an A4 page across. The print-only parts are
 // filled just before printing (beforeprint, or the print media query turning on); the
 // page's style shows them, and nothing else, on paper.
 
@@ -53,7 +53,7 @@ export class PrintOut {
     const page = this.core.page;
     const heading = document.createElement('p');
     heading.className = 'print-heading';
-    heading.textContent = `${page.playingName()}\u3000${this.core.words('speed')} ${this.speed.value}`;
+    heading.textContent = `${this.core.words('speed')} ${this.speed.value}`;
     const r = page.chartSvg();
     if (!r.ok) {
       const why = document.createElement('p');
@@ -67,6 +67,6 @@ export class PrintOut {
     const chart = document.importNode(svg.documentElement, true);
     for (const s of chart.querySelectorAll('script, foreignObject')) s.remove();
     chart.setAttribute('class', 'print-chart-svg');
-    this.chartPart.replaceChildren(heading, chart);
+    this.chartPart.replaceChildren(chart, heading);
   }
 }

@@ -209,8 +209,8 @@ test('printing 設定 gives the whole text with line numbers, Disp the chart on 
     text: document.getElementById('print-text').getClientRects().length > 0,
     lamps: document.getElementById('lamps').getClientRects().length > 0,
   }));
-  assert.match(chart.heading, /^long\u3000速度 \d+$/);
-  assert.match(chart.svg, /3 回路・299 ステップ/);
+  assert.match(chart.heading, /^速度 \d+$/);
+  assert.match(chart.svg, /long.*3 回路・299 ステップ/s);
   assert.equal(chart.text, false);
   assert.equal(chart.lamps, false);
   const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true })).toString('latin1');
