@@ -57,6 +57,7 @@ test('every control shows a clear focus ring, and the editor tells its keys whil
   const ring = () =>
     page.evaluate(() => {
       const e = document.activeElement;
+      if (e === document.body) return null;
       const shown = e.closest('.cm-editor') ?? e;
       const s = getComputedStyle(shown);
       return {
@@ -73,7 +74,7 @@ test('every control shows a clear focus ring, and the editor tells its keys whil
     for (let i = 0; i < 12; ++i) {
       await page.keyboard.press('Tab');
       const r = await ring();
-      if (seen.has(r.name)) break;
+      if (r === null || seen.has(r.name)) break;
       seen.add(r.name);
       assert.ok(r.style === 'solid' && r.width >= 2, `${name}: ${JSON.stringify(r)}`);
       if (r.name.includes('cm-content')) {
@@ -92,13 +93,21 @@ test('a check entry reads as its place, title, circuits and steps, or its error'
   const { page } = await openPage(browser, { query: await statesQuery() });
   await (await tab(page, '設定')).click();
   await page.click('#check-run');
-  const names = ['1 行目、4 four、4 回路、4 ステップ', '6 行目、x bad、'];
-  await page.waitForSelector(`::-p-aria([name^="${names[0]}"][role="button"])`);
-  const read = await page.$$eval('#check ol > li > button', (b) =>
-    b.map((x) => x.getAttribute('aria-label')),
-  );
-  assert.ok(read[0].startsWith(names[0]), read[0]);
-  assert.ok(read[1].startsWith(names[1]) && read[1].length > names[1].length, read[1]);
+  await page.waitForSelector('#check li.check-failed');
+  // The names a screen reader reads, as the browser computes them.
+  const tree = await page.accessibility.snapshot({
+    root: await page.$('#check ol'),
+    interestingOnly: false,
+  });
+  const read = [];
+  const walk = (node) => {
+    if (node.role === 'button') read.push(node.name);
+    node.children?.forEach(walk);
+  };
+  walk(tree);
+  assert.equal(read.length, 2, read.join('\n'));
+  assert.match(read[0], /^1 行目、4 four、4 回路、4 ステップ、1 周期 /);
+  assert.match(read[1], /^6 行目、x bad、6 行目のタイトルに回路数がありません。/);
   await page.close();
 });
 
@@ -171,12 +180,18 @@ test('dark follows the system, and the lamp row keeps the window blue', async ()
   assert.ok(b > r && b > g, `the row's background is blue: ${looks[0].corner}`);
 });
 
+// What the browser does when it prints: the beforeprint event, then the print media.
+async function printing(page) {
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+  await page.emulateMediaType('print');
+}
+
 test('printing 設定 gives the whole text with line numbers, Disp the chart on A4 across', async () => {
   const rows = Array.from({ length: 300 }, (_, i) => (i === 0 ? '*3 long' : '101B'));
   const { page } = await openPage(browser, { query: await linkTo(rows.join('\n') + '\n') });
   await (await tab(page, '設定')).click();
   await page.waitForSelector('.cm-content');
-  await page.emulateMediaType('print');
+  await printing(page);
   const printed = await page.evaluate(() => {
     const shown = (e) => e.getClientRects().length > 0;
     const items = Array.from(document.querySelectorAll('#print-text li'));
@@ -202,7 +217,7 @@ test('printing 設定 gives the whole text with line numbers, Disp the chart on 
 
   await page.emulateMediaType('screen');
   await (await tab(page, 'Disp')).click();
-  await page.emulateMediaType('print');
+  await printing(page);
   const chart = await page.evaluate(() => ({
     heading: document.querySelector('#print-chart .print-heading')?.textContent,
     svg: document.querySelector('#print-chart svg')?.textContent ?? '',
@@ -221,7 +236,9 @@ test('printing 設定 gives the whole text with line numbers, Disp the chart on 
 
 test('nothing moves once shown: the layout shift is 0 on a phone and a desktop', async () => {
   for (const viewport of [phoneViewport(), undefined]) {
-    const { page } = await openPage(browser, { viewport });
+    // A first visit: nothing remembered.
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(browser, { viewport, context });
     await new Promise((r) => setTimeout(r, 1500));
     const shift = await page.evaluate(
       () =>
@@ -234,6 +251,6 @@ test('nothing moves once shown: the layout shift is 0 on a phone and a desktop',
         }),
     );
     assert.equal(shift, 0, JSON.stringify(viewport));
-    await page.close();
+    await context.close();
   }
 });
