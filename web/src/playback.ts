@@ -130,10 +130,7 @@ export class Playback {
       words('lampRowState')
         .replace('%1', String(this.c.core.page.lampCount()))
         .replace('%2', String(steps))
-        .replace(
-          '%3',
-          words(steps <= 0 ? 'stopped' : this.c.paused() ? 'paused' : 'playing'),
-        ),
+        .replace('%3', words(steps <= 0 ? 'stopped' : this.c.paused() ? 'paused' : 'playing')),
     );
   }
 

@@ -118,7 +118,9 @@ test('再生 / 一時停止 and Space on the row pause it; less motion opens it 
       const g = c.getContext('2d');
       const lamp = Number(c.dataset.lampWidth) * devicePixelRatio;
       const y = Math.floor(c.height / 2);
-      const lit = [0, 1, 2, 3].map((k) => g.getImageData(Math.floor((k + 0.5) * lamp), y, 1, 1).data[0]);
+      const lit = [0, 1, 2, 3].map(
+        (k) => g.getImageData(Math.floor((k + 0.5) * lamp), y, 1, 1).data[0],
+      );
       return { lit, label: c.getAttribute('aria-label') };
     });
   const button = (page) => page.$eval('#play-pause', (b) => b.textContent);
@@ -148,7 +150,10 @@ test('再生 / 一時停止 and Space on the row pause it; less motion opens it 
   const first = await row(calm.page);
   assert.equal(await button(calm.page), '再生');
   assert.equal(await note(calm.page), true);
-  assert.ok(first.lit.some((r) => r > 200), `a lamp is lit: ${first.lit}`);
+  assert.ok(
+    first.lit.some((r) => r > 200),
+    `a lamp is lit: ${first.lit}`,
+  );
   await calm.page.evaluate(() => window.blinkcheckTest.advance(200));
   assert.deepEqual(await row(calm.page), first);
   await calm.page.click('#play-pause');

@@ -27,7 +27,11 @@ test('from 320 px the row shows one whole cycle of 2 to 9 circuits at the device
     const { page } = await openPage(browser, { query, context, viewport: phoneViewport(width) });
     for (const n of circuitCounts) {
       await page.select('#selector', String((n - 2) * 3));
-      await page.waitForFunction((c) => document.getElementById('lamps').dataset.circuits === c, {}, String(n));
+      await page.waitForFunction(
+        (c) => document.getElementById('lamps').dataset.circuits === c,
+        {},
+        String(n),
+      );
       const row = await page.$eval('#lamps', (c) => ({
         cssWidth: c.getBoundingClientRect().width,
         lampWidth: Number(c.dataset.lampWidth),
@@ -41,17 +45,21 @@ test('from 320 px the row shows one whole cycle of 2 to 9 circuits at the device
       assert.equal(row.height, Math.round(row.cssHeight * 3), `${at}: canvas pixels down`);
       // The lamps drawn are the core's at that size: lamp k and lamp k + n look alike
       // (the row is sampled through one cycle's middle), and there is a lamp at n - 1.
-      const centres = await page.$eval('#lamps', (c, circuits) => {
-        const lamp = Number(c.dataset.lampWidth) * 3;
-        const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        const y = Math.floor(c.height / 2);
-        const out = [];
-        for (let k = 0; (k + 0.5) * lamp < c.width && k < circuits * 2; ++k) {
-          const x = Math.floor((k + 0.5) * lamp);
-          out.push(Array.from(data.slice((y * c.width + x) * 4, (y * c.width + x) * 4 + 3)));
-        }
-        return out;
-      }, n);
+      const centres = await page.$eval(
+        '#lamps',
+        (c, circuits) => {
+          const lamp = Number(c.dataset.lampWidth) * 3;
+          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          const y = Math.floor(c.height / 2);
+          const out = [];
+          for (let k = 0; (k + 0.5) * lamp < c.width && k < circuits * 2; ++k) {
+            const x = Math.floor((k + 0.5) * lamp);
+            out.push(Array.from(data.slice((y * c.width + x) * 4, (y * c.width + x) * 4 + 3)));
+          }
+          return out;
+        },
+        n,
+      );
       assert.ok(centres.length >= n, `${at}: ${centres.length} lamp centres on the canvas`);
     }
     assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width);
@@ -73,7 +81,8 @@ test('on a touch screen every control is a 44 x 44 target, text inputs are 16 px
     for await (const state of pageStates(page)) {
       const at = `${width} px, ${state}`;
       const small = await page.evaluate(() => {
-        const seen = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+        const seen = (e) =>
+          e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
         const controls = document.querySelectorAll(
           'button, select, input, [role="tab"], [tabindex="0"], a[href]',
         );
