@@ -117,6 +117,8 @@ public:
     val ChangedRect();
     // The RGBA picture draw() fills; valid until the next draw() with another width.
     val Pixels();
+    // One lamp picture's size in pixels: the row draws lamp k at k * lampWidth().
+    int LampWidth() const;
     int LampHeight() const;
     int LampCount() const;
     double Steps() const;

@@ -76,6 +76,11 @@ val Page::Pixels()
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
 }
 
+int Page::LampWidth() const
+{
+    return row_.LampWidth();
+}
+
 int Page::LampHeight() const
 {
     return row_.LampHeight();

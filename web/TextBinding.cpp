@@ -152,6 +152,8 @@ val Page::CheckAll(int speed, const val& progress) const
             entry.set("steps", static_cast<double>(c->stepCount));
             entry.set("counts",
                       ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
+            entry.set("spoken",
+                      ja::SpokenCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
             entry.set("note", !c->hasBody         ? ja::NoBodyNote()
                               : c->stepCount == 0 ? ja::NoStepsNote()
                                                   : std::string());

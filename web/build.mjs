@@ -93,6 +93,9 @@ html = html.replace(/@W:([A-Za-z]+)@/g, (_, key) => {
   if (!word) throw new Error(`src/index.html: the core has no word "${key}"`);
   return escapeHtml(word);
 });
+// The lamp row's height before the page's script runs, so that nothing moves when it does.
+const lampHeight = new core.Page().lampHeight();
+html = html.replace('@LAMPHEIGHT@', String(lampHeight));
 const put = (key, value) => {
   html = html.split(`@${key}@`).join(value);
 };

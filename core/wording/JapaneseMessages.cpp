@@ -698,10 +698,28 @@ std::string LoadPatternTitle()
     return "パターンファイルを読み込み";
 }
 
+namespace {
+
+std::string CircuitCount(int circuits)
+{
+    return Num(circuits) + " 回路";
+}
+
+std::string StepCount(std::size_t steps)
+{
+    return NumberText(static_cast<std::int64_t>(steps)) + " ステップ";
+}
+
+}  // namespace
+
 std::string ChartCounts(int circuits, std::size_t steps)
 {
-    return Num(circuits) + std::string(" 回路・") + NumberText(static_cast<std::int64_t>(steps)) +
-           " ステップ";
+    return CircuitCount(circuits) + "・" + StepCount(steps);
+}
+
+std::string SpokenCounts(int circuits, std::size_t steps)
+{
+    return CircuitCount(circuits) + "、" + StepCount(steps);
 }
 
 ChartInput ChartInputOf(const std::string& name, const StepBytes& pattern, int lampCount)
@@ -934,6 +952,13 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"lampRowState", "電球の列: 回路数 %1、%2 ステップ、%3"},
         {"playing", "再生中"},
         {"stopped", "停止中"},
+        {"paused", "一時停止中"},
+        {"play", "再生"},
+        {"pause", "一時停止"},
+        {"reducedMotion",
+         "動きを減らす設定になっているため、最初のステップを表示して止めています。"
+         "「再生」を押すと動きます。"},
+        {"printSettings", "パターンのテキスト"},
         {"editorLabel", "パターンの編集"},
         {"controlCharacter", "制御文字"},
         {"editorHint",
@@ -960,6 +985,7 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"savingChart", "タイミングチャートを保存しています…"},
         {"savingAll", "すべてのパターンを保存しています…"},
         {"saveChartCommand", "タイミングチャートを保存…"},
+        {"saveAnimationCommand", SaveAnimationCommand()},
         {"format", "形式:"},
         // The export dialog's button: the page downloads at once, with no dialog after it.
         {"save", SaveCommand()},

@@ -143,6 +143,8 @@ std::vector<std::string> PageWordKeys();
 
 // The chart's words: the header's count line and the two axes.
 std::string ChartCounts(int circuits, std::size_t steps);
+// The same counts as a screen reader reads them in a list: "4 回路、34 ステップ".
+std::string SpokenCounts(int circuits, std::size_t steps);
 std::string ChartCircuitAxis();
 std::string ChartStepAxis();
 // The Japanese chart of the pattern named name (UTF-8): those words around its steps.

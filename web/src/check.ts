@@ -143,7 +143,21 @@ export class CheckPanel {
       button.dataset.steps = String(entry.steps);
       detail.textContent = [entry.counts, entry.note, entry.flash].filter((t) => t).join('\u3000');
     }
-    button.append(place, title, detail);
+    // Read aloud as its parts, not as one run of the words shown side by side: a pause
+    // between them, and the counts as the core words them for listening.
+    const pause = () => {
+      const p = document.createElement('span');
+      p.className = 'spoken';
+      p.textContent = '\u3001';
+      return p;
+    };
+    const spoken = document.createElement('span');
+    spoken.className = 'spoken';
+    spoken.textContent = entry.error
+      ? entry.error.message
+      : [entry.spoken, entry.note, entry.flash].filter((t) => t).join('\u3001');
+    detail.setAttribute('aria-hidden', 'true');
+    button.append(place, pause(), title, pause(), spoken, detail);
     const error = entry.error;
     button.addEventListener('click', () => {
       this.roving(button);

@@ -37,6 +37,8 @@ export interface CheckEntry {
   lamps?: number;
   steps?: number;
   counts?: string;
+  // The counts as a list reads them aloud ("4 回路、34 ステップ").
+  spoken?: string;
   note?: string;
   flash?: string;
   error?: CoreError;
@@ -96,6 +98,7 @@ export interface PageBinding {
   draw(width: number): number;
   changedRect(): Int32Array;
   pixels(): Uint8Array;
+  lampWidth(): number;
   lampHeight(): number;
   lampCount(): number;
   steps(): number;

@@ -124,6 +124,9 @@ export class PatternEditor {
         'aria-label': words('editorLabel'),
         'aria-describedby': 'editor-hint',
         lang: 'ja',
+        // Focusable in its own right (as it is by being editable), so the scrolled region
+        // it fills is one a keyboard reaches.
+        tabindex: '0',
       }),
       EditorView.updateListener.of((u) => {
         if (u.docChanged) {

@@ -18,6 +18,8 @@ import { ExportDialog } from './export';
 import { Messages } from './messages';
 import { Playback } from './playback';
 import { TextKeeper } from './text-keeper';
+import { PlayPause, reducedMotion } from './motion';
+import { PrintOut } from './print';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
@@ -113,12 +115,23 @@ async function main(): Promise<void> {
   });
   const onDisp = () => tabs.current() === 0;
   const canvas = el<HTMLCanvasElement>('lamps');
+  const virtualClock = (window as TestWindow).blinkcheckTestClock === 'virtual';
+  const startClock = virtualClock ? 0 : performance.now();
+  let playPause: PlayPause | null = null;
   const lamps = new LampView(
     core,
     canvas,
     () => speed.valueAsNumber,
     () => afterglow.valueAsNumber,
     onDisp,
+    startClock,
+    (paused) => {
+      playPause?.show(paused);
+      playback.describe();
+    },
+  );
+  playPause = new PlayPause(lamps, el('play-pause'), canvas, el('motion-note'), (key) =>
+    core.words(key),
   );
 
   const playback = new Playback(
@@ -129,6 +142,7 @@ async function main(): Promise<void> {
       text,
       sync,
       speed: () => speed.valueAsNumber,
+      paused: () => lamps.isPaused(),
       compiled: (error) => {
         if (!error) {
           editor?.markError(null);
@@ -293,9 +307,7 @@ async function main(): Promise<void> {
     );
     exporter.open(chart);
   };
-  el('save-animation').textContent = core.module.exportWords().saveAnimationCommand;
   el('save-animation').addEventListener('click', () => openExport(false));
-  el('save-chart').textContent = core.words('saveChartCommand');
   el('save-chart').addEventListener('click', () => openExport(true));
 
   // リンクをコピー: the link plays what plays here. The playing pattern's title is looked up
@@ -384,9 +396,8 @@ async function main(): Promise<void> {
 
   // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled
   // into a playback state set to its start values first, and playing from the first frame.
-  const virtualClock = (window as TestWindow).blinkcheckTestClock === 'virtual';
   tabs.select(0, false);
-  core.page.reset(virtualClock ? 0 : performance.now());
+  core.page.reset(startClock);
   playback.selectLine(link?.line ?? null);
   const selector = el<HTMLSelectElement>('selector');
   playback.compileFrom(selector.selectedIndex >= 0 ? Number(selector.value) : 0);
@@ -394,8 +405,12 @@ async function main(): Promise<void> {
   // A zero byte is kept as a character, and every pattern read; the page says where it is.
   const startZero = zeroByteRow(startText);
   if (startZero > 0) messages.error(words('zeroByte', startZero));
+  // Less motion asked for: the row opens paused on the pattern's first step.
+  if (reducedMotion()) lamps.pauseAtFirstStep(startClock);
   lamps.draw(true);
   timings.firstLamps = performance.now();
+  // Printing shows the editor's whole text, or the playing pattern's timing chart.
+  new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
   whenEditorLoaded(ensureEditor);
 
   if (virtualClock) {

@@ -15,6 +15,8 @@ export interface PlaybackContext {
   text: () => string;
   sync: () => void;
   speed: () => number;
+  // Whether the lamp row is paused.
+  paused: () => boolean;
   // A compile's outcome: the failing pattern's error, or null when it compiled.
   compiled: (error: CoreError | null) => void;
   // The second core could not do the work (its reason).
@@ -128,7 +130,7 @@ export class Playback {
       words('lampRowState')
         .replace('%1', String(this.c.core.page.lampCount()))
         .replace('%2', String(steps))
-        .replace('%3', words(steps > 0 ? 'playing' : 'stopped')),
+        .replace('%3', words(steps <= 0 ? 'stopped' : this.c.paused() ? 'paused' : 'playing')),
     );
   }
 

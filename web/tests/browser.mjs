@@ -25,17 +25,26 @@ export async function launch() {
 
 // Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest) and
 // waits for its first lamps. Records every request that is not the page itself or data
-// held in the page.
+// held in the page. `viewport` is puppeteer's (a phone: phoneViewport), `media` the media
+// features the page opens under ([{name: 'prefers-reduced-motion', value: 'reduce'}]).
 export async function openPage(
   browser,
-  { query = '', withoutPickers = false, context = null, virtualClock = false } = {},
+  {
+    query = '',
+    withoutPickers = false,
+    context = null,
+    virtualClock = false,
+    viewport = { width: 900, height: 700 },
+    media = [],
+  } = {},
 ) {
   const page = await (context ?? browser).newPage();
   if (virtualClock)
     await page.evaluateOnNewDocument(() => {
       window.blinkcheckTestClock = 'virtual';
     });
-  await page.setViewport({ width: 900, height: 700 });
+  await page.setViewport(viewport);
+  if (media.length > 0) await page.emulateMediaFeatures(media);
   const requests = [];
   page.on('request', (r) => {
     const url = r.url();
@@ -102,4 +111,19 @@ export async function loadFile(page, file) {
     {},
     name,
   );
+}
+
+// A phone held upright, `width` CSS pixels wide: touch, 3 device pixels to the CSS pixel.
+export const phoneViewport = (width = 390, height = 844) => ({
+  width,
+  height,
+  isMobile: true,
+  hasTouch: true,
+  deviceScaleFactor: 3,
+});
+
+// A share link (#p=...) that opens the page with `text`.
+export async function linkTo(text) {
+  const { deflateRawSync } = await import('node:zlib');
+  return `#p=${deflateRawSync(Buffer.from(text)).toString('base64url')}`;
 }
