@@ -28,3 +28,18 @@ export function handOverEditor(editor: EditorClass): void {
   handover.blinkcheckEditor = editor;
   for (const then of handover.blinkcheckEditorWaiting?.splice(0) ?? []) then();
 }
+
+// The published site's editor script (a file of its own): loaded now, it hands the class
+// over when it has run; `failed` hears when it could not be loaded.
+export function loadEditorScript(src: string, failed: (why: string) => void): void {
+  if (handover.blinkcheckEditor) return;
+  const script = document.createElement('script');
+  script.src = src;
+  script.onerror = () => failed(src);
+  document.head.append(script);
+}
+
+// Resolves once the editor's script has run.
+export function editorReady(): Promise<void> {
+  return new Promise((resolve) => whenEditorLoaded(resolve));
+}

@@ -5,7 +5,7 @@
 
 import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
-import { editorLoaded, whenEditorLoaded } from './editor-loader';
+import { editorLoaded, editorReady, loadEditorScript, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files, type OpenedFile } from './files';
@@ -18,6 +18,8 @@ import { ExportDialog } from './export';
 import { Messages } from './messages';
 import { Playback } from './playback';
 import { TextKeeper } from './text-keeper';
+import { pageSetup } from './page-setup';
+import { onLaunchedFiles, registerServiceWorker } from './app-install';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
@@ -27,7 +29,8 @@ const defaultFileName = 'pattern.txt';
 type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
-  const core = await Core.load();
+  const setup = pageSetup();
+  const core = await Core.load(setup.site?.wasm ?? null);
   timings.coreLoaded = performance.now();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
@@ -160,6 +163,8 @@ async function main(): Promise<void> {
     }
     if (loading) return;
     loading = true;
+    // The published site's editor may still be loading (a file the page was started with).
+    await editorReady();
     const e = ensureEditor();
     e.setReadOnly(true);
     try {
@@ -328,12 +333,14 @@ async function main(): Promise<void> {
       });
     },
     (word) => messages.error(words(word)),
-    (copied) => {
+    (copied, localOnly) => {
       if (!copied) {
         messages.error(words('linkNotCopied'));
         return;
       }
-      messages.success(sharedName ? words('linkCopied', sharedName) : words('linkCopiedNoPattern'));
+      if (localOnly) messages.success(words('linkCopiedLocal'));
+      else if (sharedName) messages.success(words('linkCopied', sharedName));
+      else messages.success(words('linkCopiedNoPattern'));
       sharedName = '';
     },
   );
@@ -396,7 +403,21 @@ async function main(): Promise<void> {
   if (startZero > 0) messages.error(words('zeroByte', startZero));
   lamps.draw(true);
   timings.firstLamps = performance.now();
+  requestAnimationFrame(() => {
+    timings.firstFrame = performance.now();
+  });
+  if (setup.site) {
+    loadEditorScript(setup.site.editor, (src) => messages.error(`${words('startFailed')}${src}`));
+  }
   whenEditorLoaded(ensureEditor);
+
+  // The installed page: a pattern file opened with it loads as 読込 loads one.
+  onLaunchedFiles((handle) => {
+    void files
+      .launched(handle)
+      .then(load, (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+  });
+  if (setup.site) registerServiceWorker(setup.site.serviceWorker);
 
   if (virtualClock) {
     let frame = 0;
@@ -437,7 +458,14 @@ function lineEndsAreCrLf(bytes: Uint8Array): boolean {
   return true;
 }
 
-const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = {
+const timings: {
+  scriptStart: number;
+  coreLoaded?: number;
+  firstLamps?: number;
+  // When the first lamps' frame is drawn.
+  firstFrame?: number;
+  error?: string;
+} = {
   scriptStart: performance.now(),
 };
 Object.assign(window, { blinkcheckTimings: timings });

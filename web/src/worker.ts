@@ -7,7 +7,14 @@
 // stops the work wherever it is.
 
 import { Zip, ZipDeflate, ZipPassThrough } from 'fflate';
-import { createModule, setPageText, unitsToString, type Module, type PageBinding } from './core';
+import {
+  createModule,
+  setPageText,
+  unitsToString,
+  type CoreCode,
+  type Module,
+  type PageBinding,
+} from './core';
 
 interface Scope {
   postMessage(message: unknown, transfer?: Transferable[]): void;
@@ -39,7 +46,7 @@ export type Request =
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: Look; maxTotalBytes: number };
 
-// The first message carries the core's code (the page's, already inflated).
+// The first message carries the core's code (the page's: inflated, or already compiled).
 let modulePromise: Promise<Module> | null = null;
 let page: PageBinding | null = null;
 let pageText: string | null = null;
@@ -182,7 +189,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
   }
 }
 
-type Message = { wasm: ArrayBuffer } | { wasm?: undefined; id: number; request: Request };
+type Message = { wasm: CoreCode } | { wasm?: undefined; id: number; request: Request };
 
 async function answer(message: Message): Promise<void> {
   if (message.wasm) {
