@@ -198,7 +198,8 @@ async function writeSite(site) {
       {
         id: './',
         name: caption,
-        short_name: caption,
+        // The program's name, as the desktop entry gives it.
+        short_name: 'blinkcheck',
         lang: 'ja',
         start_url: './',
         scope: './',

@@ -23,12 +23,12 @@ export async function launch() {
   });
 }
 
-// Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest) and
-// waits for its first lamps. Records every request that is not the page itself or data
-// held in the page.
+// Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest; `url`
+// another page than the built one) and waits for its first lamps. Records every request
+// that is not the page itself or data held in the page.
 export async function openPage(
   browser,
-  { query = '', withoutPickers = false, context = null, virtualClock = false } = {},
+  { url = pageUrl, query = '', withoutPickers = false, context = null, virtualClock = false } = {},
 ) {
   const page = await (context ?? browser).newPage();
   if (virtualClock)
@@ -38,9 +38,9 @@ export async function openPage(
   await page.setViewport({ width: 900, height: 700 });
   const requests = [];
   page.on('request', (r) => {
-    const url = r.url();
-    if (!url.startsWith('data:') && !url.startsWith('blob:') && url.split('?')[0] !== pageUrl)
-      requests.push(url);
+    const asked = r.url();
+    if (!asked.startsWith('data:') && !asked.startsWith('blob:') && asked.split('?')[0] !== url)
+      requests.push(asked);
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -51,7 +51,7 @@ export async function openPage(
       delete window.showSaveFilePicker;
     });
   }
-  await page.goto(pageUrl + query);
+  await page.goto(url + query);
   await page.waitForFunction(
     () => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error,
     { timeout: 10000 },
