@@ -407,9 +407,18 @@ async function main(): Promise<void> {
     timings.firstFrame = performance.now();
   });
   if (setup.site) {
-    loadEditorScript(setup.site.editor, (src) => messages.error(`${words('startFailed')}${src}`));
+    // The site's editor is fetched once the first lamps' frame is drawn, and made in a task
+    // of its own after its script ran: neither holds the page up for long.
+    const editorScript = setup.site.editor;
+    requestAnimationFrame(() =>
+      setTimeout(() =>
+        loadEditorScript(editorScript, (src) => messages.error(`${words('startFailed')}${src}`)),
+      ),
+    );
+    whenEditorLoaded(() => setTimeout(ensureEditor));
+  } else {
+    whenEditorLoaded(ensureEditor);
   }
-  whenEditorLoaded(ensureEditor);
 
   // The installed page: a pattern file opened with it loads as 読込 loads one.
   onLaunchedFiles((handle) => {
