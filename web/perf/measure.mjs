@@ -64,7 +64,11 @@ const server = createServer((request, response) => {
   }
   const accepted = String(request.headers['accept-encoding'] ?? '');
   const encoding =
-    file.br && /\bbr\b/.test(accepted) ? 'br' : file.gzip && /\bgzip\b/.test(accepted) ? 'gzip' : null;
+    file.br && /\bbr\b/.test(accepted)
+      ? 'br'
+      : file.gzip && /\bgzip\b/.test(accepted)
+        ? 'gzip'
+        : null;
   const headers = {
     'Content-Type': file.type,
     'Cache-Control': file.immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
@@ -146,7 +150,8 @@ function report(name, lhr) {
     }
   }
   for (const id of ['bootup-time', 'mainthread-work-breakdown']) {
-    if (lhr.audits[id]?.displayValue) console.log(`  ${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`);
+    if (lhr.audits[id]?.displayValue)
+      console.log(`  ${lhr.audits[id].title}: ${lhr.audits[id].displayValue}`);
   }
 }
 
@@ -154,13 +159,20 @@ report('mobile', await audit(undefined));
 report('desktop', await audit(desktopConfig));
 
 // The first lamps with the CPU slowed 4 times: each load in a fresh browser context (no
-// cache, no service worker), the median of `runs`.
+// cache, no service worker), the median of `runs`; and the main thread's long tasks in the
+// first 6 s, as the time they blocked it (each one's time past 50 ms, as Lighthouse's TBT).
 const browser = await launch();
 const firsts = [];
 try {
   for (let i = 0; i < runs; ++i) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push(e.duration);
+      }).observe({ type: 'longtask', buffered: true });
+    });
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.goto(url);
@@ -168,7 +180,14 @@ try {
       () => window.blinkcheckTimings?.firstFrame !== undefined || window.blinkcheckTimings?.error,
       { timeout: 30000 },
     );
-    firsts.push(await page.evaluate(() => window.blinkcheckTimings));
+    await page.waitForFunction(() => performance.now() > 6000, { timeout: 30000 });
+    firsts.push(
+      await page.evaluate(() => ({
+        ...window.blinkcheckTimings,
+        blocking: window.longTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
+        longest: Math.max(0, ...window.longTasks),
+      })),
+    );
     await context.close();
   }
 } finally {
@@ -182,5 +201,9 @@ console.log(`\nfirst lamps, CPU 4x slower, ${runs} loads (median, ms from naviga
 console.log(
   `  script ${median('scriptStart').toFixed(0)}, core ${median('coreLoaded').toFixed(0)}, ` +
     `lamps ${median('firstLamps').toFixed(0)}, drawn frame ${median('firstFrame').toFixed(0)}`,
+);
+console.log(
+  `  main thread blocked ${median('blocking').toFixed(0)} ms in the first 6 s, ` +
+    `longest task ${median('longest').toFixed(0)} ms`,
 );
 server.close();

@@ -23,6 +23,8 @@ import { onLaunchedFiles, registerServiceWorker } from './app-install';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
+// When the published site fetches its editor unasked, after the first lamps.
+const editorAfterMs = 5000;
 
 // Test only, set by a test before the page's scripts run (a link cannot set it): frames
 // happen only when the test asks, at f * 22 ms.
@@ -262,21 +264,23 @@ async function main(): Promise<void> {
     el('check-run'),
     text,
     () => speed.valueAsNumber,
-    (line, error) => {
-      const e = ensureEditor();
-      if (error !== undefined) e.markError(line, error);
-      e.moveToLine(line);
-    },
-    (failing, warnings) => {
-      // A line marked failing that the check finds fixed loses its mark.
-      const e = ensureEditor();
-      const marked = e.markedLine();
-      if (marked !== null && !failing.has(marked)) {
-        e.markError(null);
-        messages.withdraw('compile');
-      }
-      e.setWarnings(warnings, words('fix'));
-    },
+    (line, error) =>
+      whenEditorLoaded(() => {
+        const e = ensureEditor();
+        if (error !== undefined) e.markError(line, error);
+        e.moveToLine(line);
+      }),
+    (failing, warnings) =>
+      whenEditorLoaded(() => {
+        // A line marked failing that the check finds fixed loses its mark.
+        const e = ensureEditor();
+        const marked = e.markedLine();
+        if (marked !== null && !failing.has(marked)) {
+          e.markError(null);
+          messages.withdraw('compile');
+        }
+        e.setWarnings(warnings, words('fix'));
+      }),
     (message) => messages.error(message),
   );
 
@@ -346,14 +350,15 @@ async function main(): Promise<void> {
   );
 
   // The bar of a link's text that waits, and the bar of another tab's change.
-  const showText = (record: TextRecord) => {
-    ensureEditor().replaceText(record.text);
-    fileName = record.fileName || defaultFileName;
-    showFileName();
-    checkPanel.markStale();
-    playback.selectLine(0);
-    playback.compileFrom(0);
-  };
+  const showText = (record: TextRecord) =>
+    whenEditorLoaded(() => {
+      ensureEditor().replaceText(record.text);
+      fileName = record.fileName || defaultFileName;
+      showFileName();
+      checkPanel.markStale();
+      playback.selectLine(0);
+      playback.compileFrom(0);
+    });
   const hold = new LinkHold(
     el('link-bar'),
     el('link-keep'),
@@ -407,15 +412,13 @@ async function main(): Promise<void> {
     timings.firstFrame = performance.now();
   });
   if (setup.site) {
-    // The site's editor is fetched once the first lamps' frame is drawn, and made in a task
-    // of its own after its script ran: neither holds the page up for long.
-    const editorScript = setup.site.editor;
-    requestAnimationFrame(() =>
-      setTimeout(() =>
-        loadEditorScript(editorScript, (src) => messages.error(`${words('startFailed')}${src}`)),
-      ),
+    // The site's editor (CodeMirror, most of the page's code) is fetched when the page needs
+    // it, or once the page has started and been quiet for a while; it is made in a task of
+    // its own after its script ran. The start is not held up by either.
+    loadEditorScript(setup.site.editor, editorAfterMs, (src) =>
+      messages.error(`${words('startFailed')}${src}`),
     );
-    whenEditorLoaded(() => setTimeout(ensureEditor));
+    whenEditorLoaded(() => setTimeout(ensureEditor), false);
   } else {
     whenEditorLoaded(ensureEditor);
   }

@@ -105,9 +105,14 @@ const controlled = (page) =>
 
 test('the site starts and plays offline after its first visit, and takes a new one at the next start', async () => {
   const context = await browser.createBrowserContext();
-  const { page, errors } = await openPage(browser, { context, url: `${origin}/` });
+  const { page, errors, requests } = await openPage(browser, { context, url: `${origin}/` });
   await controlled(page);
   await page.waitForSelector('.cm-content');
+  // Everything the page loads is the site's own.
+  assert.deepEqual(
+    requests.filter((r) => !r.startsWith(`${origin}/`)),
+    [],
+  );
 
   await page.setOfflineMode(true);
   await page.reload();
@@ -277,6 +282,7 @@ test('a link copied from a local file points to the published page, or says it o
       context,
       url: `${origin}/${link.slice(link.indexOf('#'))}`,
     });
+    await (await tab(opened, '設定')).click();
     await opened.waitForSelector('.cm-content');
     assert.equal(await editorText(opened), text, c.name);
     await opened.close();

@@ -1,0 +1,18 @@
+import puppeteer from 'puppeteer-core';
+import { createServer } from 'node:http';
+import { readFileSync, existsSync } from 'node:fs';
+import { resolve, extname } from 'node:path';
+const served = process.argv[2];
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = createServer((q, r) => { let p = new URL(q.url, 'http://h').pathname; if (p.endsWith('/')) p += 'index.html'; const f = resolve(served, '.' + p); if (!existsSync(f)) { r.writeHead(404).end(); return; } r.writeHead(200, {'Content-Type': types[extname(f)] ?? 'application/octet-stream'}); r.end(readFileSync(f)); });
+await new Promise((d) => server.listen(0, '127.0.0.1', d));
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+const page = await browser.newPage();
+await page.setViewport({ width: 412, height: 823 });
+await page.evaluateOnNewDocument(() => { window.__fr = []; const si = window.setInterval; window.setInterval = (f, ms, ...a) => si(() => { const t = performance.now(); f(); window.__fr.push(performance.now() - t); }, ms, ...a); });
+await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await new Promise((r) => setTimeout(r, 5000));
+const fr = await page.evaluate(() => window.__fr);
+fr.sort((a, b) => a - b);
+console.log('frames', fr.length, 'median', fr[fr.length >> 1].toFixed(2), 'p90', fr[Math.floor(fr.length * 0.9)].toFixed(2), 'max', fr[fr.length - 1].toFixed(2));
+await browser.close(); server.close();

@@ -1,0 +1,12 @@
+import lighthouse from 'lighthouse';
+import puppeteer from 'puppeteer-core';
+const url = process.argv[2];
+const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] });
+const page = await browser.newPage();
+const r = await lighthouse(url, { output: 'json', logLevel: 'error', onlyCategories: ['performance'] }, undefined, page);
+const a = r.lhr.audits;
+console.log('perf', r.lhr.categories.performance.score, a['total-blocking-time'].displayValue, a['largest-contentful-paint'].displayValue, a['interactive']?.displayValue);
+console.log(JSON.stringify(a['bootup-time'].details.items.map(i => [i.url.replace(/.*\//, ''), Math.round(i.total), Math.round(i.scripting), Math.round(i.scriptParseCompile)])));
+console.log(JSON.stringify(a['mainthread-work-breakdown'].details.items.map(i => [i.group, Math.round(i.duration)])));
+console.log(JSON.stringify((a['long-tasks']?.details?.items ?? []).slice(0, 20).map(i => [i.url.replace(/.*\//, ''), Math.round(i.startTime), Math.round(i.duration)])));
+await browser.close();
