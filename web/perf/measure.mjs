@@ -137,6 +137,8 @@ function report(name, lhr) {
   );
   const lcp = lhr.audits['largest-contentful-paint-element']?.details?.items?.[0]?.items?.[0];
   if (lcp?.node) console.log(`  LCP element: ${lcp.node.snippet}`);
+  for (const shift of lhr.audits['layout-shifts']?.details?.items ?? [])
+    console.log(`  layout shift ${shift.score.toFixed(3)}: ${shift.node?.snippet ?? '?'}`);
   // What kept a category below 100, with the page's elements it names.
   for (const id of ['accessibility', 'best-practices']) {
     for (const ref of lhr.categories[id].auditRefs) {
