@@ -17,7 +17,7 @@ export function editorLoaded(): EditorClass {
   return handover.blinkcheckEditor;
 }
 
-// Starts fetching the published site's editor script, until it has been asked for.
+// Fetches the published site's editor script; null once it has, and in the single file.
 let fetchEditor: (() => void) | null = null;
 
 // Runs `then` now when the editor's script has run, else as soon as it has; the site's
