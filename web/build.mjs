@@ -125,8 +125,8 @@ const template = readFileSync(join(here, 'src/index.html'), 'utf8').replace(
     return escapeHtml(word);
   },
 );
-// The page from the template: its policy, its style, what goes at the end of its head and
-// its scripts.
+// The page from the template: its policy, its style, what goes in its head right after the
+// policy (which must come before anything is loaded), and its scripts.
 const page = (policy, head, scriptElements) => {
   let html = template;
   const put = (key, value) => {
@@ -135,7 +135,8 @@ const page = (policy, head, scriptElements) => {
   };
   put('CSP', policy.replace(/"/g, '&quot;'));
   put('STYLE', style);
-  html = html.replace('</head>', () => `${head}</head>`);
+  const policyEnd = html.indexOf('>', html.indexOf('http-equiv="Content-Security-Policy"')) + 1;
+  html = html.slice(0, policyEnd) + head + html.slice(policyEnd);
   put('SCRIPTS', scriptElements);
   return html;
 };
@@ -235,13 +236,16 @@ async function writeSite(site) {
     "form-action 'none'",
     "base-uri 'none'",
   ].join('; ');
+  // The wasm and the scripts are asked for as soon as the head is read, before the style.
   const head = [
+    '',
+    `<link rel="preload" href="${siteFiles.wasm}" as="fetch" type="application/wasm" crossorigin>`,
+    `<link rel="preload" href="${coreFile}" as="script">`,
+    `<link rel="preload" href="${pageFile}" as="script">`,
     '<link rel="manifest" href="manifest.webmanifest">',
     `<meta name="theme-color" content="${background}">`,
     '<link rel="icon" href="icons/blinkcheck.svg" type="image/svg+xml">',
     '<link rel="apple-touch-icon" href="icons/blinkcheck-192.png">',
-    `<link rel="preload" href="${siteFiles.wasm}" as="fetch" type="application/wasm" crossorigin>`,
-    '',
   ].join('\n');
   files.set(
     'index.html',
