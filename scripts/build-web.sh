@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser edition: build-web/blinkcheck.html, one file with the wasm core,
-# the page's script and its style inside, that works from file:// without a network.
+# the page's script and its style inside, that works from file:// without a network; and
+# build-web/site/, the same page for a static server (installable, works offline).
+#
+# BLINKCHECK_PUBLISHED_URL=https://... names the address where site/ is published: links
+# copied from the page opened as a local file then point there (kept until set again).
 #
 # Installs what it needs (Debian's emscripten and chromium, npm packages from
 # web/package-lock.json) and builds the picture libraries from Debian's source packages
@@ -178,5 +182,8 @@ if ! grep -q '^BLINKCHECK_WASM_ONLY:BOOL=ON' "$out/wasm/CMakeCache.txt" 2>/dev/n
     "-DBLINKCHECK_WEB_DEPS=$prefix" \
     "-DBLINKCHECK_WEB_OUTPUT=$out/blinkcheck.html"
 fi
+if [ -n "${BLINKCHECK_PUBLISHED_URL+set}" ]; then
+  cmake "$out/wasm" "-DBLINKCHECK_PUBLISHED_URL=$BLINKCHECK_PUBLISHED_URL" >/dev/null
+fi
 cmake --build "$out/wasm" -j"$jobs"
-echo "Wrote $out/blinkcheck.html"
+echo "Wrote $out/blinkcheck.html and $out/site/"

@@ -1019,6 +1019,11 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"linkCopiedNoPattern",
          "リンクをコピーしました。再生中のパターンはいまのテキストにないため、開くと最初の"
          "パターンが再生されます。"},
+        // A link copied from the page as a local file, when the build named no published
+        // page for links to point to: it names that file, so it promises no pattern.
+        {"linkCopiedLocal",
+         "リンクをコピーしました。このページはこのコンピューターの中のファイルなので、リンクも"
+         "このコンピューターでだけ開けます。"},
         {"linkNotCopied",
          "リンクをコピーできませんでした。ボタンの横の欄からリンクを選んでコピーしてください。"},
     };

@@ -136,7 +136,8 @@ std::string LoadPatternTitle();
 // "loading", "undecodable" (%1: a row number), the second core's and the exports'
 // ("compiling", "savingChart", "savingAll", "saveChartCommand", "format", "fileName",
 // "allPatterns", "chartPngNote", "someNotSaved"), "linkBroken", "linkTooLarge", "linkNotUtf8",
-// "shareTooLarge", "shareNotText", "linkCopied", "linkNotCopied"; "" for an unknown key.
+// "shareTooLarge", "shareNotText", "linkCopied", "linkCopiedLocal", "linkNotCopied"; "" for
+// an unknown key.
 std::string PageWords(std::string_view key);
 // Every key PageWords knows.
 std::vector<std::string> PageWordKeys();

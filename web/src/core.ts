@@ -159,8 +159,45 @@ export function wasmBinary(): ArrayBuffer {
   return wasm;
 }
 
-export async function createModule(code: ArrayBuffer): Promise<Module> {
-  return createBlinkcheckCore({ wasmBinary: code });
+// The core's code as a module is made from it: its bytes (the single file's, inflated), or
+// the published site's file compiled as it downloaded. Either can be posted to a worker.
+export type CoreCode = ArrayBuffer | WebAssembly.Module;
+
+// Compiles the site's wasm file while it downloads (a server that does not call it
+// application/wasm gets it compiled once whole). Rejects when it cannot be fetched.
+async function compiledCore(url: string): Promise<WebAssembly.Module> {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  if (response.headers.get('Content-Type')?.split(';')[0].trim() === 'application/wasm')
+    return WebAssembly.compileStreaming(response);
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+let code: CoreCode | null = null;
+// The page's core code: from `url` (the site's wasm file), or from inside the page when null.
+export async function loadCoreCode(url: string | null): Promise<CoreCode> {
+  code ??= url ? await compiledCore(url) : wasmBinary();
+  return code;
+}
+// The code loadCoreCode() loaded; only after it has.
+export function loadedCoreCode(): CoreCode {
+  if (!code) throw new Error('the core has not loaded');
+  return code;
+}
+
+export async function createModule(from: CoreCode): Promise<Module> {
+  if (!(from instanceof WebAssembly.Module)) return createBlinkcheckCore({ wasmBinary: from });
+  // Already compiled: instantiated here, at once, with the imports the core's script made.
+  return createBlinkcheckCore({
+    instantiateWasm(
+      imports: WebAssembly.Imports,
+      receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void,
+    ) {
+      const instance = new WebAssembly.Instance(from, imports);
+      receive(instance, from);
+      return instance.exports;
+    },
+  });
 }
 
 export function unitsToString(units: Uint16Array): string {
@@ -189,8 +226,9 @@ export class Core {
     this.sliders = module.sliders();
   }
 
-  static async load(): Promise<Core> {
-    return new Core(await createModule(wasmBinary()));
+  // The core from the site's wasm file at `url`, or from inside the page when null.
+  static async load(url: string | null): Promise<Core> {
+    return new Core(await createModule(await loadCoreCode(url)));
   }
 
   words(key: string): string {

@@ -17,14 +17,47 @@ export function editorLoaded(): EditorClass {
   return handover.blinkcheckEditor;
 }
 
-// Runs `then` now when the editor's script has run, else as soon as it has.
-export function whenEditorLoaded(then: () => void): void {
-  if (handover.blinkcheckEditor) then();
-  else (handover.blinkcheckEditorWaiting ??= []).push(then);
+// Fetches the published site's editor script; null once it has, and in the single file.
+let fetchEditor: (() => void) | null = null;
+
+// Runs `then` now when the editor's script has run, else as soon as it has; the site's
+// script is fetched now unless `fetchNow` is false.
+export function whenEditorLoaded(then: () => void, fetchNow = true): void {
+  if (handover.blinkcheckEditor) {
+    then();
+    return;
+  }
+  (handover.blinkcheckEditorWaiting ??= []).push(then);
+  if (fetchNow) fetchEditor?.();
 }
 
 // The editor's script: hands the class over and runs what waited for it.
 export function handOverEditor(editor: EditorClass): void {
   handover.blinkcheckEditor = editor;
   for (const then of handover.blinkcheckEditorWaiting?.splice(0) ?? []) then();
+}
+
+// The published site's editor script (a file of its own), fetched when something waits for
+// the editor (whenEditorLoaded) or after `laterMs`, whichever comes first; it hands the class
+// over when it has run. `failed` hears when it could not be loaded.
+export function loadEditorScript(
+  src: string,
+  laterMs: number,
+  failed: (src: string) => void,
+): void {
+  if (handover.blinkcheckEditor) return;
+  fetchEditor = () => {
+    fetchEditor = null;
+    const script = document.createElement('script');
+    script.src = src;
+    script.onerror = () => failed(src);
+    document.head.append(script);
+  };
+  setTimeout(() => fetchEditor?.(), laterMs);
+  if (handover.blinkcheckEditorWaiting?.length) fetchEditor();
+}
+
+// Resolves once the editor's script has run (fetching the site's now).
+export function editorReady(): Promise<void> {
+  return new Promise((resolve) => whenEditorLoaded(resolve));
 }

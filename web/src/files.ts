@@ -2,7 +2,7 @@
 // the file that was opened), otherwise <input type=file> and a download under the file's
 // name. Bytes pass through untouched; the core decodes and encodes them.
 
-interface FileHandle {
+export interface FileHandle {
   name: string;
   getFile(): Promise<File>;
   createWritable(): Promise<{
@@ -83,6 +83,12 @@ export class Files {
     if (!file) return null;
     const h = await handle;
     return this.wrap(file, h && h.kind === 'file' ? h : null);
+  }
+
+  // A file the system opened with the installed page (see app-install.ts); 保存 writes back
+  // to it once loaded, as to a picked one.
+  async launched(handle: FileHandle): Promise<OpenedFile> {
+    return this.wrap(await handle.getFile(), handle);
   }
 
   // The loaded file becomes what 保存 writes back to.

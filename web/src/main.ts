@@ -5,7 +5,7 @@
 
 import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
-import { editorLoaded, whenEditorLoaded } from './editor-loader';
+import { editorLoaded, editorReady, loadEditorScript, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files, type OpenedFile } from './files';
@@ -20,16 +20,21 @@ import { Playback } from './playback';
 import { TextKeeper } from './text-keeper';
 import { PlayPause, reducedMotion } from './motion';
 import { PrintOut } from './print';
+import { pageSetup } from './page-setup';
+import { onLaunchedFiles, registerServiceWorker } from './app-install';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
+// When the published site fetches its editor unasked, after the first lamps.
+const editorAfterMs = 5000;
 
 // Test only, set by a test before the page's scripts run (a link cannot set it): frames
 // happen only when the test asks, at f * 22 ms.
 type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
-  const core = await Core.load();
+  const setup = pageSetup();
+  const core = await Core.load(setup.site?.wasm ?? null);
   timings.coreLoaded = performance.now();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
@@ -174,6 +179,8 @@ async function main(): Promise<void> {
     }
     if (loading) return;
     loading = true;
+    // The published site's editor may still be loading (a file the page was started with).
+    await editorReady();
     const e = ensureEditor();
     e.setReadOnly(true);
     try {
@@ -271,21 +278,23 @@ async function main(): Promise<void> {
     el('check-run'),
     text,
     () => speed.valueAsNumber,
-    (line, error) => {
-      const e = ensureEditor();
-      if (error !== undefined) e.markError(line, error);
-      e.moveToLine(line);
-    },
-    (failing, warnings) => {
-      // A line marked failing that the check finds fixed loses its mark.
-      const e = ensureEditor();
-      const marked = e.markedLine();
-      if (marked !== null && !failing.has(marked)) {
-        e.markError(null);
-        messages.withdraw('compile');
-      }
-      e.setWarnings(warnings, words('fix'));
-    },
+    (line, error) =>
+      whenEditorLoaded(() => {
+        const e = ensureEditor();
+        if (error !== undefined) e.markError(line, error);
+        e.moveToLine(line);
+      }),
+    (failing, warnings) =>
+      whenEditorLoaded(() => {
+        // A line marked failing that the check finds fixed loses its mark.
+        const e = ensureEditor();
+        const marked = e.markedLine();
+        if (marked !== null && !failing.has(marked)) {
+          e.markError(null);
+          messages.withdraw('compile');
+        }
+        e.setWarnings(warnings, words('fix'));
+      }),
     (message) => messages.error(message),
   );
 
@@ -340,25 +349,28 @@ async function main(): Promise<void> {
       });
     },
     (word) => messages.error(words(word)),
-    (copied) => {
+    (copied, localOnly) => {
       if (!copied) {
         messages.error(words('linkNotCopied'));
         return;
       }
-      messages.success(sharedName ? words('linkCopied', sharedName) : words('linkCopiedNoPattern'));
+      if (localOnly) messages.success(words('linkCopiedLocal'));
+      else if (sharedName) messages.success(words('linkCopied', sharedName));
+      else messages.success(words('linkCopiedNoPattern'));
       sharedName = '';
     },
   );
 
   // The bar of a link's text that waits, and the bar of another tab's change.
-  const showText = (record: TextRecord) => {
-    ensureEditor().replaceText(record.text);
-    fileName = record.fileName || defaultFileName;
-    showFileName();
-    checkPanel.markStale();
-    playback.selectLine(0);
-    playback.compileFrom(0);
-  };
+  const showText = (record: TextRecord) =>
+    whenEditorLoaded(() => {
+      ensureEditor().replaceText(record.text);
+      fileName = record.fileName || defaultFileName;
+      showFileName();
+      checkPanel.markStale();
+      playback.selectLine(0);
+      playback.compileFrom(0);
+    });
   const hold = new LinkHold(
     el('link-bar'),
     el('link-keep'),
@@ -411,7 +423,28 @@ async function main(): Promise<void> {
   timings.firstLamps = performance.now();
   // Printing shows the editor's whole text, or the playing pattern's timing chart.
   new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
-  whenEditorLoaded(ensureEditor);
+  requestAnimationFrame(() => {
+    timings.firstFrame = performance.now();
+  });
+  if (setup.site) {
+    // The site's editor (CodeMirror, most of the page's code) is fetched when the page needs
+    // it, or once the page has started and been quiet for a while; it is made in a task of
+    // its own after its script ran. The start is not held up by either.
+    loadEditorScript(setup.site.editor, editorAfterMs, (src) =>
+      messages.error(`${words('startFailed')}${src}`),
+    );
+    whenEditorLoaded(() => setTimeout(ensureEditor), false);
+  } else {
+    whenEditorLoaded(ensureEditor);
+  }
+
+  // The installed page: a pattern file opened with it loads as 読込 loads one.
+  onLaunchedFiles((handle) => {
+    void files
+      .launched(handle)
+      .then(load, (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+  });
+  if (setup.site) registerServiceWorker(setup.site.serviceWorker);
 
   if (virtualClock) {
     let frame = 0;
@@ -452,7 +485,14 @@ function lineEndsAreCrLf(bytes: Uint8Array): boolean {
   return true;
 }
 
-const timings: { scriptStart: number; coreLoaded?: number; firstLamps?: number; error?: string } = {
+const timings: {
+  scriptStart: number;
+  coreLoaded?: number;
+  firstLamps?: number;
+  // When the first lamps' frame is drawn.
+  firstFrame?: number;
+  error?: string;
+} = {
   scriptStart: performance.now(),
 };
 Object.assign(window, { blinkcheckTimings: timings });

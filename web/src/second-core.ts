@@ -2,7 +2,8 @@
 // enough to stall the page: decoding a file, listing, compiling and checking a long text,
 // exports. From file:// a worker cannot load a file, so each is made from a Blob of the
 // core's own inline script (read from its element, so the page carries it once) and the
-// worker's script, kept in a non-running element.
+// worker's script, kept in a non-running element; the published site has that script as a
+// file. Each worker gets the page's core code (bytes, or the site's compiled module).
 //
 // Every request carries its own AbortSignal. A queued request that is aborted never runs;
 // a running one ends its worker, and a fresh worker takes the requests that wait. A worker
@@ -10,7 +11,7 @@
 // fails (with the reason); the others run on the next worker.
 
 import {
-  wasmBinary,
+  loadedCoreCode,
   type ExportFailure,
   type ExportLook,
   type CheckEntry,
@@ -20,6 +21,7 @@ import {
   type Result,
   type Title,
 } from './core';
+import { pageSetup } from './page-setup';
 import type { Request } from './worker';
 
 type Reply = { id: number; result?: unknown; progress?: [number, number]; failure?: string };
@@ -134,6 +136,9 @@ export class SecondCore {
   }
 
   private spawn(): Slot {
+    // The published site carries the worker's script as a file of its own.
+    const site = pageSetup().site;
+    if (!this.url && site) this.url = site.worker;
     if (!this.url) {
       const core = document.getElementById('core-script')!.textContent ?? '';
       const script = document.getElementById('worker-script')!.textContent ?? '';
@@ -170,7 +175,7 @@ export class SecondCore {
       }
       this.dispatch();
     };
-    worker.postMessage({ wasm: wasmBinary() });
+    worker.postMessage({ wasm: loadedCoreCode() });
     this.slots.push(slot);
     return slot;
   }

@@ -4,6 +4,8 @@
 // optionally followed by &s=<speed>&a=<afterglow>&t=<the title's line, from 1>.
 // A link is data only: its text goes into the editor, never into markup.
 
+import { pageSetup } from './page-setup';
+
 // The most a link may unpack to, in UTF-8 bytes; decompression stops here, so a deflate
 // bomb costs no more memory than this.
 export const maxLinkTextBytes = 1 << 20;
@@ -82,10 +84,21 @@ export async function makeLink(
   return { ok: true, url };
 }
 
+// Where a link made here points: this page's address, or, from a local file (file://), the
+// published page's when the build was given one (page-setup.ts). `localOnly`: a link to the
+// local file itself, which opens only on this computer.
+export function linkBase(): { base: string; localOnly: boolean } {
+  const published = pageSetup().published;
+  if (location.protocol !== 'file:' || !published) {
+    return { base: location.href, localOnly: location.protocol === 'file:' };
+  }
+  return { base: published, localOnly: false };
+}
+
 // The copy button: builds the link and puts it on the clipboard, and in the field beside
 // the button, where it can be selected by hand when the browser refuses the clipboard.
 // `current` gives what to share (null: nothing, it said why); `said` hears whether the link
-// was copied.
+// was copied, and whether it opens only on this computer (see linkBase()).
 export function shareButton(
   button: HTMLElement,
   field: HTMLInputElement,
@@ -96,12 +109,13 @@ export function shareButton(
     line: number | null;
   } | null>,
   refused: (word: string) => void,
-  said: (copied: boolean) => void,
+  said: (copied: boolean, localOnly: boolean) => void,
 ): void {
   button.addEventListener('click', async () => {
     const c = await current();
     if (!c) return;
-    const r = await makeLink(location.href, c.text, c.speed, c.afterglow, c.line);
+    const { base, localOnly } = linkBase();
+    const r = await makeLink(base, c.text, c.speed, c.afterglow, c.line);
     if (!r.ok) {
       field.hidden = true;
       refused(r.word);
@@ -111,10 +125,10 @@ export function shareButton(
     field.hidden = false;
     try {
       await navigator.clipboard.writeText(r.url);
-      said(true);
+      said(true, localOnly);
     } catch {
       field.select();
-      said(false);
+      said(false, localOnly);
     }
   });
 }

@@ -12,6 +12,7 @@ import {
   setPageText,
   unitsToString,
   type ExportLook,
+  type CoreCode,
   type Module,
   type PageBinding,
 } from './core';
@@ -38,7 +39,7 @@ export type Request =
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: ExportLook; maxTotalBytes: number };
 
-// The first message carries the core's code (the page's, already inflated).
+// The first message carries the core's code (the page's: inflated, or already compiled).
 let modulePromise: Promise<Module> | null = null;
 let page: PageBinding | null = null;
 let pageText: string | null = null;
@@ -169,7 +170,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
   }
 }
 
-type Message = { wasm: ArrayBuffer } | { wasm?: undefined; id: number; request: Request };
+type Message = { wasm: CoreCode } | { wasm?: undefined; id: number; request: Request };
 
 async function answer(message: Message): Promise<void> {
   if (message.wasm) {

@@ -23,13 +23,15 @@ export async function launch() {
   });
 }
 
-// Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest) and
-// waits for its first lamps. Records every request that is not the page itself or data
-// held in the page. `viewport` is puppeteer's (a phone: phoneViewport), `media` the media
-// features the page opens under ([{name: 'prefers-reduced-motion', value: 'reduce'}]).
+// Opens the page (with `virtualClock`, frames only when a test asks: blinkcheckTest; `url`
+// another page than the built one) and waits for its first lamps. Records every request
+// that is not the page itself or data held in the page. `viewport` is puppeteer's (a phone:
+// phoneViewport), `media` the media features the page opens under
+// ([{name: 'prefers-reduced-motion', value: 'reduce'}]).
 export async function openPage(
   browser,
   {
+    url = pageUrl,
     query = '',
     withoutPickers = false,
     context = null,
@@ -47,9 +49,9 @@ export async function openPage(
   if (media.length > 0) await page.emulateMediaFeatures(media);
   const requests = [];
   page.on('request', (r) => {
-    const url = r.url();
-    if (!url.startsWith('data:') && !url.startsWith('blob:') && url.split('?')[0] !== pageUrl)
-      requests.push(url);
+    const asked = r.url();
+    if (!asked.startsWith('data:') && !asked.startsWith('blob:') && asked.split('?')[0] !== url)
+      requests.push(asked);
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -60,7 +62,7 @@ export async function openPage(
       delete window.showSaveFilePicker;
     });
   }
-  await page.goto(pageUrl + query);
+  await page.goto(url + query);
   await page.waitForFunction(
     () => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error,
     { timeout: 10000 },

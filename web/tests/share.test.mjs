@@ -282,7 +282,9 @@ test('a copied link plays what plays here, carries no query, and an overlong one
   const link = await copyLink(page);
   assert.doesNotMatch(link, /private|\?/);
   assert.match(link, /&t=33$/);
-  assert.match(await successText(page), /「4灯2滅」/);
+  // A local file built without a published address: its link opens only on this computer,
+  // and the page says so instead of naming the pattern (site.test.mjs: with an address).
+  assert.match(await successText(page), /このコンピューターでだけ開けます/);
   const { page: opened } = await openPage(browser, {
     context: await browser.createBrowserContext(),
     query: link.slice(link.indexOf('#')),
@@ -298,7 +300,6 @@ test('a copied link plays what plays here, carries no query, and an overlong one
   await page.keyboard.type('*1 other\n1\n');
   const bare = await copyLink(page);
   assert.doesNotMatch(bare, /&t=/);
-  assert.match(await successText(page), /再生中のパターンはいまのテキストにない/);
 
   // Longer than any link the page makes: refused before it is decoded.
   const started = Date.now();
