@@ -17,6 +17,11 @@ export function editorLoaded(): EditorClass {
   return handover.blinkcheckEditor;
 }
 
+// Whether the editor's script has run.
+export function editorLoadedNow(): boolean {
+  return handover.blinkcheckEditor !== undefined;
+}
+
 // Runs `then` now when the editor's script has run, else as soon as it has.
 export function whenEditorLoaded(then: () => void): void {
   if (handover.blinkcheckEditor) then();

@@ -10,6 +10,8 @@ export class LampView {
   private readonly context: CanvasRenderingContext2D;
   private image: ImageData | null = null;
   private timer = 0;
+  // Runs after each frame of the timer (the step grid marks the step shown).
+  afterFrame: (() => void) | null = null;
 
   constructor(
     core: Core,
@@ -66,7 +68,10 @@ export class LampView {
   frame(now: number): void {
     const showing = this.showing();
     this.core.page.tick(this.speed(), this.afterglow(), now, showing);
-    if (showing) this.draw();
+    if (showing) {
+      this.draw();
+      this.afterFrame?.();
+    }
   }
 
   // Plays in real time: a frame every 22 ms, as the window's timer. The playback state was

@@ -5,7 +5,7 @@
 
 import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
-import { editorLoaded, whenEditorLoaded } from './editor-loader';
+import { editorLoaded, editorLoadedNow, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files, type OpenedFile } from './files';
@@ -18,6 +18,7 @@ import { ExportDialog } from './export';
 import { Messages } from './messages';
 import { Playback } from './playback';
 import { TextKeeper } from './text-keeper';
+import { StepGrid } from './grid';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
@@ -130,6 +131,7 @@ async function main(): Promise<void> {
       sync,
       speed: () => speed.valueAsNumber,
       compiled: (error) => {
+        grid.refresh();
         if (!error) {
           editor?.markError(null);
           pendingMark = null;
@@ -146,6 +148,23 @@ async function main(): Promise<void> {
     canvas,
     el('flash-note'),
   );
+  // The playing pattern's steps under the lamp row; its edits go into the editor.
+  const grid = new StepGrid(
+    {
+      core,
+      words,
+      editor: () => (editorLoadedNow() ? ensureEditor() : null),
+      sync,
+      titleLine: () => playback.playing().line,
+      replay: () => playback.compileFrom(playback.playing().line),
+      problem: (message) => messages.error(message),
+    },
+    el('step-grid'),
+    el('grid-scroll'),
+    el('grid-track'),
+    el('grid-tools'),
+  );
+  lamps.afterFrame = () => grid.markPlaying();
   // The flashing follows the speed slider.
   speed.addEventListener('input', () => playback.describe());
 
