@@ -900,6 +900,7 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"gridCell", "ステップ %1 回路 %2"},
         {"gridLabel", "ステップの編集"},
         {"gridCircuit", ChartCircuitAxis()},
+        {"gridStep", ChartStepAxis()},
         {"gridTools", "ステップの編集ツール"},
         {"gridHint",
          "クリックまたはスペースキーで、その行のすべての繰り返しを切り替えます。"

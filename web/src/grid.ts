@@ -148,8 +148,7 @@ export class StepGrid {
     const head = document.createElement('div');
     head.setAttribute('role', c < 0 ? 'columnheader' : 'rowheader');
     head.className = 'corner';
-    head.textContent =
-      c < 0 ? this.c.words('gridCircuit') : `${this.c.words('gridCircuit')} ${c + 1}`;
+    head.textContent = c < 0 ? this.c.words('gridStep') : `${this.c.words('gridCircuit')} ${c + 1}`;
     const cells = document.createElement('div');
     cells.className = 'cells';
     const boxes = Array.from({ length: this.columns }, () => {
@@ -222,6 +221,7 @@ export class StepGrid {
       box.setAttribute('aria-colindex', String(step + 2));
       box.firstElementChild!.textContent = String(step + 1);
       box.classList.toggle('quiet', step % 8 !== 0);
+      box.classList.toggle('playing', step === this.shown);
     }
     if (this.header) this.header.cells.style.transform = shift;
     this.rows.forEach((row, c) => {
@@ -255,7 +255,8 @@ export class StepGrid {
 
   private mark(step: number, playing: boolean): void {
     if (!this.inView(step)) return;
-    for (const row of this.rows) row.boxes[step - this.first].classList.toggle('playing', playing);
+    for (const row of [this.header, ...this.rows])
+      row?.boxes[step - this.first].classList.toggle('playing', playing);
   }
 
   // Outlines the cells whose steps come from the same line as `cell`'s (none for null).
