@@ -56,14 +56,35 @@ test('a click flips the circuit in every pass of its line, and the lamp row play
   await page.close();
 });
 
-test('Shift+click flips this pass alone: the loop is split around it', async () => {
-  const { page } = await playing(loopText);
-  await withKey(page, 'Shift', async () => (await cell(page, 3, 2)).click());
-  const text = await editorText(page);
-  assert.equal(text, '*4 grid\n1000B ; a\n0100B\n1010B ; a\n0100B\n; 🎉 party\n0001B');
-  assert.equal(await pressed(page, 3, 2), 'true');
-  assert.equal(await pressed(page, 1, 2), 'false');
-  await page.close();
+test('Shift+click, or a long press on touch, flips this pass alone: the loop is split', async () => {
+  const ways = [
+    [
+      'Shift+click',
+      async (page) => withKey(page, 'Shift', async () => (await cell(page, 3, 2)).click()),
+    ],
+    [
+      'long press',
+      async (page) => {
+        await page.setViewport({ width: 900, height: 700, hasTouch: true });
+        const box = await (await cell(page, 3, 2)).boundingBox();
+        await page.touchscreen.touchStart(box.x + 5, box.y + 5);
+        await new Promise((r) => setTimeout(r, 800));
+        await page.touchscreen.touchEnd();
+      },
+    ],
+  ];
+  for (const [way, flip] of ways) {
+    const { page } = await playing(loopText);
+    await flip(page);
+    assert.equal(
+      await editorText(page),
+      '*4 grid\n1000B ; a\n0100B\n1010B ; a\n0100B\n; 🎉 party\n0001B',
+      way,
+    );
+    assert.equal(await pressed(page, 3, 2), 'true', way);
+    assert.equal(await pressed(page, 1, 2), 'false', way);
+    await page.close();
+  }
 });
 
 test('the keys move between cells and flip them; Ctrl+Z takes an edit or a drag back whole', async () => {
