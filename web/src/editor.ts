@@ -12,6 +12,7 @@ import {
   StateField,
   Transaction,
   type Extension,
+  type Text,
 } from '@codemirror/state';
 import {
   EditorView,
@@ -112,6 +113,8 @@ export class PatternEditor {
   private onChange: () => void;
   private readonly extensions: Extension[];
   private readonly editable = new Compartment();
+  // The text of the last document text() joined.
+  private joined: { doc: Text; text: string } | null = null;
   // When the stroke of grid edits now going on began (all its changes carry it).
   private strokeTime = 0;
 
@@ -156,7 +159,10 @@ export class PatternEditor {
   }
 
   text(): string {
-    return this.view.state.doc.toString();
+    // The page asks for the text several times per change; a long text is joined once.
+    const doc = this.view.state.doc;
+    if (doc !== this.joined?.doc) this.joined = { doc, text: doc.toString() };
+    return this.joined.text;
   }
 
   // Replaces the whole text (a loaded file); the undo history starts over.
@@ -251,6 +257,8 @@ export class PatternEditor {
 
   // Marks row `line` (0-based) as failing with `message`; null clears the mark.
   markError(line: number | null, message = ''): void {
+    // Nothing to clear (the page clears the mark at every compile that succeeds).
+    if (line === null && this.markedLine() === null && this.shown('error').length === 0) return;
     const effects: StateEffect<unknown>[] = [setErrorLine.of(line)];
     const state = this.view.state;
     const error: Diagnostic[] = [];

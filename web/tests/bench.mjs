@@ -69,6 +69,8 @@ try {
   const { page: gridPage } = await openPage(browser, { withoutPickers: true });
   await loadFile(gridPage, stepsFile);
   await (await tab(gridPage, 'Disp')).click();
+  await gridPage.focus('#selector');
+  await gridPage.select('#selector', '0');
   await gridPage.waitForSelector('#step-grid button[data-step]');
   const toggle = await gridPage.evaluate(async () => {
     const handled = [];
