@@ -56,6 +56,9 @@ export class StepGrid {
   private painting: { lit: boolean; last: HTMLElement } | null = null;
   private mouseToggled = false;
   private press: { timer: number; x: number; y: number; done: boolean } | null = null;
+  // A cell's name, "%1" its step and "%2" its circuit (asked for once: cells are named as
+  // they scroll into view).
+  private readonly cellName: string;
 
   constructor(
     private readonly c: GridContext,
@@ -64,6 +67,7 @@ export class StepGrid {
     private readonly track: HTMLElement,
     tools: HTMLElement,
   ) {
+    this.cellName = c.words('gridCell');
     scroller.addEventListener('scroll', () => this.scrolled());
     new ResizeObserver(() => this.layout()).observe(scroller);
     grid.addEventListener('pointerdown', (e) => this.pointerDown(e));
@@ -238,7 +242,10 @@ export class StepGrid {
         if (button.dataset.step !== String(step)) {
           button.dataset.step = String(step);
           box.setAttribute('aria-colindex', String(step + 2));
-          button.setAttribute('aria-label', this.c.words('gridCell', step + 1, c + 1));
+          button.setAttribute(
+            'aria-label',
+            this.cellName.replace('%1', String(step + 1)).replace('%2', String(c + 1)),
+          );
         }
         const lit = String(((this.values[i] >> c) & 1) === 1);
         if (button.getAttribute('aria-pressed') !== lit) button.setAttribute('aria-pressed', lit);
