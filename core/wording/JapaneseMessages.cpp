@@ -902,10 +902,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"gridCircuit", ChartCircuitAxis()},
         {"gridStep", ChartStepAxis()},
         {"gridTools", "ステップの編集ツール"},
-        {"gridHint",
-         "クリックまたはスペースキーで、その行のすべての繰り返しを切り替えます。"
-         "Shift を押しながら（タッチでは長押し）だと、この回だけを切り替えます。"
-         "ドラッグでなぞったセルを塗ります。"},
+        {"gridHint", GridHint() + "タッチでは長押しで、この回だけを切り替えます。"
+                                  "ドラッグでなぞったセルを塗ります。"},
         {"gridValue", "値"},
         {"gridNothing", "再生中のパターンには編集できるステップがありません。"},
         {"gridSetStep", "ステップの値を設定"},

@@ -44,9 +44,15 @@ test('a click flips the circuit in every pass of its line, and the lamp row play
   const { page, errors } = await playing(loopText);
   await (await cell(page, 1, 1)).click();
   assert.equal((await rows(page))[2], '1001B ; a');
-  // Step 3 is the same line's second pass.
+  // Step 3 is the same line's second pass: outlined with it while it has the focus.
   assert.equal(await pressed(page, 3, 1), 'true');
   assert.equal(await pressed(page, 2, 1), 'false');
+  assert.deepEqual(
+    await page.$$eval('#step-grid [role="row"]:nth-child(2) .together button', (b) =>
+      b.map((e) => e.getAttribute('aria-label')),
+    ),
+    ['ステップ 1 回路 1', 'ステップ 3 回路 1'],
+  );
   // A step added plays at once: the row's description counts it.
   await (await cell(page, 5, 1)).focus();
   await (await button(page, '後ろにステップを挿入')).click();
