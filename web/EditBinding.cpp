@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -151,6 +152,10 @@ val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
             editText_ += DecodeCp932(edit.lines[i]);
         }
     }
+    TakeRows(first, count,
+             {edit.lines.begin() + static_cast<std::ptrdiff_t>(begin),
+              edit.lines.begin() + static_cast<std::ptrdiff_t>(end)},
+             editText_);
     val result = Ok();
     result.set("first", first);
     result.set("count", count);
@@ -158,6 +163,42 @@ val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
     result.set("text", val(emscripten::typed_memory_view(
                            editText_.size(), reinterpret_cast<std::uint16_t*>(editText_.data()))));
     return result;
+}
+
+void Page::TakeRows(int first, int count, std::vector<std::string> rows,
+                    const std::u16string& written)
+{
+    std::vector<std::string>& all = lines_.rows;
+    const int total = static_cast<int>(all.size());
+    // Where row `row` starts in the text, and where it ends (before its line break).
+    const auto start = [&](int row) {
+        std::size_t at = 0;
+        for (int r = 0; r < row; ++r) at = text_.find(u'\n', at) + 1;
+        return at;
+    };
+    const auto end = [&](int row) { return std::min(text_.find(u'\n', start(row)), text_.size()); };
+    if (count == 0) {
+        // Before an existing row, or after the last one.
+        if (first < total) {
+            text_.insert(start(first), written + u'\n');
+        } else {
+            text_ += u'\n' + written;
+        }
+    } else if (!rows.empty()) {
+        const std::size_t from = start(first);
+        text_.replace(from, end(first + count - 1) - from, written);
+    } else if (first + count < total) {
+        const std::size_t from = start(first);
+        text_.erase(from, start(first + count) - from);
+    } else {
+        // The last rows go with the line break before them.
+        text_.erase(first > 0 ? end(first - 1) : 0);
+    }
+    const auto at = all.begin() + first;
+    all.insert(all.erase(at, at + count), std::make_move_iterator(rows.begin()),
+               std::make_move_iterator(rows.end()));
+    if (all.empty()) all.emplace_back();
+    ++textVersion_;
 }
 
 }  // namespace blinkcheck::web

@@ -190,6 +190,8 @@ public:
     // first, rows 0 deletes), trimmed to the rows that change, each new row that equals an
     // old one of the range in bytes taken as the editor wrote it; {ok, first: -1} when
     // nothing changes; {ok: false, error} for an edit the core refuses or no pattern mapped.
+    // The text given by setText() takes the change at once, as the editor's replaceRows
+    // makes it, so the page need not hand the whole text over again.
     val GridEdit(const std::string& kind, double step, int circuit, int value);
 
 private:
@@ -197,6 +199,10 @@ private:
     // fix (the line's new text, or null)}.
     static val FindingObject(const Finding& f);
     val CheckAll(int speed, const val& progress) const;
+    // Rows first .. first + count - 1 of the text become `rows` (CP932) and `written` (the
+    // editor's units, joined by '\n'), as PatternEditor.replaceRows changes the editor.
+    void TakeRows(int first, int count, std::vector<std::string> rows,
+                  const std::u16string& written);
 
     PlaybackState state_;
     LampRow row_;

@@ -425,6 +425,8 @@ export class StepGrid {
     if (r.first < 0) return;
     const text = r.rows! > 0 ? unitsToString(r.text!) : null;
     editor.replaceRows(r.first, r.count!, text, change);
+    // The core took the same change already (gridEdit): nothing to hand over.
+    editor.takeChanged();
     this.c.replay();
   }
 }

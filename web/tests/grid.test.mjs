@@ -130,6 +130,35 @@ test('the keys move between cells and flip them; Ctrl+Z takes an edit or a drag 
   await page.close();
 });
 
+test("the core's copy of the text follows each edit, wherever its rows are", async () => {
+  const { page } = await playing('*2 copy\nLOOP 2\n01B\nEND\n10B\n11B');
+  const edits = [
+    ['a row rewritten', [1, 2], null, '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B'],
+    [
+      'a row added at the end',
+      [4, 1],
+      '後ろにステップを挿入',
+      '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B\n11B',
+    ],
+    ['the last row taken out', [5, 1], 'ステップを削除', '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B'],
+    ['rows taken out inside', [1, 1], 'ステップを削除', '*2 copy\n10B\n11B'],
+  ];
+  for (const [what, [step, circuit], command, want] of edits) {
+    const target = await cell(page, step, circuit);
+    if (command) {
+      await target.focus();
+      await (await button(page, command)).click();
+    } else {
+      await target.click();
+    }
+    assert.equal(await editorText(page), want, what);
+    // What 保存 writes comes from the core's copy.
+    const bytes = await page.evaluate(() => window.blinkcheckTest.fileBytes());
+    assert.equal(Buffer.from(bytes).toString('latin1'), want.replaceAll('\n', '\r\n'), what);
+  }
+  await page.close();
+});
+
 test("the toolbar's transforms rewrite the body and keep the rows they leave alone", async () => {
   const cases = [
     ['左右反転', '*4 grid\nLOOP 2\n0001B ; a\n0010B\nEND\n; 🎉 party\n1000B'],
