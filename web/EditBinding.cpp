@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <iterator>
-#include <map>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -35,30 +33,21 @@ std::vector<std::u16string_view> EditorRows(std::u16string_view text, int first,
     return rows;
 }
 
-using EditMaker = std::function<LineEdit(const StepMap&, std::int64_t, int, int)>;
-
-// The core's edit of each kind the grid asks for.
-const std::map<std::string, EditMaker, std::less<>>& Edits()
+// The core's edit of kind `kind` (see GridEdit).
+LineEdit MakeEdit(const StepMap& map, const std::string& kind, std::int64_t step, int circuit,
+                  int value)
 {
-    static const std::map<std::string, EditMaker, std::less<>> kEdits = {
-        {"toggle",
-         [](const StepMap& m, std::int64_t s, int c, int) { return ToggleCircuit(m, s, c); }},
-        {"toggleOnce",
-         [](const StepMap& m, std::int64_t s, int c, int) { return ToggleCircuitOnce(m, s, c); }},
-        {"set", [](const StepMap& m, std::int64_t s, int,
-                   int v) { return SetStep(m, s, static_cast<std::uint8_t>(v)); }},
-        {"insertAfter",
-         [](const StepMap& m, std::int64_t s, int, int) { return InsertStepAfter(m, s); }},
-        {"delete", [](const StepMap& m, std::int64_t s, int, int) { return DeleteStep(m, s); }},
-        {"mirror", [](const StepMap& m, std::int64_t, int, int) { return MirrorCircuits(m); }},
-        {"rotate",
-         [](const StepMap& m, std::int64_t, int, int by) { return RotateCircuits(m, by); }},
-        {"invert", [](const StepMap& m, std::int64_t, int, int) { return InvertCircuits(m); }},
-        {"reverse", [](const StepMap& m, std::int64_t, int, int) { return ReverseTime(m); }},
-        {"compact",
-         [](const StepMap& m, std::int64_t, int, int) { return CompactPattern(m).edit; }},
-    };
-    return kEdits;
+    if (kind == "toggle") return ToggleCircuit(map, step, circuit);
+    if (kind == "toggleOnce") return ToggleCircuitOnce(map, step, circuit);
+    if (kind == "set") return SetStep(map, step, static_cast<std::uint8_t>(value));
+    if (kind == "insertAfter") return InsertStepAfter(map, step);
+    if (kind == "delete") return DeleteStep(map, step);
+    if (kind == "mirror") return MirrorCircuits(map);
+    if (kind == "rotate") return RotateCircuits(map, value);
+    if (kind == "invert") return InvertCircuits(map);
+    if (kind == "reverse") return ReverseTime(map);
+    if (kind == "compact") return CompactPattern(map).edit;
+    throw std::invalid_argument("no such edit: " + kind);
 }
 
 }  // namespace
@@ -106,13 +95,11 @@ val Page::GridWindow(double first, int count)
 
 val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
 {
-    const auto maker = Edits().find(kind);
-    if (maker == Edits().end()) throw std::invalid_argument("no such edit: " + kind);
     LineEdit edit;
     try {
         if (mapVersion_ != textVersion_) GridMap(mapTitle_);
         if (!map_) return FailedWith(ja::PageWords("gridNothing"));
-        edit = maker->second(*map_, static_cast<std::int64_t>(step), circuit, value);
+        edit = MakeEdit(*map_, kind, static_cast<std::int64_t>(step), circuit, value);
     } catch (const Error& e) {
         return Failed(e.Info());
     } catch (const std::bad_alloc&) {
