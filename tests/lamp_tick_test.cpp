@@ -88,13 +88,25 @@ TEST(AdvanceSequencer, WalksThePatternAndWrapsToItsStart)
     PlaybackState s = StartState();
     s.pattern = {1, 2, 3};
     std::vector<std::int32_t> values, positions;
+    std::vector<std::int64_t> shown;
     for (std::uint32_t now = 100; now <= 500; now += 100) {
         ASSERT_TRUE(AdvanceSequencer(s, 10, now));
         values.push_back(s.stepValue);
         positions.push_back(s.patternPos);
+        shown.push_back(ShownStep(s));
     }
     EXPECT_EQ(values, (std::vector<std::int32_t>{1, 2, 3, 1, 2}));
     EXPECT_EQ(positions, (std::vector<std::int32_t>{1, 2, 0, 1, 2}));
+    // The step shown is the one whose value was taken, whatever comes next.
+    EXPECT_EQ(shown, (std::vector<std::int64_t>{0, 1, 2, 0, 1}));
+    // A position outside the pattern shows none of its steps.
+    for (const std::int32_t outside : {3, 7, -1}) {
+        s.patternPos = outside;
+        EXPECT_EQ(ShownStep(s), -1) << outside;
+    }
+    s.pattern.clear();
+    s.patternPos = 0;
+    EXPECT_EQ(ShownStep(s), -1) << "no steps";
 }
 
 TEST(AdvanceSequencer, TakesOneStepAfterALongPause)

@@ -414,6 +414,9 @@ TEST(MessagesTest, EveryJapaneseMessageIsJapaneseWithAWayOut)
         EXPECT_EQ(EnglishWords(ja::PageWords(key), {}), std::vector<std::string>{}) << key;
     }
     EXPECT_EQ(ja::PageWords("no such key"), "");
+    // The window's grid and the page's name a cell with the same words.
+    EXPECT_EQ(ja::GridCellName(16777216, 8), "ステップ 16777216 回路 8");
+    EXPECT_EQ(ja::PageWords("gridCell"), "ステップ %1 回路 %2");
 }
 
 TEST(MessagesTest, NumbersAreCountedInGroupsOfFourAndLongLinesBreakBetweenPhrases)

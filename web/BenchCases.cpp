@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "AnimationEncoders.h"
@@ -10,7 +11,9 @@
 #include "LampRow.h"
 #include "LampTick.h"
 #include "PatternCompiler.h"
+#include "PatternEdits.h"
 #include "PatternFile.h"
+#include "StepMap.h"
 
 namespace blinkcheck::web {
 
@@ -41,7 +44,8 @@ BenchFigures RunBenchCases()
     PlaybackState state;
     f.compileMs = FastestMean(5, 200, [&](int) { CompilePattern(defaultLines, 0, state); });
 
-    const ByteLines longLines(std::string("*1 long\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n"));
+    const ByteLines longLines(
+        std::string("*1 long\r\nLOOP 4096\r\nLOOP 4096\r\n1\r\nEND\r\nEND\r\n"));
     f.expandMs = FastestMean(3, 5, [&](int) { CompilePattern(longLines, 0, state); });
 
     // Speed 0 takes a step every frame, so every frame changes lamps.
@@ -64,6 +68,19 @@ BenchFigures RunBenchCases()
     f.gifCycleMs = static_cast<double>(TimeCycle(state.pattern.size(), options.speed).milliseconds);
     f.gifMs = FastestMean(3, 1, [&](int) {
         EncodeAnimation(ImageFormat::Gif, state.pattern, state.lampCount, options, {}, pictures);
+    });
+
+    // A cell toggled as the page's grid does it, in a pattern of 10,000 steps written out
+    // (a line each, the source map's worst case): the edit made from the map, the text
+    // changed, the pattern compiled and mapped again for the row and the grid.
+    std::string text = "*8 long\r\n";
+    for (int i = 0; i < 10000; ++i) text += (i % 3 == 0 ? "  10110010B\r\n" : "  01001101B\r\n");
+    std::optional<StepMap> map = StepMap::Build(ByteLines(text), 0);
+    f.toggleMs = FastestMean(3, 20, [&](int i) {
+        text = ApplyLineEdit(text, ToggleCircuit(*map, (i * 7919) % 10000, i % 8));
+        const ByteLines lines(text);
+        CompilePattern(lines, 0, state);
+        map = StepMap::Build(lines, 0);
     });
     return f;
 }

@@ -29,6 +29,7 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("steps", &Page::Steps)
         .function("reset", &Page::Reset)
         .function("timing", &Page::Timing)
+        .function("shownStep", &Page::ShownStep)
         .function("flashNote", &Page::FlashNote)
         .function("compileDetached", &Page::CompileDetached)
         .function("patternBuffer", &Page::PatternBuffer)
@@ -37,7 +38,10 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("playingName", &Page::PlayingName)
         .function("exportAnimation", &Page::ExportAnimation)
         .function("chartSvg", &Page::ChartSvg)
-        .function("exportAll", &Page::ExportAll);
+        .function("exportAll", &Page::ExportAll)
+        .function("gridMap", &Page::GridMap)
+        .function("gridWindow", &Page::GridWindow)
+        .function("gridEdit", &Page::GridEdit);
     emscripten::function("sliders", &Sliders);
     emscripten::function("words", &Words);
     emscripten::function("defaultText", &DefaultText);

@@ -4,7 +4,8 @@
 // lamp row's pixels, CP932, the file limit, the wording of errors) is the core's; this
 // layer only converts values. Its definitions are split by what they convert:
 // TextBinding.cpp (text, files, the check), PlaybackBinding.cpp (compile, tick, pixels),
-// ExportBinding.cpp (pictures and charts); Bindings.cpp names them for JavaScript.
+// ExportBinding.cpp (pictures and charts), EditBinding.cpp (the step grid's edits);
+// Bindings.cpp names them for JavaScript.
 //
 // Text crosses as UTF-16 code units in wasm memory, never through embind's string
 // conversion: that goes through TextDecoder, which would turn the lone surrogates that
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "PatternCompiler.h"
 #include "PatternFindings.h"
 #include "Playback.h"
+#include "StepMap.h"
 
 namespace blinkcheck::web {
 
@@ -131,6 +134,8 @@ public:
     // Frames per step and per cycle of the playing pattern at `speed` (for the tests'
     // virtual clock, which lines the page up with an exported frame).
     val Timing(int speed) const;
+    // The step (0-based) whose value the lamp row shows, -1 for none (see ShownStep).
+    double ShownStep() const;
 
     // --- Work done by the page's second core (src/worker.ts), handed to the playing one
     // (PlaybackBinding.cpp).
@@ -170,11 +175,37 @@ public:
     val ExportAll(const std::string& extension, const val& look, double maxTotalBytes, val onFile,
                   val progress);
 
+    // --- The step grid (EditBinding.cpp): the pattern whose title is at or after row
+    // `titleLine` of the text given by setText(), mapped step by step.
+
+    // Maps that pattern: {ok, titleLine (-1 when there is none), steps, circuits} or
+    // {ok: false, error} for a pattern that does not compile.
+    val GridMap(int titleLine);
+    // The steps first .. first + count - 1 of the mapped pattern (clipped to it):
+    // {values: Uint8Array, lines: Int32Array (each step's 0-based row)}, views valid until
+    // the next call.
+    val GridWindow(double first, int count);
+    // One edit of the mapped pattern, made by the core from the text given by setText():
+    // `kind` toggle, toggleOnce (this pass alone), set (value), insertAfter, delete,
+    // mirror, rotate (by value), invert, reverse, compact; step and circuit 0-based.
+    // {ok, first, count, rows, text: Uint16Array view}: rows first .. first + count - 1 of
+    // the text become the `rows` rows of `text` (joined by '\n'; count 0 inserts before
+    // first, rows 0 deletes), trimmed to the rows that change, each new row that equals an
+    // old one of the range in bytes taken as the editor wrote it; {ok, first: -1} when
+    // nothing changes; {ok: false, error} for an edit the core refuses or no pattern mapped.
+    // The text given by setText() takes the change at once, as the editor's replaceRows
+    // makes it, so the page need not hand the whole text over again.
+    val GridEdit(const std::string& kind, double step, int circuit, int value);
+
 private:
     // A finding as the page shows it: {line (0-based row), place ("12 行目"), code, message,
     // fix (the line's new text, or null)}.
     static val FindingObject(const Finding& f);
     val CheckAll(int speed, const val& progress) const;
+    // Rows first .. first + count - 1 of the text become `rows` (CP932) and `written` (the
+    // editor's units, joined by '\n'), as PatternEditor.replaceRows changes the editor.
+    void TakeRows(int first, int count, std::vector<std::string> rows,
+                  const std::u16string& written);
 
     PlaybackState state_;
     LampRow row_;
@@ -188,6 +219,15 @@ private:
     std::string output8_;
     std::string playingName_;
     RowLines lines_;
+    // The step grid's map, of the text as it was at mapVersion_ (textVersion_ counts the
+    // setText() calls).
+    std::optional<StepMap> map_;
+    int mapTitle_ = -1;
+    std::uint64_t textVersion_ = 0;
+    std::uint64_t mapVersion_ = 0;
+    std::vector<std::uint8_t> windowValues_;
+    std::vector<std::int32_t> windowLines_;
+    std::u16string editText_;
 };
 
 // --- Free functions of the binding, each in the file of what it converts.

@@ -124,6 +124,11 @@ val Page::Timing(int speed) const
     return result;
 }
 
+double Page::ShownStep() const
+{
+    return static_cast<double>(blinkcheck::ShownStep(state_));
+}
+
 val Page::CompileDetached(int start)
 {
     state_.lampCount = -1;
@@ -132,8 +137,8 @@ val Page::CompileDetached(int start)
     const bool changed = state_.lampCount != -1;
     result.set("changed", changed);
     result.set("lampCount", state_.lampCount);
-    result.set("pattern", val(emscripten::typed_memory_view(state_.pattern.size(),
-                                                            state_.pattern.data())));
+    result.set("pattern",
+               val(emscripten::typed_memory_view(state_.pattern.size(), state_.pattern.data())));
     result.set("name", playingName_);
     return result;
 }
@@ -182,6 +187,7 @@ val Bench()
     result.set("frameMs", f.frameMs);
     result.set("gifMs", f.gifMs);
     result.set("gifCycleMs", f.gifCycleMs);
+    result.set("toggleMs", f.toggleMs);
     return result;
 }
 

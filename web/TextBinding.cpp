@@ -26,6 +26,7 @@ void Page::SetText()
 {
     text_ = std::move(input_);
     input_.clear();
+    ++textVersion_;
     lines_.rows.clear();
     std::u16string_view rest = text_;
     for (;;) {

@@ -36,6 +36,13 @@ bool AdvanceSequencer(PlaybackState& s, std::uint32_t interval, std::uint32_t no
     return true;
 }
 
+std::int64_t ShownStep(const PlaybackState& s)
+{
+    const auto length = static_cast<std::int64_t>(s.pattern.size());
+    if (s.patternPos < 0 || s.patternPos >= length) return -1;
+    return s.patternPos == 0 ? length - 1 : s.patternPos - 1;
+}
+
 void UpdateLampLevels(PlaybackState& s, std::int32_t decay)
 {
     // Levels exist for circuits 0..100 only; a step has 8 bits, so circuits from 8 up never

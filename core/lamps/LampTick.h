@@ -31,6 +31,11 @@ std::int32_t Decay(int afterglow);
 // and wraps to 0 at the end, LastStepTick := now. Returns whether a step was taken.
 bool AdvanceSequencer(PlaybackState& s, std::uint32_t interval, std::uint32_t now);
 
+// The step (0-based) whose value the sequencer took last: the one before PatternPos, the
+// last one when PatternPos wrapped to 0. -1 for no steps, or for a PatternPos outside
+// Pattern (a shorter pattern compiled since: the value shown is none of its steps).
+std::int64_t ShownStep(const PlaybackState& s);
+
 // Sets the level of each circuit 0..LampCount-1: 100 when its bit in StepValue is set, else
 // the larger of 0 and level + decay. Only circuits 0..100 exist; a LampCount above 101 updates
 // those and a LampCount of 0 or below updates none.

@@ -582,7 +582,10 @@ std::string CancelButton()
 }
 std::string GridCellName(std::int64_t step, int circuit)
 {
-    return "ステップ " + std::to_string(step) + " 回路 " + std::to_string(circuit);
+    std::string name = PageWords("gridCell");
+    name.replace(name.find("%1"), 2, std::to_string(step));
+    name.replace(name.find("%2"), 2, std::to_string(circuit));
+    return name;
 }
 
 std::string MirrorCommand()
@@ -910,6 +913,26 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "このブラウザーでは保存領域が使えないため、テキストを記憶できません。"
          "テキストはエディターに残っています。保存ボタンでファイルに保存してください。"},
         {"readFailed", "ファイルを読み込めませんでした。"},
+        // The Disp page's step grid (the chart window's grid in the page). %1: the step,
+        // %2: the circuit, both from 1.
+        {"gridCell", "ステップ %1 回路 %2"},
+        {"gridLabel", "ステップの編集"},
+        {"gridCircuit", ChartCircuitAxis()},
+        {"gridStep", ChartStepAxis()},
+        {"gridTools", "ステップの編集ツール"},
+        {"gridHint", GridHint() + "タッチでは長押しで、この回だけを切り替えます。"
+                                  "ドラッグでなぞったセルを塗ります。"},
+        {"gridValue", "値"},
+        {"gridNothing", "再生中のパターンには編集できるステップがありません。"},
+        {"gridSetStep", "ステップの値を設定"},
+        {"gridInsertAfter", "後ろにステップを挿入"},
+        {"gridDeleteStep", "ステップを削除"},
+        {"gridRotateBy", "ずらす数"},
+        {"gridMirror", MirrorCommand()},
+        {"gridRotate", RotateCommand()},
+        {"gridInvert", InvertCommand()},
+        {"gridReverse", ReverseCommand()},
+        {"gridCompact", CompactCommand()},
         // %1: the first row holding such bytes.
         {"undecodable",
          "このファイルには、文字として読めないバイトがあります（%1 行目など）。"

@@ -104,6 +104,7 @@ export interface PageBinding {
   steps(): number;
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
+  shownStep(): number;
   flashNote(speed: number): string;
   compileDetached(start: number): Result<{ line: number } & Detached> & Partial<Detached>;
   patternBuffer(steps: number): Uint8Array;
@@ -126,7 +127,29 @@ export interface PageBinding {
     | { ok: true; failures: ExportFailure[] }
     | { ok: false; cancelled: true }
     | { ok: false; error: CoreError; cancelled?: undefined; failures?: ExportFailure[] };
+  // The step grid (see PageBinding.h's GridMap, GridWindow, GridEdit).
+  gridMap(titleLine: number): Result<{ titleLine: number; steps: number; circuits: number }>;
+  gridWindow(first: number, count: number): { values: Uint8Array; lines: Int32Array };
+  gridEdit(
+    kind: GridEditKind,
+    step: number,
+    circuit: number,
+    value: number,
+  ): Result<{ first: number; count?: number; rows?: number; text?: Uint16Array }>;
 }
+
+// The edits the step grid asks the core for.
+export type GridEditKind =
+  | 'toggle'
+  | 'toggleOnce'
+  | 'set'
+  | 'insertAfter'
+  | 'delete'
+  | 'mirror'
+  | 'rotate'
+  | 'invert'
+  | 'reverse'
+  | 'compact';
 
 export interface Module {
   Page: {

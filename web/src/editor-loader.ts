@@ -17,6 +17,11 @@ export function editorLoaded(): EditorClass {
   return handover.blinkcheckEditor;
 }
 
+// Whether the editor's script has run.
+export function editorLoadedNow(): boolean {
+  return handover.blinkcheckEditor !== undefined;
+}
+
 // Fetches the published site's editor script; null once it has, and in the single file.
 let fetchEditor: (() => void) | null = null;
 

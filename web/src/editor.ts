@@ -5,11 +5,14 @@
 // is stored. A file dropped on it is no text to insert: the page loads it as 読込 does.
 
 import {
+  Annotation,
   Compartment,
   EditorState,
   StateEffect,
   StateField,
+  Transaction,
   type Extension,
+  type Text,
 } from '@codemirror/state';
 import {
   EditorView,
@@ -22,7 +25,15 @@ import {
   drawSelection,
   highlightSpecialChars,
 } from '@codemirror/view';
-import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
+import {
+  defaultKeymap,
+  history,
+  historyKeymap,
+  indentWithTab,
+  isolateHistory,
+  redo,
+  undo,
+} from '@codemirror/commands';
 import { searchKeymap, highlightSelectionMatches } from '@codemirror/search';
 import { StreamLanguage, syntaxHighlighting, HighlightStyle } from '@codemirror/language';
 import { forEachDiagnostic, setDiagnostics, lintGutter, type Diagnostic } from '@codemirror/lint';
@@ -84,6 +95,14 @@ const errorLine = StateField.define<DecorationSet>({
   provide: (f) => EditorView.decorations.from(f),
 });
 
+// A later change of one stroke of edits (a drag across the step grid): undone with the
+// changes of the stroke before it, wherever in the text they are.
+const strokeGoesOn = Annotation.define<boolean>();
+
+// How a change from the step grid goes into the undo history: alone, as the first of a
+// stroke, or joined to the stroke before it.
+export type RowsChange = 'alone' | 'strokeStart' | 'stroke';
+
 // Direction marks and embeddings, isolates and overrides, beside the control characters
 // CodeMirror shows already.
 const directionControls = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
@@ -94,6 +113,10 @@ export class PatternEditor {
   private onChange: () => void;
   private readonly extensions: Extension[];
   private readonly editable = new Compartment();
+  // The text of the last document text() joined.
+  private joined: { doc: Text; text: string } | null = null;
+  // When the stroke of grid edits now going on began (all its changes carry it).
+  private strokeTime = 0;
 
   // `words` gives the core's words by key (the editor's label, "Control character").
   constructor(
@@ -113,7 +136,7 @@ export class PatternEditor {
       highlightActiveLineGutter(),
       highlightActiveLine(),
       drawSelection(),
-      history(),
+      history({ joinToEvent: (tr, adjacent) => adjacent || tr.annotation(strokeGoesOn) === true }),
       highlightSelectionMatches(),
       lintGutter(),
       errorLine,
@@ -139,7 +162,10 @@ export class PatternEditor {
   }
 
   text(): string {
-    return this.view.state.doc.toString();
+    // The page asks for the text several times per change; a long text is joined once.
+    const doc = this.view.state.doc;
+    if (doc !== this.joined?.doc) this.joined = { doc, text: doc.toString() };
+    return this.joined.text;
   }
 
   // Replaces the whole text (a loaded file); the undo history starts over.
@@ -151,6 +177,46 @@ export class PatternEditor {
   // Replaces the whole text as one change the user can undo (another tab's text, say).
   replaceText(text: string): void {
     this.view.dispatch({ changes: { from: 0, to: this.view.state.doc.length, insert: text } });
+  }
+
+  // Replaces rows first .. first + count - 1 (0-based) by `text` (rows joined by "\n"; count
+  // 0 inserts before row first, null deletes the rows) as one change: every other row stays
+  // as it is. `change` says how it is undone (see RowsChange).
+  replaceRows(first: number, count: number, text: string | null, change: RowsChange): void {
+    const doc = this.view.state.doc;
+    let from: number;
+    let to: number;
+    let insert = text ?? '';
+    if (count === 0) {
+      // Before an existing row, or after the last one.
+      from = to = first < doc.lines ? doc.line(first + 1).from : doc.length;
+      insert = first < doc.lines ? `${insert}\n` : `\n${insert}`;
+    } else if (text !== null) {
+      from = doc.line(first + 1).from;
+      to = doc.line(first + count).to;
+    } else if (first + count < doc.lines) {
+      from = doc.line(first + 1).from;
+      to = doc.line(first + count + 1).from;
+    } else {
+      // The last rows go with the line break before them.
+      from = first > 0 ? doc.line(first).to : 0;
+      to = doc.length;
+    }
+    if (change !== 'stroke') this.strokeTime = Date.now();
+    const annotations: Annotation<unknown>[] = [Transaction.time.of(this.strokeTime)];
+    if (change === 'alone') annotations.push(isolateHistory.of('full'));
+    if (change === 'strokeStart') annotations.push(isolateHistory.of('before'));
+    if (change === 'stroke') annotations.push(strokeGoesOn.of(true));
+    this.view.dispatch({ changes: { from, to, insert }, annotations });
+  }
+
+  // Undoes (or redoes) the last change, as Ctrl+Z (Ctrl+Y) in the editor does; whether
+  // there was one.
+  undo(): boolean {
+    return undo(this.view);
+  }
+  redo(): boolean {
+    return redo(this.view);
   }
 
   // While a file loads the text cannot be changed, as in the window.
@@ -194,6 +260,8 @@ export class PatternEditor {
 
   // Marks row `line` (0-based) as failing with `message`; null clears the mark.
   markError(line: number | null, message = ''): void {
+    // Nothing to clear (the page clears the mark at every compile that succeeds).
+    if (line === null && this.markedLine() === null && this.shown('error').length === 0) return;
     const effects: StateEffect<unknown>[] = [setErrorLine.of(line)];
     const state = this.view.state;
     const error: Diagnostic[] = [];

@@ -26,6 +26,8 @@ export class LampView {
   private offset = 0;
   private stoppedAt = 0;
   private lastNow: number;
+  // Runs after each frame of the timer (the step grid marks the step shown).
+  afterFrame: (() => void) | null = null;
 
   // `now` is the clock the playback state was reset at; `pausedChanged` hears every pause
   // and play.
@@ -186,7 +188,10 @@ export class LampView {
     if (this.paused) return;
     const showing = this.showing();
     this.core.page.tick(this.speed(), this.afterglow(), now - this.offset, showing);
-    if (showing) this.draw();
+    if (showing) {
+      this.draw();
+      this.afterFrame?.();
+    }
   }
 
   // Plays in real time: a frame every 22 ms, as the window's timer. The playback state was

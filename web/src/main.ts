@@ -5,7 +5,13 @@
 
 import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
-import { editorLoaded, editorReady, loadEditorScript, whenEditorLoaded } from './editor-loader';
+import {
+  editorLoaded,
+  editorLoadedNow,
+  editorReady,
+  loadEditorScript,
+  whenEditorLoaded,
+} from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files, type OpenedFile } from './files';
@@ -22,6 +28,7 @@ import { PlayPause, reducedMotion } from './motion';
 import { PrintOut } from './print';
 import { pageSetup } from './page-setup';
 import { onLaunchedFiles, registerServiceWorker } from './app-install';
+import { StepGrid } from './grid';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
@@ -149,6 +156,7 @@ async function main(): Promise<void> {
       speed: () => speed.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
+        grid.refresh();
         if (!error) {
           editor?.markError(null);
           pendingMark = null;
@@ -165,6 +173,23 @@ async function main(): Promise<void> {
     canvas,
     el('flash-note'),
   );
+  // The playing pattern's steps under the lamp row; its edits go into the editor.
+  const grid = new StepGrid(
+    {
+      core,
+      words,
+      editor: () => (editorLoadedNow() ? ensureEditor() : null),
+      sync,
+      titleLine: () => playback.playing().line,
+      replay: () => playback.compileFrom(playback.playing().line),
+      problem: (message) => messages.error(message),
+    },
+    el('step-grid'),
+    el('grid-scroll'),
+    el('grid-track'),
+    el('grid-tools'),
+  );
+  lamps.afterFrame = () => grid.markPlaying();
   // The flashing follows the speed slider.
   speed.addEventListener('input', () => playback.describe());
 

@@ -1,12 +1,14 @@
 // The page's benchmarks beside the same cases run natively, in one run: default-text
-// compile, a 16 Mi-step expansion, one lamp frame, the default pattern's GIF export and a share link's round trip (made and
-// read back) for a 10,000-line text as ratios to native; the time from loading to the first
-// lamps; the page's size, plain and gzipped.
+// compile, a 16 Mi-step expansion, one lamp frame, the default pattern's GIF export, a
+// step grid toggle of a 10,000-step pattern and a share link's round trip (made and read
+// back) for a 10,000-line text as ratios to native; a grid toggle in the page itself, from
+// the click to the next frame; the time from loading to the first lamps; the page's size,
+// plain and gzipped.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, openPage, pagePath, tempFolder } from './browser.mjs';
+import { launch, openPage, pagePath, tempFolder, loadFile, tab } from './browser.mjs';
 
 // 10,000 lines of patterns as people write them: titles, loops, steps in several
 // notations, comments.
@@ -58,6 +60,38 @@ try {
     if (r.ms < link.ms) link = r;
   }
   web.linkMs = link.ms;
+  // A cell of a 10,000-step pattern (a line each) clicked in the page: the core's edit, the
+  // editor's change, the compile, the grid mapped and drawn again, then the next frame.
+  const stepsFile = join(tempFolder(), 'steps.txt');
+  const stepRows = ['*8 10,000 steps'];
+  for (let i = 0; i < 10000; ++i) stepRows.push(`  ${i % 3 ? '01001101' : '10110010'}B`);
+  writeFileSync(stepsFile, stepRows.join('\r\n') + '\r\n');
+  const { page: gridPage } = await openPage(browser, { withoutPickers: true });
+  await loadFile(gridPage, stepsFile);
+  await (await tab(gridPage, 'Disp')).click();
+  await gridPage.focus('#selector');
+  await gridPage.select('#selector', '0');
+  await gridPage.waitForSelector('#step-grid button[data-step]');
+  const toggle = await gridPage.evaluate(async () => {
+    const handled = [];
+    const framed = [];
+    for (let i = 0; i < 40; ++i) {
+      const buttons = document.querySelectorAll('#step-grid button[data-step]');
+      const target = buttons[(i * 7) % buttons.length];
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const began = performance.now();
+      const at = { bubbles: true, button: 0, buttons: 1, pointerType: 'mouse', isPrimary: true };
+      target.dispatchEvent(new PointerEvent('pointerdown', at));
+      target.dispatchEvent(new PointerEvent('pointerup', { ...at, buttons: 0 }));
+      target.dispatchEvent(new MouseEvent('click', { bubbles: true, detail: 1 }));
+      void document.body.getBoundingClientRect();
+      handled.push(performance.now() - began);
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      framed.push(performance.now() - began);
+    }
+    const median = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    return { handledMs: median(handled), framedMs: median(framed) };
+  });
   const size = readFileSync(pagePath);
   const row = (name, key) =>
     console.log(
@@ -69,6 +103,10 @@ try {
   row('GIF export', 'gifMs');
   console.log(
     `GIF export             ${(web.gifCycleMs / web.gifMs).toFixed(1)}× real time in the page (a ${web.gifCycleMs} ms cycle)`,
+  );
+  row('grid toggle (core)', 'toggleMs');
+  console.log(
+    `grid toggle in page    median ${toggle.handledMs.toFixed(2)} ms handled and laid out, ${toggle.framedMs.toFixed(2)} ms to the next frame (10,000 steps)`,
   );
   row('link round trip', 'linkMs');
   console.log(

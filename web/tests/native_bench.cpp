@@ -106,7 +106,8 @@ std::string FromBase64Url(const std::string& in)
 int LinkRoundTrip(const char* path)
 {
     std::ifstream file(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     double best = 1e300;
     std::size_t length = 0;
     for (int run = 0; run < 20; ++run) {
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
     const blinkcheck::web::BenchFigures f = blinkcheck::web::RunBenchCases();
     std::printf(
         "{\"compileMs\": %.6f, \"expandMs\": %.6f, \"frameMs\": %.6f, \"gifMs\": %.6f, "
-        "\"gifCycleMs\": %.1f}\n",
-        f.compileMs, f.expandMs, f.frameMs, f.gifMs, f.gifCycleMs);
+        "\"gifCycleMs\": %.1f, \"toggleMs\": %.6f}\n",
+        f.compileMs, f.expandMs, f.frameMs, f.gifMs, f.gifCycleMs, f.toggleMs);
     return 0;
 }
