@@ -1,4 +1,4 @@
-// The Disp page's step grid, under the lamp row: the playing pattern's circuits as rows
+// The Disp page's step grid, below its controls: the playing pattern's circuits as rows
 // (circuit 1 on top, as in the chart) and its steps as columns. Only the cells in view
 // exist, so a pattern of any length scrolls sideways. A click flips a circuit in every pass
 // of its line, Shift+click (a long press on touch) in this pass alone, a drag paints; the
@@ -8,7 +8,6 @@
 import { unitsToString, type Core, type GridEditKind } from './core';
 import type { PatternEditor, RowsChange } from './editor';
 
-const cellSize = 24;
 const headerWidth = 56;
 // The widest the scrolled track gets (browsers lay out nothing much wider): a pattern
 // longer than that scrolls in proportion.
@@ -38,6 +37,8 @@ interface Row {
 }
 
 export class StepGrid {
+  // A cell's size in CSS pixels, as the style sets it (--cell: larger on touch screens).
+  private cell = 24;
   private steps = 0;
   private circuits = 0;
   // Where the view stands, in steps (fractional while scrolling), and its first step.
@@ -126,7 +127,8 @@ export class StepGrid {
 
   private layout(): void {
     const viewWidth = this.scroller.clientWidth;
-    const columns = this.steps > 0 ? Math.ceil((viewWidth - headerWidth) / cellSize) + 1 : 0;
+    this.cell = parseFloat(getComputedStyle(this.grid).getPropertyValue('--cell')) || 24;
+    const columns = this.steps > 0 ? Math.ceil((viewWidth - headerWidth) / this.cell) + 1 : 0;
     if (this.rows.length !== this.circuits || columns !== this.columns) {
       const focused = this.grid.contains(document.activeElement);
       this.columns = Math.max(columns, 0);
@@ -139,7 +141,7 @@ export class StepGrid {
     this.grid.setAttribute('aria-rowcount', String(this.circuits + 1));
     this.grid.setAttribute('aria-colcount', String(this.steps + 1));
     this.grid.style.width = `${viewWidth}px`;
-    this.track.style.width = `${headerWidth + Math.min(this.steps * cellSize, maxTrack)}px`;
+    this.track.style.width = `${headerWidth + Math.min(this.steps * this.cell, maxTrack)}px`;
     this.pos = Math.min(this.pos, this.maxPos());
     this.scrollTo(this.pos);
   }
@@ -179,7 +181,7 @@ export class StepGrid {
   // scroll position stands for its steps in proportion.
 
   private maxPos(): number {
-    return Math.max(0, this.steps - (this.scroller.clientWidth - headerWidth) / cellSize);
+    return Math.max(0, this.steps - (this.scroller.clientWidth - headerWidth) / this.cell);
   }
   private maxScroll(): number {
     return Math.max(0, this.scroller.scrollWidth - this.scroller.clientWidth);
@@ -203,7 +205,7 @@ export class StepGrid {
 
   // Brings step into view, whole.
   private reveal(step: number): void {
-    const whole = Math.max(1, Math.floor((this.scroller.clientWidth - headerWidth) / cellSize));
+    const whole = Math.max(1, Math.floor((this.scroller.clientWidth - headerWidth) / this.cell));
     if (step < this.pos) this.scrollTo(step);
     else if (step > this.pos + whole - 1) this.scrollTo(step - whole + 1);
   }
@@ -215,7 +217,7 @@ export class StepGrid {
     const view = this.c.core.page.gridWindow(this.first, this.columns);
     this.values = view.values.slice();
     this.lines = view.lines.slice();
-    const shift = `translateX(${-(this.pos - this.first) * cellSize}px)`;
+    const shift = `translateX(${-(this.pos - this.first) * this.cell}px)`;
     const focusStep = this.inView(this.current.step) ? this.current.step : this.first;
     for (const [i, box] of (this.header?.boxes ?? []).entries()) {
       const step = this.first + i;
@@ -375,7 +377,7 @@ export class StepGrid {
       if (!e.repeat) this.edit(e.shiftKey ? 'toggleOnce' : 'toggle', cell.step, cell.circuit);
       return;
     }
-    const page = Math.max(1, Math.floor((this.scroller.clientWidth - headerWidth) / cellSize));
+    const page = Math.max(1, Math.floor((this.scroller.clientWidth - headerWidth) / this.cell));
     const moves: Record<string, [number, number]> = {
       ArrowLeft: [-1, 0],
       ArrowRight: [1, 0],

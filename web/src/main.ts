@@ -173,7 +173,7 @@ async function main(): Promise<void> {
     canvas,
     el('flash-note'),
   );
-  // The playing pattern's steps under the lamp row; its edits go into the editor.
+  // The playing pattern's steps, below the Disp page's controls; edits go into the editor.
   const grid = new StepGrid(
     {
       core,
