@@ -66,7 +66,10 @@ test('every control shows a clear focus ring, and the editor tells its keys whil
         width: parseFloat(s.outlineWidth),
       };
     });
-  const hint = () => page.$eval('#editor-hint', (h) => h.getClientRects().length > 0);
+  const hint = () =>
+    page.$eval('#editor-hint', (h) => getComputedStyle(h).visibility === 'visible');
+  const checkButtonTop = () => page.$eval('#check-run', (b) => b.getBoundingClientRect().top);
+  let focusedTop = null;
   for (const name of ['Disp', '設定']) {
     await (await tab(page, name)).click();
     await page.focus(`[role="tab"][aria-selected="true"]`);
@@ -79,6 +82,7 @@ test('every control shows a clear focus ring, and the editor tells its keys whil
       assert.ok(r.style === 'solid' && r.width >= 2, `${name}: ${JSON.stringify(r)}`);
       if (r.name.includes('cm-content')) {
         assert.ok(await hint(), 'the hint shows while the editor has the focus');
+        focusedTop = await checkButtonTop();
         await page.keyboard.press('Escape');
       }
     }
@@ -86,6 +90,8 @@ test('every control shows a clear focus ring, and the editor tells its keys whil
   }
   await page.focus('#check-run');
   assert.equal(await hint(), false, 'the hint goes with the focus');
+  // A click on a button under the editor takes the focus from it: the button stays put.
+  assert.equal(await checkButtonTop(), focusedTop, 'the buttons move with the hint');
   await page.close();
 });
 
