@@ -65,6 +65,24 @@ export class LampView {
 
   // Plays up to the pattern's first step, shows it and pauses there (the row reset at `start`).
   pauseAtFirstStep(start: number): void {
+    const t = this.playToFirstStep(start);
+    this.offset = this.lastNow - t;
+    this.setPaused(true);
+    if (this.showing()) this.draw(true);
+  }
+
+  // While paused: the playing pattern (just compiled) starts over and shows its first step,
+  // still paused; playing goes on from that step. Nothing happens while playing.
+  restartPaused(): void {
+    if (!this.paused) return;
+    this.core.page.reset(this.stoppedAt);
+    this.stoppedAt = this.playToFirstStep(this.stoppedAt);
+    if (this.showing()) this.draw(true);
+  }
+
+  // Ticks the playback state (reset at play clock `start`) up to its first step; returns the
+  // play clock there.
+  private playToFirstStep(start: number): number {
     const page = this.core.page;
     const frameMs = this.core.sliders.frameMs;
     let t = start;
@@ -73,9 +91,7 @@ export class LampView {
       t += frameMs;
       if (page.tick(this.speed(), this.afterglow(), t, true)) break;
     }
-    this.offset = this.lastNow - t;
-    this.setPaused(true);
-    if (this.showing()) this.draw(true);
+    return t;
   }
 
   // Sizes the canvas for the page's width and the playing pattern's circuits: the core draws
