@@ -75,7 +75,11 @@ export class LampView {
   // still paused; playing goes on from that step. Nothing happens while playing.
   restartPaused(): void {
     if (!this.paused) return;
-    this.core.page.reset(this.stoppedAt);
+    const page = this.core.page;
+    // A reset takes the row back to the start's two circuits; the pattern's own are kept.
+    const circuits = page.lampCount();
+    page.reset(this.stoppedAt);
+    page.adopt(circuits, page.playingName());
     this.stoppedAt = this.playToFirstStep(this.stoppedAt);
     if (this.showing()) this.draw(true);
   }
