@@ -294,6 +294,12 @@ test('nothing moves once shown: the layout shift is 0 on phones and a desktop, f
         }),
     );
     assert.equal(shift, 0, name);
+    // The note under the row fits the lines kept for it, so it never grows when it is filled.
+    const note = await page.$eval('#flash-note', (n) => [
+      n.getBoundingClientRect().height,
+      parseFloat(getComputedStyle(n).minHeight),
+    ]);
+    assert.ok(note[0] <= note[1], `${name}: the note's ${note[0]} px in ${note[1]} px kept`);
     const bar = await page.$eval('#link-bar', (b) => !b.hidden);
     assert.equal(bar, remembered, `${name}: the link's bar`);
     await context.close();
