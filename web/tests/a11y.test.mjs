@@ -152,7 +152,10 @@ test('再生 / 一時停止 and Space on the row pause it; less motion opens it 
   const picked = await openPage(browser, { virtualClock: true, query: await linkTo(both + half) });
   await picked.page.evaluate(() => window.blinkcheckTest.advance(37));
   await picked.page.click('#play-pause');
-  assert.ok((await row(picked.page)).lit.every((r) => r > 200), 'every lamp of `both` is lit');
+  assert.ok(
+    (await row(picked.page)).lit.every((r) => r > 200),
+    'every lamp of `both` is lit',
+  );
   await picked.page.select('#selector', '3');
   const shown = await row(picked.page);
   assert.equal(await button(picked.page), '再生');
