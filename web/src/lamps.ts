@@ -47,7 +47,8 @@ export class LampView {
     this.sourceContext = this.source.getContext('2d', { alpha: false })!;
     new ResizeObserver(() => this.fit()).observe(canvas);
     this.watchPixelRatio();
-    this.fit();
+    // Sized now, drawn once a pattern is compiled (the page draws it then).
+    this.fit(false);
   }
 
   isPaused(): boolean {
@@ -99,8 +100,9 @@ export class LampView {
   }
 
   // Sizes the canvas for the page's width and the playing pattern's circuits: the core draws
-  // `rowWidth` picture pixels, scaled so that every circuit of one cycle is whole.
-  private fit(): void {
+  // `rowWidth` picture pixels, scaled so that every circuit of one cycle is whole; drawn at
+  // once when `drawNow` and the row shows.
+  private fit(drawNow = true): void {
     const page = this.core.page;
     const cssWidth = Math.max(1, this.canvas.getBoundingClientRect().width);
     const ratio = window.devicePixelRatio || 1;
@@ -131,7 +133,7 @@ export class LampView {
     this.source.width = rowWidth;
     this.source.height = lampHeight;
     this.image = null;
-    if (this.showing()) this.draw(true);
+    if (drawNow && this.showing()) this.draw(true);
   }
 
   // A move to a screen of another pixel ratio (or a zoom) refits the canvas.

@@ -412,6 +412,8 @@ async function main(): Promise<void> {
 
   // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled
   // into a playback state set to its start values first, and playing from the first frame.
+  // The page's parts are made in one task and the first lamps in the next: two short tasks.
+  await nextTask();
   tabs.select(0, false);
   core.page.reset(startClock);
   playback.selectLine(link?.line ?? null);
