@@ -49,7 +49,8 @@ export class LampView {
     this.sourceContext = this.source.getContext('2d', { alpha: false })!;
     new ResizeObserver(() => this.fit()).observe(canvas);
     this.watchPixelRatio();
-    this.fit();
+    // Sized now, drawn once a pattern is compiled (the page draws it then).
+    this.fit(false);
   }
 
   isPaused(): boolean {
@@ -67,6 +68,28 @@ export class LampView {
 
   // Plays up to the pattern's first step, shows it and pauses there (the row reset at `start`).
   pauseAtFirstStep(start: number): void {
+    const t = this.playToFirstStep(start);
+    this.offset = this.lastNow - t;
+    this.setPaused(true);
+    if (this.showing()) this.draw(true);
+  }
+
+  // While paused: the playing pattern (just compiled) starts over and shows its first step,
+  // still paused; playing goes on from that step. Nothing happens while playing.
+  restartPaused(): void {
+    if (!this.paused) return;
+    const page = this.core.page;
+    // A reset takes the row back to the start's two circuits; the pattern's own are kept.
+    const circuits = page.lampCount();
+    page.reset(this.stoppedAt);
+    page.adopt(circuits, page.playingName());
+    this.stoppedAt = this.playToFirstStep(this.stoppedAt);
+    if (this.showing()) this.draw(true);
+  }
+
+  // Ticks the playback state (reset at play clock `start`) up to its first step; returns the
+  // play clock there.
+  private playToFirstStep(start: number): number {
     const page = this.core.page;
     const frameMs = this.core.sliders.frameMs;
     let t = start;
@@ -75,14 +98,13 @@ export class LampView {
       t += frameMs;
       if (page.tick(this.speed(), this.afterglow(), t, true)) break;
     }
-    this.offset = this.lastNow - t;
-    this.setPaused(true);
-    if (this.showing()) this.draw(true);
+    return t;
   }
 
   // Sizes the canvas for the page's width and the playing pattern's circuits: the core draws
-  // `rowWidth` picture pixels, scaled so that every circuit of one cycle is whole.
-  private fit(): void {
+  // `rowWidth` picture pixels, scaled so that every circuit of one cycle is whole; drawn at
+  // once when `drawNow` and the row shows.
+  private fit(drawNow = true): void {
     const page = this.core.page;
     const cssWidth = Math.max(1, this.canvas.getBoundingClientRect().width);
     const ratio = window.devicePixelRatio || 1;
@@ -113,7 +135,7 @@ export class LampView {
     this.source.width = rowWidth;
     this.source.height = lampHeight;
     this.image = null;
-    if (this.showing()) this.draw(true);
+    if (drawNow && this.showing()) this.draw(true);
   }
 
   // A move to a screen of another pixel ratio (or a zoom) refits the canvas.

@@ -43,6 +43,8 @@ async function main(): Promise<void> {
   const setup = pageSetup();
   const core = await Core.load(setup.site?.wasm ?? null);
   timings.coreLoaded = performance.now();
+  // The core's start and the page's are two tasks, so neither holds the page long.
+  await nextTask();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
   const messages = new Messages(el('status'), el('status-list'), el('status-close'), el('success'));
@@ -168,6 +170,8 @@ async function main(): Promise<void> {
         messages.error(error.message, [], 'compile');
       },
       failed: (why) => messages.error(`${words('compileFailed')} ${words('reason', why)}`),
+      // A pattern picked while paused shows its first step and stays paused.
+      switched: () => lamps.restartPaused(),
     },
     el<HTMLSelectElement>('selector'),
     canvas,
@@ -433,6 +437,8 @@ async function main(): Promise<void> {
 
   // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled
   // into a playback state set to its start values first, and playing from the first frame.
+  // The page's parts are made in one task and the first lamps in the next: two short tasks.
+  await nextTask();
   tabs.select(0, false);
   core.page.reset(startClock);
   playback.selectLine(link?.line ?? null);
@@ -446,8 +452,6 @@ async function main(): Promise<void> {
   if (reducedMotion()) lamps.pauseAtFirstStep(startClock);
   lamps.draw(true);
   timings.firstLamps = performance.now();
-  // Printing shows the editor's whole text, or the playing pattern's timing chart.
-  new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
   requestAnimationFrame(() => {
     timings.firstFrame = performance.now();
   });
@@ -463,13 +467,18 @@ async function main(): Promise<void> {
     whenEditorLoaded(ensureEditor);
   }
 
-  // The installed page: a pattern file opened with it loads as 読込 loads one.
-  onLaunchedFiles((handle) => {
-    void files
-      .launched(handle)
-      .then(load, (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+  // What the first lamps do not need waits for a task after them.
+  setTimeout(() => {
+    // Printing shows the editor's whole text, or the playing pattern's timing chart.
+    new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
+    // The installed page: a pattern file opened with it loads as 読込 loads one.
+    onLaunchedFiles((handle) => {
+      void files
+        .launched(handle)
+        .then(load, (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
+    });
+    if (setup.site) registerServiceWorker(setup.site.serviceWorker);
   });
-  if (setup.site) registerServiceWorker(setup.site.serviceWorker);
 
   if (virtualClock) {
     let frame = 0;
@@ -493,6 +502,11 @@ async function main(): Promise<void> {
     blinkcheckBench: () => core.bench(),
     blinkcheckLinkBench: linkRoundTripMs,
   });
+}
+
+// Resolves in a task of its own, after what the browser has waiting (a paint, input).
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve));
 }
 
 // The first row (from 1) holding a zero character, or 0 when none does.

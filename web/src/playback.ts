@@ -21,6 +21,8 @@ export interface PlaybackContext {
   compiled: (error: CoreError | null) => void;
   // The second core could not do the work (its reason).
   failed: (reason: string) => void;
+  // Another pattern (another title row, or that row's text changed) now plays.
+  switched: () => void;
 }
 
 export class Playback {
@@ -138,8 +140,11 @@ export class Playback {
   // changed, -2 failed).
   private note(text: string, line: number): void {
     if (line === -1) return;
+    const title = line >= 0 ? rowOf(text, line) : null;
+    const switched = line >= 0 && (line !== this.playingLine || title !== this.playingTitle);
     this.playingLine = line;
-    this.playingTitle = line >= 0 ? rowOf(text, line) : null;
+    this.playingTitle = title;
+    if (switched) this.c.switched();
   }
 
   private show(titles: Title[]): void {

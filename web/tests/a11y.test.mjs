@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, openPage, tab, linkTo, phoneViewport } from './browser.mjs';
+import { launch, openPage, tab, linkTo, phoneViewport, typeText } from './browser.mjs';
 import { pageStates, statesQuery } from './page-states.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core'), 'utf8');
@@ -151,6 +151,33 @@ test('再生 / 一時停止 and Space on the row pause it; less motion opens it 
   assert.equal(await button(page), '再生');
   await page.close();
 
+  // A pattern picked while paused shows its own first step (as a start on it does) and stays
+  // paused; the old one's lamps do not stay. `both` lights every lamp, `half` only some.
+  const half = '*4 half\n1010B\n0101B\n';
+  const both = '*4 both\n1111B\n1111B\n';
+  const picked = await openPage(browser, { virtualClock: true, query: await linkTo(both + half) });
+  await picked.page.evaluate(() => window.blinkcheckTest.advance(37));
+  await picked.page.click('#play-pause');
+  assert.ok(
+    (await row(picked.page)).lit.every((r) => r > 200),
+    'every lamp of `both` is lit',
+  );
+  await picked.page.select('#selector', '3');
+  const shown = await row(picked.page);
+  assert.equal(await button(picked.page), '再生');
+  assert.match(shown.label, /一時停止中/);
+  await picked.page.evaluate(() => window.blinkcheckTest.advance(200));
+  assert.deepEqual(await row(picked.page), shown, 'still paused');
+  await picked.page.close();
+  const started = await openPage(browser, {
+    virtualClock: true,
+    media: lessMotion,
+    query: await linkTo(half + both),
+  });
+  assert.deepEqual((await row(started.page)).lit, shown.lit, 'the first step of `half`');
+  assert.ok(shown.lit.some((r) => r < 100) && shown.lit.some((r) => r > 200), `${shown.lit}`);
+  await started.page.close();
+
   // The default text's first step lights one of its first four lamps, and stays.
   const calm = await openPage(browser, { virtualClock: true, media: lessMotion });
   const first = await row(calm.page);
@@ -245,11 +272,25 @@ test('printing 設定 gives the whole text with line numbers, Disp the chart on 
   await page.close();
 });
 
-test('nothing moves once shown: the layout shift is 0 on a phone and a desktop', async () => {
-  for (const viewport of [phoneViewport(), undefined]) {
-    // A first visit: nothing remembered.
+test('nothing moves once shown: the layout shift is 0 on phones and a desktop, for a link too', async () => {
+  // A pattern that flashes fast enough for the note's longest warning.
+  const fast = await linkTo('*8 fast\n0FFH\n0\n');
+  const cases = [
+    { name: 'phone, first visit', viewport: phoneViewport() },
+    { name: 'desktop, first visit' },
+    { name: '320 px phone, a fast pattern', viewport: phoneViewport(320, 640), query: fast },
+    // A text remembered from before: the link's waits, and its bar shows.
+    { name: 'phone, a link', viewport: phoneViewport(), query: fast, remembered: true },
+    { name: 'desktop, a link', query: fast, remembered: true },
+  ];
+  for (const { name, viewport, query = '', remembered = false } of cases) {
     const context = await browser.createBrowserContext();
-    const { page } = await openPage(browser, { viewport, context });
+    if (remembered) {
+      const { page: before } = await openPage(browser, { context });
+      await typeText(before, '*1 mine\n1\n');
+      await before.close();
+    }
+    const { page } = await openPage(browser, { viewport, context, query });
     await new Promise((r) => setTimeout(r, 1500));
     const shift = await page.evaluate(
       () =>
@@ -261,7 +302,15 @@ test('nothing moves once shown: the layout shift is 0 on a phone and a desktop',
           setTimeout(() => resolve(sum), 100);
         }),
     );
-    assert.equal(shift, 0, JSON.stringify(viewport));
+    assert.equal(shift, 0, name);
+    // The note under the row fits the lines kept for it, so it never grows when it is filled.
+    const note = await page.$eval('#flash-note', (n) => [
+      n.getBoundingClientRect().height,
+      parseFloat(getComputedStyle(n).minHeight),
+    ]);
+    assert.ok(note[0] <= note[1], `${name}: the note's ${note[0]} px in ${note[1]} px kept`);
+    const bar = await page.$eval('#link-bar', (b) => !b.hidden);
+    assert.equal(bar, remembered, `${name}: the link's bar`);
     await context.close();
   }
 });
