@@ -815,15 +815,11 @@ public:
             group_ = PatternFindings{};
             group_.titleLine = check.titleLine;
         }
-        // A pattern of very many steps is not measured: its steps would be expanded.
-        if (check.fault == nullptr && check.stepCount > 0 &&
-            check.stepCount <= kMaxFlashMeasuredSteps) {
-            const StepBytes* steps = check.steps;
-            if (steps == nullptr) {
-                CompilePattern(*check.lines, check.titleLine, state_);
-                steps = &state_.pattern;
-            }
-            AddFlashFinding(group_, MeasureFlashes(*steps, check.lampCount, speed_, turnOns_));
+        // The check hands the steps of every pattern up to kMaxFlashMeasuredSteps over; one of
+        // very many steps is only counted, and not measured.
+        if (check.fault == nullptr && check.steps != nullptr && !check.steps->empty()) {
+            AddFlashFinding(group_,
+                            MeasureFlashes(*check.steps, check.lampCount, speed_, turnOns_));
         }
         onPattern_(&check, group_);
     }
@@ -842,7 +838,6 @@ private:
     const OnPattern& onPattern_;
     std::optional<FindingScanner> scanner_;
     PatternFindings group_;
-    PlaybackState state_;
     StepBytes turnOns_;  // MeasureFlashes' room, reused from pattern to pattern
 };
 
