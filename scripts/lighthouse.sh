@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the published site (build-web/site/, made by scripts/build-web.sh): serves it with
 # compression on 127.0.0.1, runs Lighthouse (web/perf/package-lock.json pins it) in Debian's
-# /usr/bin/chromium on mobile (default throttling) and desktop, and loads it with the CPU
-# slowed 4 times to time the first lamps. Prints the figures; it never downloads a browser.
+# /usr/bin/chromium on mobile (default throttling) and desktop, N/2 times each, and loads it
+# N times with the CPU slowed 4 times to time the first lamps. Prints the medians; it never
+# downloads a browser.
 #
-#   bash scripts/lighthouse.sh [SITE_DIR] [--runs N]     (default build-web/site)
+#   bash scripts/lighthouse.sh [SITE_DIR] [--runs N]     (default build-web/site, N 9)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 site="${1:-$root/build-web/site}"

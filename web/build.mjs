@@ -74,14 +74,18 @@ const bundle = async (entry, define = {}) =>
     })
   ).outputFiles[0].text;
 const pageScript = await bundle('src/main.ts');
+// The first script of each: the single file's inflates its core's code, the site's starts
+// fetching and compiling its wasm file from the page's head (src/core-code.ts).
+const unpackScript = await bundle('src/core-unpack.ts');
+const startScript = await bundle('src/core-start.ts');
 const editorScript = await bundle('src/editor-entry.ts');
 // The second core's script (src/worker.ts), run in a worker made from the core's script
 // and this one; in the page it is data, never run, so it needs no hash.
 const workerScript = await bundle('src/worker.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
-// Its wasm, embedded as base64, is taken out and carried deflated instead (src/core.ts
-// inflates it and hands it to the factory as wasmBinary): the encoders' libraries make it
+// Its wasm, embedded as base64, is taken out and carried deflated instead (src/core-unpack.ts
+// inflates it and src/core.ts hands it to the factory as wasmBinary): the encoders' libraries make it
 // too large to carry plain.
 const wasmUrl = /"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
 const builtCore = readFileSync(args.core, 'utf8');
@@ -93,7 +97,12 @@ const style = readFileSync(join(here, 'src/page.css'), 'utf8');
 // "</script" inside a script would end it early.
 const inline = (code) => code.replace(/<\/(script)/gi, '<\\/$1');
 const hash = (code) => `'sha256-${createHash('sha256').update(code, 'utf8').digest('base64')}'`;
-const scripts = [inline(coreScript), inline(pageScript), inline(editorScript)];
+const scripts = [
+  inline(unpackScript),
+  inline(coreScript),
+  inline(pageScript),
+  inline(editorScript),
+];
 const csp = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
@@ -157,10 +166,11 @@ writeWhole(
     [
       setupElement({ published }),
       `<script type="application/octet-stream" id="core-wasm">${packedWasm}</script>`,
-      `<script id="core-script">${scripts[0]}</script>`,
+      `<script>${scripts[0]}</script>`,
+      `<script id="core-script">${scripts[1]}</script>`,
       `<script type="text/plain" id="worker-script">${inline(workerScript)}</script>`,
-      `<script>${scripts[1]}</script>`,
       `<script>${scripts[2]}</script>`,
+      `<script>${scripts[3]}</script>`,
     ].join('\n'),
   ),
 );
@@ -225,11 +235,13 @@ async function writeSite(site) {
     ) + '\n',
   );
 
-  // Scripts and the wasm are files of the site's own; the wasm is fetched (preloaded while
-  // the page is read) and compiled as it downloads; the worker is a file of the site's too.
+  // Scripts and the wasm are files of the site's own, but for the first script (by hash),
+  // which fetches the wasm and compiles it as it downloads; the worker is a file of the
+  // site's too.
+  const start = inline(startScript);
   const sitePolicy = [
     "default-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
+    `script-src 'self' ${hash(start)} 'wasm-unsafe-eval'`,
     "style-src 'unsafe-inline'",
     "img-src 'self' blob:",
     "connect-src 'self'",
@@ -241,7 +253,8 @@ async function writeSite(site) {
   // The wasm and the scripts are asked for as soon as the head is read, before the style.
   const head = [
     '',
-    `<link rel="preload" href="${siteFiles.wasm}" as="fetch" type="application/wasm" crossorigin>`,
+    setupElement({ published, site: siteFiles }),
+    `<script>${start}</script>`,
     `<link rel="preload" href="${coreFile}" as="script">`,
     `<link rel="preload" href="${pageFile}" as="script">`,
     '<link rel="manifest" href="manifest.webmanifest">',
@@ -255,7 +268,6 @@ async function writeSite(site) {
       sitePolicy,
       head,
       [
-        setupElement({ published, site: siteFiles }),
         `<script src="${coreFile}" defer></script>`,
         `<script src="${pageFile}" defer></script>`,
       ].join('\n'),

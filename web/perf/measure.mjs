@@ -1,96 +1,41 @@
 // The published site's speed, as scripts/lighthouse.sh runs it: serves the site folder with
-// compression on 127.0.0.1, runs Lighthouse on it in Debian's chromium (mobile with its
-// default throttling, then desktop) and prints the scores and the timings; then loads the
-// page with the CPU slowed 4 times (no network throttling) and prints when the first lamps
-// were drawn (the page's own `blinkcheckTimings`). Figures only: nothing here passes or fails.
+// compression on 127.0.0.1 (serve.mjs), runs Lighthouse on it in Debian's chromium (mobile
+// with its default throttling, then desktop; each N/2 times, the median run reported) and
+// prints the scores and the timings; then loads the page N times with the CPU slowed 4 times
+// (no network throttling) and prints the median of when the first lamps were drawn (the
+// page's own `blinkcheckTimings`). Figures only: nothing here passes or fails.
 //
-//   node measure.mjs SITE_DIR [--runs N]
-import { createServer } from 'node:http';
-import { readFileSync, readdirSync, statSync } from 'node:fs';
-import { extname, join, relative, resolve } from 'node:path';
-import { brotliCompressSync, gzipSync } from 'node:zlib';
+//   node measure.mjs SITE_DIR [--runs N]      (default 9)
+import { fork } from 'node:child_process';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 import puppeteer from 'puppeteer-core';
 
 const site = resolve(process.argv[2] ?? '');
 const runsAt = process.argv.indexOf('--runs');
-const runs = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 5;
+const runs = runsAt > 0 ? Number(process.argv[runsAt + 1]) : 9;
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-};
-const compressible = new Set(['.html', '.js', '.wasm', '.webmanifest', '.svg']);
-
-// Every file of the site, read once, with its compressed forms.
-const files = new Map();
-const walk = (dir) => {
-  for (const name of readdirSync(dir)) {
-    const path = join(dir, name);
-    if (statSync(path).isDirectory()) {
-      walk(path);
-      continue;
-    }
-    const plain = readFileSync(path);
-    const packed = compressible.has(extname(path));
-    files.set(`/${relative(site, path)}`, {
-      type: types[extname(path)] ?? 'application/octet-stream',
-      plain,
-      br: packed ? brotliCompressSync(plain) : null,
-      gzip: packed ? gzipSync(plain, { level: 9 }) : null,
-      // Files named by their hash never change; the others are asked again each time.
-      immutable: /\.[0-9a-f]{12}\./.test(name),
-    });
-  }
-};
-walk(site);
-if (!files.has('/index.html')) {
-  console.error(`${site}: no index.html (build it with scripts/build-web.sh)`);
-  process.exit(2);
-}
-
-const server = createServer((request, response) => {
-  let path = new URL(request.url, 'http://host').pathname;
-  if (path.endsWith('/')) path += 'index.html';
-  const file = files.get(path);
-  if (!file) {
-    response.writeHead(404).end();
-    return;
-  }
-  const accepted = String(request.headers['accept-encoding'] ?? '');
-  const encoding =
-    file.br && /\bbr\b/.test(accepted)
-      ? 'br'
-      : file.gzip && /\bgzip\b/.test(accepted)
-        ? 'gzip'
-        : null;
-  const headers = {
-    'Content-Type': file.type,
-    'Cache-Control': file.immutable ? 'public, max-age=31536000, immutable' : 'no-cache',
-    Vary: 'Accept-Encoding',
-  };
-  if (encoding) headers['Content-Encoding'] = encoding;
-  response.writeHead(200, headers);
-  response.end(encoding ? file[encoding] : file.plain);
+// The site is served by a process of its own, so that the work of Lighthouse and the
+// browser driver here never holds up a response.
+const server = fork(join(dirname(fileURLToPath(import.meta.url)), 'serve.mjs'), [site], {
+  stdio: ['ignore', 'inherit', 'inherit', 'ipc'],
 });
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const total = (key) => [...files.values()].reduce((sum, f) => sum + (f[key] ?? f.plain).length, 0);
+const served = await new Promise((done, fail) => {
+  server.once('message', done);
+  server.once('exit', (code) => fail(new Error(`serve.mjs ended (${code})`)));
+});
+const url = `http://127.0.0.1:${served.port}/`;
 console.log(`site: ${site}`);
 console.log(
-  `  ${files.size} files, ${(total('plain') / 1024).toFixed(0)} KB, ` +
-    `${(total('gzip') / 1024).toFixed(0)} KB gzipped, ${(total('br') / 1024).toFixed(0)} KB brotli`,
+  `  ${served.files.length} files, ${(served.total.plain / 1024).toFixed(0)} KB, ` +
+    `${(served.total.gzip / 1024).toFixed(0)} KB gzipped, ${(served.total.br / 1024).toFixed(0)} KB brotli`,
 );
-for (const [path, f] of files)
+for (const f of served.files)
   console.log(
-    `  ${path.padEnd(32)} ${(f.plain.length / 1024).toFixed(1).padStart(7)} KB` +
-      (f.br ? `  br ${(f.br.length / 1024).toFixed(1).padStart(6)} KB` : ''),
+    `  ${f.path.padEnd(32)} ${(f.plain / 1024).toFixed(1).padStart(7)} KB` +
+      (f.br ? `  br ${(f.br / 1024).toFixed(1).padStart(6)} KB` : ''),
   );
 
 const launch = () =>
@@ -157,8 +102,24 @@ function report(name, lhr) {
   }
 }
 
-report('mobile', await audit(undefined));
-report('desktop', await audit(desktopConfig));
+// A score moves by several points from one run to the next: each form factor is run
+// `audits` times and the run of the median performance score reported (as Lighthouse's
+// own advice on variability has it).
+const audits = Math.max(1, Math.ceil(runs / 2));
+async function medianAudit(config) {
+  const results = [];
+  for (let i = 0; i < audits; ++i) results.push(await audit(config));
+  results.sort((a, b) => a.categories.performance.score - b.categories.performance.score);
+  const scores = results.map((r) => Math.round(r.categories.performance.score * 100));
+  return { lhr: results[Math.floor(results.length / 2)], scores };
+}
+for (const [name, config] of [
+  ['mobile', undefined],
+  ['desktop', desktopConfig],
+]) {
+  const { lhr, scores } = await medianAudit(config);
+  report(`${name}, the median of ${audits} runs (performance ${scores.join(' ')})`, lhr);
+}
 
 // The first lamps with the CPU slowed 4 times: each load in a fresh browser context (no
 // cache, no service worker), the median of `runs`; and the main thread's long tasks in the
@@ -208,4 +169,4 @@ console.log(
   `  main thread blocked ${median('blocking').toFixed(0)} ms in the first 6 s, ` +
     `longest task ${median('longest').toFixed(0)} ms`,
 );
-server.close();
+server.kill();

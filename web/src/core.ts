@@ -2,7 +2,9 @@
 // Text crosses as UTF-16 code units, so the lone surrogates that stand for undecodable
 // bytes survive the trip.
 
-import { inflateSync } from 'fflate';
+import { offeredCoreCode, type CoreCode } from './core-code';
+
+export type { CoreCode } from './core-code';
 
 export interface CoreError {
   kind: number;
@@ -168,38 +170,11 @@ export interface Module {
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
 declare function createBlinkcheckCore(options?: object): Module | Promise<Module>;
-// The core's compiled code, carried deflated in the page (see build.mjs). Inflated at once,
-// not through a stream: an await here would let the editor's script run before the first
-// lamps.
-let wasm: ArrayBuffer | null = null;
-export function wasmBinary(): ArrayBuffer {
-  if (!wasm) {
-    const text = atob(document.getElementById('core-wasm')!.textContent.trim());
-    const packed = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
-    wasm = inflateSync(packed).buffer;
-  }
-  return wasm;
-}
-
-// The core's code as a module is made from it: its bytes (the single file's, inflated), or
-// the published site's file compiled as it downloaded. Either can be posted to a worker.
-export type CoreCode = ArrayBuffer | WebAssembly.Module;
-
-// Compiles the site's wasm file while it downloads (a server that does not call it
-// application/wasm gets it compiled once whole). Rejects when it cannot be fetched.
-async function compiledCore(url: string): Promise<WebAssembly.Module> {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-  if (response.headers.get('Content-Type')?.split(';')[0].trim() === 'application/wasm')
-    return WebAssembly.compileStreaming(response);
-  return WebAssembly.compile(await response.arrayBuffer());
-}
 
 let code: CoreCode | null = null;
-// The page's core code: from `url` (the site's wasm file), or from inside the page when null.
-export async function loadCoreCode(url: string | null): Promise<CoreCode> {
-  code ??= url ? await compiledCore(url) : wasmBinary();
+// The page's core code, as the page's first script started loading it (see core-code.ts).
+export async function loadCoreCode(): Promise<CoreCode> {
+  code ??= await offeredCoreCode();
   return code;
 }
 // The code loadCoreCode() loaded; only after it has.
@@ -249,9 +224,9 @@ export class Core {
     this.sliders = module.sliders();
   }
 
-  // The core from the site's wasm file at `url`, or from inside the page when null.
-  static async load(url: string | null): Promise<Core> {
-    return new Core(await createModule(await loadCoreCode(url)));
+  // The core from the code the page's first script loaded.
+  static async load(): Promise<Core> {
+    return new Core(await createModule(await loadCoreCode()));
   }
 
   words(key: string): string {

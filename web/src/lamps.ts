@@ -21,6 +21,9 @@ export class LampView {
   private rowWidth = 1;
   private scale = 1;
   private circuits = 0;
+  // The canvas's width in CSS pixels as last laid out (measured once, then kept by a resize
+  // observer, so that fitting a new pattern forces no layout).
+  private cssWidth: number;
   // The play clock is the page's clock minus `offset`; while paused it stands at `stoppedAt`.
   private paused = false;
   private offset = 0;
@@ -47,7 +50,11 @@ export class LampView {
     // halves what playing costs the page's main thread.
     this.context = canvas.getContext('2d', { alpha: false, desynchronized: true })!;
     this.sourceContext = this.source.getContext('2d', { alpha: false })!;
-    new ResizeObserver(() => this.fit()).observe(canvas);
+    this.cssWidth = canvas.getBoundingClientRect().width;
+    new ResizeObserver((entries) => {
+      this.cssWidth = entries[entries.length - 1].contentRect.width;
+      this.fit();
+    }).observe(canvas);
     this.watchPixelRatio();
     // Sized now, drawn once a pattern is compiled (the page draws it then).
     this.fit(false);
@@ -106,7 +113,7 @@ export class LampView {
   // once when `drawNow` and the row shows.
   private fit(drawNow = true): void {
     const page = this.core.page;
-    const cssWidth = Math.max(1, this.canvas.getBoundingClientRect().width);
+    const cssWidth = Math.max(1, this.cssWidth);
     const ratio = window.devicePixelRatio || 1;
     const lampWidth = Math.max(1, page.lampWidth());
     const lampHeight = page.lampHeight();
@@ -124,8 +131,7 @@ export class LampView {
       width === this.canvas.width &&
       height === this.canvas.height &&
       rowWidth === this.rowWidth &&
-      scale === this.scale &&
-      this.image
+      scale === this.scale
     )
       return;
     this.canvas.width = width;

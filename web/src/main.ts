@@ -41,10 +41,8 @@ type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
   const setup = pageSetup();
-  const core = await Core.load(setup.site?.wasm ?? null);
+  const core = await Core.load();
   timings.coreLoaded = performance.now();
-  // The core's start and the page's are two tasks, so neither holds the page long.
-  await nextTask();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
   const messages = new Messages(el('status'), el('status-list'), el('status-close'), el('success'));
@@ -132,6 +130,8 @@ async function main(): Promise<void> {
   const virtualClock = (window as TestWindow).blinkcheckTestClock === 'virtual';
   const startClock = virtualClock ? 0 : performance.now();
   let playPause: PlayPause | null = null;
+  // The step grid is first filled in a task after the first lamps, which come first.
+  let gridShown = false;
   const lamps = new LampView(
     core,
     canvas,
@@ -158,7 +158,7 @@ async function main(): Promise<void> {
       speed: () => speed.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
-        grid.refresh();
+        if (gridShown) grid.refresh();
         if (!error) {
           editor?.markError(null);
           pendingMark = null;
@@ -193,7 +193,9 @@ async function main(): Promise<void> {
     el('grid-track'),
     el('grid-tools'),
   );
-  lamps.afterFrame = () => grid.markPlaying();
+  lamps.afterFrame = () => {
+    if (gridShown) grid.markPlaying();
+  };
   // The flashing follows the speed slider.
   speed.addEventListener('input', () => playback.describe());
 
@@ -437,8 +439,8 @@ async function main(): Promise<void> {
 
   // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled
   // into a playback state set to its start values first, and playing from the first frame.
-  // The page's parts are made in one task and the first lamps in the next: two short tasks.
-  await nextTask();
+  // The page's parts and the first lamps are made in the task the core is ready in; the step
+  // grid and what the lamps do not need follow in tasks of their own.
   tabs.select(0, false);
   core.page.reset(startClock);
   playback.selectLine(link?.line ?? null);
@@ -468,6 +470,10 @@ async function main(): Promise<void> {
   }
 
   // What the first lamps do not need waits for a task after them.
+  setTimeout(() => {
+    gridShown = true;
+    grid.refresh();
+  });
   setTimeout(() => {
     // Printing shows the editor's whole text, or the playing pattern's timing chart.
     new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
@@ -502,11 +508,6 @@ async function main(): Promise<void> {
     blinkcheckBench: () => core.bench(),
     blinkcheckLinkBench: linkRoundTripMs,
   });
-}
-
-// Resolves in a task of its own, after what the browser has waiting (a paint, input).
-function nextTask(): Promise<void> {
-  return new Promise((resolve) => setTimeout(resolve));
 }
 
 // The first row (from 1) holding a zero character, or 0 when none does.
