@@ -149,6 +149,10 @@ try {
         ...window.blinkcheckTimings,
         blocking: window.longTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
         longest: Math.max(0, ...window.longTasks),
+        // When the page's first byte came (the browser's own start and the server before).
+        response: performance.getEntriesByType('navigation')[0]?.responseStart ?? 0,
+        // When the page was first painted.
+        paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
       })),
     );
     await context.close();
@@ -164,6 +168,12 @@ console.log(`\nfirst lamps, CPU 4x slower, ${runs} loads (median, ms from naviga
 console.log(
   `  script ${median('scriptStart').toFixed(0)}, core ${median('coreLoaded').toFixed(0)}, ` +
     `lamps ${median('firstLamps').toFixed(0)}, drawn frame ${median('firstFrame').toFixed(0)}`,
+);
+const sinceResponse = firsts.map((t) => t.firstLamps - t.response).sort((a, b) => a - b);
+console.log(
+  `  first byte ${median('response').toFixed(0)}, first paint ${median('paint').toFixed(0)}; ` +
+    `lamps ${sinceResponse[Math.floor(runs / 2)].toFixed(0)} after the first byte; ` +
+    `fastest load's lamps ${Math.min(...firsts.map((t) => t.firstLamps)).toFixed(0)}`,
 );
 console.log(
   `  main thread blocked ${median('blocking').toFixed(0)} ms in the first 6 s, ` +
