@@ -85,8 +85,8 @@ const workerScript = await bundle('src/worker.ts');
 // The core's script is a classic script defining createBlinkcheckCore; its Node.js branch
 // never runs in a browser.
 // Its wasm, embedded as base64, is taken out and carried deflated instead (src/core-unpack.ts
-// inflates it and src/core.ts hands it to the factory as wasmBinary): the encoders' libraries make it
-// too large to carry plain.
+// inflates it, src/core.ts hands it to the factory as wasmBinary): the encoders' libraries
+// make it too large to carry plain.
 const wasmUrl = /"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
 const builtCore = readFileSync(args.core, 'utf8');
 const wasm = Buffer.from(builtCore.match(wasmUrl)[1], 'base64');
