@@ -145,15 +145,19 @@ try {
     );
     await page.waitForFunction(() => performance.now() > 6000, { timeout: 30000 });
     firsts.push(
-      await page.evaluate(() => ({
-        ...window.blinkcheckTimings,
-        blocking: window.longTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
-        longest: Math.max(0, ...window.longTasks),
-        // When the page's first byte came (the browser's own start and the server before).
-        response: performance.getEntriesByType('navigation')[0]?.responseStart ?? 0,
-        // When the page was first painted.
-        paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
-      })),
+      await page.evaluate(() => {
+        // When the page's first byte came (after the browser's own start and the server).
+        const response = performance.getEntriesByType('navigation')[0]?.responseStart ?? 0;
+        return {
+          ...window.blinkcheckTimings,
+          blocking: window.longTasks.reduce((sum, d) => sum + Math.max(0, d - 50), 0),
+          longest: Math.max(0, ...window.longTasks),
+          response,
+          lampsAfterResponse: window.blinkcheckTimings.firstLamps - response,
+          // When the page was first painted.
+          paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? 0,
+        };
+      }),
     );
     await context.close();
   }
@@ -169,10 +173,9 @@ console.log(
   `  script ${median('scriptStart').toFixed(0)}, core ${median('coreLoaded').toFixed(0)}, ` +
     `lamps ${median('firstLamps').toFixed(0)}, drawn frame ${median('firstFrame').toFixed(0)}`,
 );
-const sinceResponse = firsts.map((t) => t.firstLamps - t.response).sort((a, b) => a - b);
 console.log(
   `  first byte ${median('response').toFixed(0)}, first paint ${median('paint').toFixed(0)}; ` +
-    `lamps ${sinceResponse[Math.floor(runs / 2)].toFixed(0)} after the first byte; ` +
+    `lamps ${median('lampsAfterResponse').toFixed(0)} after the first byte; ` +
     `fastest load's lamps ${Math.min(...firsts.map((t) => t.firstLamps)).toFixed(0)}`,
 );
 console.log(
