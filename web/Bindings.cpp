@@ -1,4 +1,5 @@
-// The names JavaScript knows the binding by (PageBinding.h), all in one place.
+// The names JavaScript knows the binding by (PageBinding.h), in both cores: the playing
+// core of the published site's page, and the full core (FullCoreBindings.cpp adds its names).
 
 #include <emscripten/bind.h>
 
@@ -36,16 +37,13 @@ EMSCRIPTEN_BINDINGS(blinkcheck)
         .function("adopt", &Page::Adopt)
         .function("pattern", &Page::Pattern)
         .function("playingName", &Page::PlayingName)
-        .function("exportAnimation", &Page::ExportAnimation)
         .function("chartSvg", &Page::ChartSvg)
-        .function("exportAll", &Page::ExportAll)
         .function("gridMap", &Page::GridMap)
         .function("gridWindow", &Page::GridWindow)
         .function("gridEdit", &Page::GridEdit);
     emscripten::function("sliders", &Sliders);
     emscripten::function("words", &Words);
     emscripten::function("defaultText", &DefaultText);
-    emscripten::function("bench", &Bench);
     emscripten::function("exportWords", &ExportWords);
     emscripten::function("playingNote", &blinkcheck::ja::PlayingPatternNote);
     emscripten::function("proposedFileName", &ProposedName);

@@ -5,7 +5,8 @@
 // layer only converts values. Its definitions are split by what they convert:
 // TextBinding.cpp (text, files, the check), PlaybackBinding.cpp (compile, tick, pixels),
 // ExportBinding.cpp (pictures and charts), EditBinding.cpp (the step grid's edits);
-// Bindings.cpp names them for JavaScript.
+// Bindings.cpp names them for JavaScript, and FullCoreBindings.cpp the exports of pictures
+// and archives, which only the full core has.
 //
 // Text crosses as UTF-16 code units in wasm memory, never through embind's string
 // conversion: that goes through TextDecoder, which would turn the lone surrogates that
@@ -153,7 +154,8 @@ public:
     val Pattern() const;
     std::string PlayingName() const;
 
-    // --- Exports (ExportBinding.cpp)
+    // --- Exports (ExportBinding.cpp). ExportAnimation and ExportAll are in the full core
+    // only, where JavaScript calls them as exportAnimation(page, ...) and exportAll(page, ...).
 
     // The playing pattern as `format` (0 GIF, 1 WebP, 2 PNG) with the export dialog's
     // choices `look` ({speed, afterglow, background (a BackgroundName), wholeLamps}):
@@ -234,7 +236,7 @@ private:
 
 // The speed and afterglow sliders' ranges and defaults (PlaybackBinding.cpp).
 val Sliders();
-// The benchmark cases' figures in milliseconds (see BenchCases.h; PlaybackBinding.cpp).
+// The benchmark cases' figures in milliseconds (see BenchCases.h; FullCoreBindings.cpp).
 val Bench();
 // The text the editor starts with, as UTF-16 units (a view of the core's constant;
 // TextBinding.cpp).

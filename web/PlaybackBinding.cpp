@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "BenchCases.h"
 #include "JapaneseMessages.h"
 #include "LampTick.h"
 #include "PageBinding.h"
@@ -176,19 +175,6 @@ val Sliders()
     s.set("afterglowDefault", kAfterglowDefault);
     s.set("frameMs", kFrameMilliseconds);
     return s;
-}
-
-val Bench()
-{
-    const BenchFigures f = RunBenchCases();
-    val result = val::object();
-    result.set("compileMs", f.compileMs);
-    result.set("expandMs", f.expandMs);
-    result.set("frameMs", f.frameMs);
-    result.set("gifMs", f.gifMs);
-    result.set("gifCycleMs", f.gifCycleMs);
-    result.set("toggleMs", f.toggleMs);
-    return result;
 }
 
 }  // namespace blinkcheck::web

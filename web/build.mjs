@@ -5,10 +5,12 @@
 // With --site, also the published site: a folder for any static server, holding the same page
 // as index.html with its scripts and the wasm as files of their own (named by their hash),
 // a web app manifest with the program's icons, and a service worker that keeps them for
-// starting offline. --published-url is the published page's address: links copied from the
-// page as a local file point there.
+// starting offline. The site's page plays with --player, the core without the exporters
+// (quicker to compile); the second core's workers load the full one. --published-url is the
+// published page's address: links copied from the page as a local file point there.
 //
-//   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html [--site DIR]
+//   node build.mjs --core build/blinkcheck-core.js --out blinkcheck.html
+//                  [--site DIR --player build/blinkcheck-player.js]
 //                  [--published-url=https://example.org/blinkcheck/]
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -21,7 +23,8 @@ import * as esbuild from 'esbuild';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const usage =
-  'usage: node build.mjs --core CORE.js --out PAGE.html [--site DIR] [--published-url=URL]';
+  'usage: node build.mjs --core CORE.js --out PAGE.html [--site DIR --player PLAYER.js] ' +
+  '[--published-url=URL]';
 // "--name value" or "--name=value" (which can be empty).
 const args = {};
 for (let i = 2; i < process.argv.length; ++i) {
@@ -32,7 +35,7 @@ for (let i = 2; i < process.argv.length; ++i) {
   }
   args[option[1]] = option[2] ?? process.argv[++i];
 }
-if (!args.core || !args.out) {
+if (!args.core || !args.out || !args.site !== !args.player) {
   console.error(usage);
   process.exit(2);
 }
@@ -88,9 +91,15 @@ const workerScript = await bundle('src/worker.ts');
 // inflates it, src/core.ts hands it to the factory as wasmBinary): the encoders' libraries
 // make it too large to carry plain.
 const wasmUrl = /"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
-const builtCore = readFileSync(args.core, 'utf8');
-const wasm = Buffer.from(builtCore.match(wasmUrl)[1], 'base64');
-const coreScript = builtCore.replace(wasmUrl, '"data:application/octet-stream;base64,"');
+// A core's script without its wasm, and the wasm.
+const coreParts = (path) => {
+  const built = readFileSync(path, 'utf8');
+  return {
+    script: built.replace(wasmUrl, '"data:application/octet-stream;base64,"'),
+    wasm: Buffer.from(built.match(wasmUrl)[1], 'base64'),
+  };
+};
+const { script: coreScript, wasm } = coreParts(args.core);
 const packedWasm = deflateRawSync(wasm, { level: 9 }).toString('base64');
 const style = readFileSync(join(here, 'src/page.css'), 'utf8');
 
@@ -186,13 +195,15 @@ async function writeSite(site) {
     files.set(name, data);
     return name;
   };
+  const player = coreParts(args.player);
   const siteFiles = {
-    wasm: hashed('core', 'wasm', wasm),
+    wasm: hashed('player', 'wasm', player.wasm),
     worker: hashed('worker', 'js', `${coreScript}\n${workerScript}`),
+    workerWasm: hashed('core', 'wasm', wasm),
     editor: hashed('editor', 'js', editorScript),
     serviceWorker: 'sw.js',
   };
-  const coreFile = hashed('core', 'js', coreScript);
+  const coreFile = hashed('player', 'js', player.script);
   const pageFile = hashed('page', 'js', pageScript);
 
   const icons = join(here, '../resources/icons');

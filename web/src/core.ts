@@ -113,22 +113,7 @@ export interface PageBinding {
   adopt(lampCount: number, name: string): void;
   pattern(): Uint8Array;
   playingName(): string;
-  exportAnimation(
-    format: number,
-    look: ExportLook,
-    progress?: (done: number, total: number) => boolean,
-  ): ExportResult;
   chartSvg(): ExportResult;
-  exportAll(
-    extension: string,
-    look: ExportLook,
-    maxTotalBytes: number,
-    onFile: (name: string, bytes: Uint8Array) => void,
-    progress: (done: number, total: number) => boolean,
-  ):
-    | { ok: true; failures: ExportFailure[] }
-    | { ok: false; cancelled: true }
-    | { ok: false; error: CoreError; cancelled?: undefined; failures?: ExportFailure[] };
   // The step grid (see PageBinding.h's GridMap, GridWindow, GridEdit).
   gridMap(titleLine: number): Result<{ titleLine: number; steps: number; circuits: number }>;
   gridWindow(first: number, count: number): { values: Uint8Array; lines: Int32Array };
@@ -158,7 +143,6 @@ export interface Module {
     new (): PageBinding;
     checkFileSize(name: string, size: number): Result<object>;
   };
-  bench(): Record<string, number>;
   sliders(): Sliders;
   words(key: string): string;
   defaultText(): Uint16Array;
@@ -166,6 +150,29 @@ export interface Module {
   playingNote(name: string): string;
   // The name the window's save dialog proposes for the pattern named `name`.
   proposedFileName(name: string, extension: string): string;
+}
+
+// What only the full core has (FullCoreBindings.cpp): the single file's core, and on the
+// published site the second core's; the site's page plays with a core without them.
+export interface FullModule extends Module {
+  exportAnimation(
+    page: PageBinding,
+    format: number,
+    look: ExportLook,
+    progress?: (done: number, total: number) => boolean,
+  ): ExportResult;
+  exportAll(
+    page: PageBinding,
+    extension: string,
+    look: ExportLook,
+    maxTotalBytes: number,
+    onFile: (name: string, bytes: Uint8Array) => void,
+    progress: (done: number, total: number) => boolean,
+  ):
+    | { ok: true; failures: ExportFailure[] }
+    | { ok: false; cancelled: true }
+    | { ok: false; error: CoreError; cancelled?: undefined; failures?: ExportFailure[] };
+  bench(): Record<string, number>;
 }
 
 // Compiled synchronously (see web/CMakeLists.txt), the factory hands back the module, ready.
@@ -232,8 +239,9 @@ export class Core {
   words(key: string): string {
     return this.module.words(key);
   }
-  bench(): Record<string, number> {
-    return this.module.bench();
+  // The benchmark cases' figures; null in a core without them.
+  bench(): Record<string, number> | null {
+    return 'bench' in this.module ? (this.module as FullModule).bench() : null;
   }
   checkFileSize(name: string, size: number): Result<object> {
     return this.module.Page.checkFileSize(name, size);

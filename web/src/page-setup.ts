@@ -4,10 +4,12 @@
 // The single file has no site files: everything it needs is inside it.
 
 export interface SiteFiles {
-  // The core's compiled code, compiled while it downloads.
+  // The page's core (without the exporters), compiled while it downloads.
   wasm: string;
-  // The second core's worker: the core's script and src/worker.ts.
+  // The second core's worker: the full core's script and src/worker.ts, and that core's
+  // wasm, which each worker fetches.
   worker: string;
+  workerWasm: string;
   // The editor's script (CodeMirror), loaded once the first lamps show.
   editor: string;
   serviceWorker: string;

@@ -3,7 +3,8 @@
 // exports. From file:// a worker cannot load a file, so each is made from a Blob of the
 // core's own inline script (read from its element, so the page carries it once) and the
 // worker's script, kept in a non-running element; the published site has that script as a
-// file. Each worker gets the page's core code (bytes, or the site's compiled module).
+// file. Each worker gets the single file's core code (its bytes); on the site, where the
+// page plays with a core without the exporters, the address of the full core's wasm.
 //
 // Every request carries its own AbortSignal. A queued request that is aborted never runs;
 // a running one ends its worker, and a fresh worker takes the requests that wait. A worker
@@ -175,7 +176,10 @@ export class SecondCore {
       }
       this.dispatch();
     };
-    worker.postMessage({ wasm: loadedCoreCode() });
+    // On the site the page's core has no exporters: the worker loads the full one.
+    worker.postMessage({
+      wasm: site ? new URL(site.workerWasm, location.href).href : loadedCoreCode(),
+    });
     this.slots.push(slot);
     return slot;
   }

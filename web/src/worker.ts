@@ -7,13 +7,14 @@
 // stops the work wherever it is.
 
 import { Zip, ZipDeflate, ZipPassThrough } from 'fflate';
+import { compiledCore } from './core-code';
 import {
   createModule,
   setPageText,
   unitsToString,
   type ExportLook,
   type CoreCode,
-  type Module,
+  type FullModule,
   type PageBinding,
 } from './core';
 
@@ -39,8 +40,9 @@ export type Request =
   | { op: 'chart'; pattern: Uint8Array; lampCount: number; name: string }
   | { op: 'all'; text: string; extension: string; look: ExportLook; maxTotalBytes: number };
 
-// The first message carries the core's code (the page's: inflated, or already compiled).
-let modulePromise: Promise<Module> | null = null;
+// The first message carries the full core's code: the single file's bytes, or the address of
+// the site's wasm file.
+let modulePromise: Promise<FullModule> | null = null;
 let page: PageBinding | null = null;
 let pageText: string | null = null;
 
@@ -73,7 +75,7 @@ function progressOf(id: number): (done: number, total: number) => boolean {
   };
 }
 
-function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] {
+function run(core: FullModule, p: PageBinding, id: number, r: Request): [unknown, Transferable[]] {
   switch (r.op) {
     case 'decode': {
       p.fileBuffer(r.bytes.length).set(r.bytes);
@@ -104,7 +106,7 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       return [p.check(r.speed, progressOf(id)), []];
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
-      const e = p.exportAnimation(r.format, r.look, progressOf(id));
+      const e = core.exportAnimation(p, r.format, r.look, progressOf(id));
       if (!e.ok) return [e, []];
       const bytes = e.bytes.slice();
       return [{ ok: true, bytes }, [bytes.buffer]];
@@ -138,7 +140,8 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
       });
       let count = 0;
       // Pictures are compressed already; the charts' text is not.
-      const e = p.exportAll(
+      const e = core.exportAll(
+        p,
         r.extension,
         r.look,
         r.maxTotalBytes,
@@ -170,18 +173,21 @@ function run(p: PageBinding, id: number, r: Request): [unknown, Transferable[]] 
   }
 }
 
-type Message = { wasm: CoreCode } | { wasm?: undefined; id: number; request: Request };
+type Message = { wasm: CoreCode | string } | { wasm?: undefined; id: number; request: Request };
 
 async function answer(message: Message): Promise<void> {
-  if (message.wasm) {
-    modulePromise = createModule(message.wasm);
+  if (message.wasm !== undefined) {
+    const code = message.wasm;
+    modulePromise = (typeof code === 'string' ? compiledCore(code) : Promise.resolve(code)).then(
+      (c) => createModule(c) as Promise<FullModule>,
+    );
     return;
   }
   const { id, request } = message;
   try {
     const module = await modulePromise!;
     page ??= new module.Page();
-    const [result, transfer] = run(page, id, request);
+    const [result, transfer] = run(module, page, id, request);
     scope.postMessage({ id, result }, transfer);
   } catch (error) {
     scope.postMessage({ id, failure: String(error) });

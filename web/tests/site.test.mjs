@@ -64,6 +64,8 @@ before(async () => {
     join(here, '../build.mjs'),
     '--core',
     core,
+    '--player',
+    join(dirname(core), 'blinkcheck-player.js'),
     '--out',
     join(other, 'blinkcheck.html'),
     '--site',
@@ -126,6 +128,25 @@ test('the site starts and plays offline after its first visit, and takes a new o
   await (await button(page, 'チェック')).click();
   await page.waitForFunction(() => document.querySelector('.check-summary').textContent !== '');
   assert.match(await page.$eval('.check-summary', (p) => p.textContent), /パターン/);
+  // The page plays with a core without the exporters; an export runs in a worker with the
+  // full core, also from the cache.
+  const downloads = tempFolder();
+  await (
+    await page.createCDPSession()
+  ).send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: downloads,
+    browserContextId: context.id,
+  });
+  await page.evaluate(() => delete window.showSaveFilePicker);
+  await (await tab(page, 'Disp')).click();
+  await (await button(page, 'アニメーションを保存…')).click();
+  await page.waitForSelector('#export[open]');
+  const saved = join(downloads, await page.$eval('#export-name', (o) => o.value));
+  await page.click('::-p-aria([name="保存"][role="button"])');
+  for (let i = 0; i < 600 && !(existsSync(saved) && !existsSync(`${saved}.crdownload`)); ++i)
+    await new Promise((r) => setTimeout(r, 50));
+  assert.equal(readFileSync(saved).subarray(0, 6).toString('latin1'), 'GIF89a');
   assert.deepEqual(errors, []);
   await page.setOfflineMode(false);
   await page.close();
