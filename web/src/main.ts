@@ -41,12 +41,7 @@ type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
   const setup = pageSetup();
-  const core = await Core.load();
-  timings.coreLoaded = performance.now();
-  const words = (key: string, ...values: (string | number)[]) =>
-    values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
   const messages = new Messages(el('status'), el('status-list'), el('status-close'), el('success'));
-  const reason = (e: unknown) => words('reason', e instanceof Error ? e.message : String(e));
 
   // What the editor starts with: a share link's text, else a link's edited text kept from
   // the last visit, else the remembered text, else the built-in one. A link's text that
@@ -61,6 +56,13 @@ async function main(): Promise<void> {
   window.addEventListener('hashchange', () => location.reload());
   const remembered = store.remembered();
   const held = store.heldLinkText();
+
+  // The link and the storage are read first: the core's code may still be compiling.
+  const core = await Core.load();
+  timings.coreLoaded = performance.now();
+  const words = (key: string, ...values: (string | number)[]) =>
+    values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
+  const reason = (e: unknown) => words('reason', e instanceof Error ? e.message : String(e));
   const linkText = link?.text ?? (held !== null && held !== remembered?.text ? held : null);
   const holding = linkText !== null && remembered !== null && remembered.text !== linkText;
   const startText = linkText ?? remembered?.text ?? core.defaultText();
