@@ -29,11 +29,15 @@ after(async () => {
 const longPattern =
   '; long\n*8 long\nLOOP 600\n10101010B\n01010101B\n11001100B\n00110011B\nEND\n*2 short\n01B\n10B\n';
 
-async function startExport(page) {
+// Starts a WebP export and waits for its progress line (`jobs` lines in all): each line
+// appears 200 ms after its job starts, above the page, and moves what is below it, so a
+// click aimed before then can land beside its button.
+async function startExport(page, jobs = 1) {
   await (await button(page, 'アニメーションを保存…')).click();
   await page.waitForSelector('#export[open]');
   await page.select('#export-format', 'webp');
   await page.click('::-p-aria([name="保存"][role="button"])');
+  await page.waitForFunction((n) => document.querySelectorAll('#busy .job').length === n, {}, jobs);
 }
 
 test('cancelling one export ends only that one; the other and the waiting check still finish', async () => {
@@ -51,8 +55,8 @@ test('cancelling one export ends only that one; the other and the waiting check 
   await page.evaluate(() => {
     document.getElementById('speed').value = '0';
   });
-  await startExport(page);
-  await startExport(page);
+  await startExport(page, 1);
+  await startExport(page, 2);
   // Both workers busy: the check waits for one.
   await (await tab(page, '設定')).click();
   await (await button(page, 'チェック')).click();
