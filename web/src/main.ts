@@ -119,7 +119,7 @@ async function main(): Promise<void> {
   };
   showFileName();
 
-  const progress = new JobProgress(el('busy'), core.module.exportWords().cancel);
+  const progress = new JobProgress(el('busy'), () => core.module.exportWords().cancel);
   const secondCore = new SecondCore();
 
   const tabs = new Tabs(el('tabs'), () => {

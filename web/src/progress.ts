@@ -8,7 +8,8 @@ const showAfterMs = 200;
 export class JobProgress {
   constructor(
     private readonly box: HTMLElement,
-    private readonly cancelWord: string,
+    // The cancel button's word, asked for only when a job's line is made.
+    private readonly cancelWord: () => string,
   ) {}
 
   // Runs `work` with a progress report and an AbortSignal that the job's cancel button (shown
@@ -34,7 +35,7 @@ export class JobProgress {
     if (cancellable) {
       cancel = document.createElement('button');
       cancel.type = 'button';
-      cancel.textContent = this.cancelWord;
+      cancel.textContent = this.cancelWord();
       cancel.addEventListener('click', () => controller.abort());
       line.append(cancel);
       line.addEventListener('keydown', (e) => {
