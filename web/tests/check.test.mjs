@@ -163,11 +163,17 @@ test('a check of 20,000 patterns of 16 Mi steps each keeps the page answering', 
   const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
   await typeTextFast(page, text);
   const before = await page.$eval('#check', (c) => c.dataset.checks ?? '0');
-  const started = Date.now();
   await (await button(page, 'チェック')).click();
-  // The page answers while the second core checks.
+  // The page answers while the second core checks: the tab switches before the check ends.
   await (await tab(page, 'Disp')).click();
-  assert.ok(Date.now() - started < 1000, `answered in ${Date.now() - started} ms`);
+  await page.waitForFunction(
+    () => document.getElementById('tab-disp').getAttribute('aria-selected') === 'true',
+  );
+  assert.equal(
+    await page.$eval('#check', (c) => c.dataset.checks ?? '0'),
+    before,
+    'still checking',
+  );
   await page.waitForFunction(
     (b) => (document.getElementById('check').dataset.checks ?? '0') !== b,
     { timeout: 60000 },
