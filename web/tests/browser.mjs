@@ -27,7 +27,8 @@ export async function launch() {
 // another page than the built one) and waits for its first lamps. Records every request
 // that is not the page itself or data held in the page. `viewport` is puppeteer's (a phone:
 // phoneViewport), `media` the media features the page opens under
-// ([{name: 'prefers-reduced-motion', value: 'reduce'}]).
+// ([{name: 'prefers-reduced-motion', value: 'reduce'}]), `beforeLoad(page)` what a test sets
+// up before the page loads.
 export async function openPage(
   browser,
   {
@@ -38,6 +39,7 @@ export async function openPage(
     virtualClock = false,
     viewport = { width: 900, height: 700 },
     media = [],
+    beforeLoad = null,
   } = {},
 ) {
   const page = await (context ?? browser).newPage();
@@ -62,6 +64,7 @@ export async function openPage(
       delete window.showSaveFilePicker;
     });
   }
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(url + query);
   await page.waitForFunction(
     () => window.blinkcheckTimings?.firstLamps !== undefined || window.blinkcheckTimings?.error,

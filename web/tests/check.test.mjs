@@ -158,11 +158,49 @@ test('a zero character is read as the CLI reads a zero byte: every pattern check
   await page.close();
 });
 
+// The second core's answers are held back while window.blinkcheckHold.on, until
+// blinkcheckHold.release(): what the page does meanwhile happens while its job is still
+// running, however fast the machine.
+async function holdAnswers(page) {
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.Worker;
+    const held = [];
+    window.blinkcheckHold = {
+      on: false,
+      release() {
+        this.on = false;
+        for (const deliver of held.splice(0)) deliver();
+      },
+    };
+    window.Worker = function (url, options) {
+      const worker = new Real(url, options);
+      let handler = null;
+      worker.addEventListener('message', (e) => {
+        if (window.blinkcheckHold.on && e.data?.result !== undefined) held.push(() => handler?.(e));
+        else handler?.(e);
+      });
+      Object.defineProperty(worker, 'onmessage', {
+        get: () => handler,
+        set: (h) => {
+          handler = h;
+        },
+      });
+      return worker;
+    };
+  });
+}
+
 test('a check of 20,000 patterns of 16 Mi steps each keeps the page answering', async () => {
   const text = '*8 deep\nLOOP 4096\nLOOP 4096\n1\nEND\nEND\n'.repeat(20000);
-  const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
+  const { page } = await openPage(browser, {
+    context: await browser.createBrowserContext(),
+    beforeLoad: holdAnswers,
+  });
   await typeTextFast(page, text);
   const before = await page.$eval('#check', (c) => c.dataset.checks ?? '0');
+  await page.evaluate(() => {
+    window.blinkcheckHold.on = true;
+  });
   await (await button(page, 'チェック')).click();
   // The page answers while the second core checks: the tab switches before the check ends.
   await (await tab(page, 'Disp')).click();
@@ -174,6 +212,7 @@ test('a check of 20,000 patterns of 16 Mi steps each keeps the page answering', 
     before,
     'still checking',
   );
+  await page.evaluate(() => window.blinkcheckHold.release());
   await page.waitForFunction(
     (b) => (document.getElementById('check').dataset.checks ?? '0') !== b,
     { timeout: 60000 },
