@@ -1,6 +1,7 @@
 // Shared by the page's tests and benchmarks: Debian's chromium driven by puppeteer-core
 // (never a downloaded browser), the built page, and the native programs beside it.
-import { mkdtempSync } from 'node:fs';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -116,6 +117,28 @@ export async function loadFile(page, file) {
     {},
     name,
   );
+}
+
+// Sends the downloads of `page` (in browser context `context`) to a fresh folder; returns it.
+export async function downloadsOf(page, context) {
+  const folder = tempFolder();
+  await (
+    await page.createCDPSession()
+  ).send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: folder,
+    browserContextId: context.id,
+  });
+  return folder;
+}
+
+// The bytes of the download `path`, once it is whole.
+export async function waitForFile(path) {
+  for (let i = 0; i < 600 && !(existsSync(path) && !existsSync(`${path}.crdownload`)); ++i) {
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.ok(existsSync(path), `${path} was downloaded`);
+  return readFileSync(path);
 }
 
 // A phone held upright, `width` CSS pixels wide: touch, 3 device pixels to the CSS pixel.

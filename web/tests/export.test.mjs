@@ -4,7 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { unzipSync } from 'fflate';
 import {
@@ -16,6 +16,8 @@ import {
   tab,
   typeText,
   alertText,
+  downloadsOf,
+  waitForFile,
 } from './browser.mjs';
 
 let browser;
@@ -30,22 +32,8 @@ after(async () => {
 async function openWithDownloads({ virtualClock = false } = {}) {
   const context = await browser.createBrowserContext();
   const { page, errors } = await openPage(browser, { context, withoutPickers: true, virtualClock });
-  const downloads = tempFolder();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  const downloads = await downloadsOf(page, context);
   return { page, errors, downloads, close: () => context.close() };
-}
-
-async function waitForFile(path) {
-  for (let i = 0; i < 600 && !(existsSync(path) && !existsSync(`${path}.crdownload`)); ++i) {
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.ok(existsSync(path), `${path} was downloaded`);
-  return readFileSync(path);
 }
 
 // Byte for byte: the GIF palette's order is deterministic, so any difference is a fault.
@@ -240,13 +228,7 @@ test('export names fit every system, a zero byte loses no pattern, and the ZIP s
   // A cap below the second file: the first file is kept, and the reason and what is left said.
   const capped = await browser.createBrowserContext();
   const { page: small } = await openPage(browser, { context: capped, withoutPickers: true });
-  const to = tempFolder();
-  const cdp = await small.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: to,
-    browserContextId: capped.id,
-  });
+  const to = await downloadsOf(small, capped);
   await small.evaluate(() => {
     window.blinkcheckTestZipCap = 1;
   });

@@ -15,6 +15,7 @@ import {
   loadFile,
   typeText,
   editorText,
+  downloadsOf,
 } from './browser.mjs';
 
 let browser;
@@ -43,13 +44,7 @@ async function startExport(page, jobs = 1) {
 test('cancelling one export ends only that one; the other and the waiting check still finish', async () => {
   const context = await browser.createBrowserContext();
   const { page, errors } = await openPage(browser, { context, withoutPickers: true });
-  const downloads = tempFolder();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  const downloads = await downloadsOf(page, context);
   await typeText(page, longPattern);
   await (await tab(page, 'Disp')).click();
   await page.evaluate(() => {

@@ -18,6 +18,7 @@ import {
   loadFile,
   typeText,
   pageUrl,
+  downloadsOf,
 } from './browser.mjs';
 
 let browser;
@@ -146,13 +147,7 @@ test("a link's edited text comes back after a reload, beside the untouched remem
   assert.equal(await page.evaluate(() => location.hash), '');
 
   // 保存 is no answer to the bar: the remembered text stays.
-  const downloads = tempFolder();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  await downloadsOf(page, context); // (the file itself is not looked at)
   await page.evaluate(() => {
     delete window.showSaveFilePicker;
   });

@@ -18,6 +18,7 @@ import {
   alertText,
   typeText,
   loadFile,
+  downloadsOf,
 } from './browser.mjs';
 
 let browser;
@@ -148,13 +149,7 @@ test('a file opened and saved comes back byte for byte, and is remembered after 
   const context = await browser.createBrowserContext();
   const { page } = await openPage(browser, { withoutPickers: true, context });
   const dir = tempFolder();
-  const downloads = tempFolder();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  const downloads = await downloadsOf(page, context);
   // CP932 text with CR LF breaks, bytes that are no character (0x80, 0xA0, 0xFD..0xFF),
   // a lead byte before a non-trail byte, and a pair CP932 would write back differently.
   const bytes = Buffer.concat([
@@ -442,13 +437,7 @@ test('a problem never covers a control, Esc and × close it, and a success goes 
 test('Ctrl+S is 保存, but not while an IME composes', async () => {
   const context = await browser.createBrowserContext();
   const { page } = await openPage(browser, { withoutPickers: true, context });
-  const downloads = tempFolder();
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  const downloads = await downloadsOf(page, context);
   await typeText(page, '*1 one\n1\n');
   // Composing: nothing is saved.
   await page.evaluate(() =>

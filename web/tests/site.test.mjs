@@ -19,6 +19,8 @@ import {
   tab,
   button,
   typeText,
+  downloadsOf,
+  waitForFile,
 } from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -130,23 +132,14 @@ test('the site starts and plays offline after its first visit, and takes a new o
   assert.match(await page.$eval('.check-summary', (p) => p.textContent), /パターン/);
   // The page plays with a core without the exporters; an export runs in a worker with the
   // full core, also from the cache.
-  const downloads = tempFolder();
-  await (
-    await page.createCDPSession()
-  ).send('Browser.setDownloadBehavior', {
-    behavior: 'allow',
-    downloadPath: downloads,
-    browserContextId: context.id,
-  });
+  const downloads = await downloadsOf(page, context);
   await page.evaluate(() => delete window.showSaveFilePicker);
   await (await tab(page, 'Disp')).click();
   await (await button(page, 'アニメーションを保存…')).click();
   await page.waitForSelector('#export[open]');
   const saved = join(downloads, await page.$eval('#export-name', (o) => o.value));
   await page.click('::-p-aria([name="保存"][role="button"])');
-  for (let i = 0; i < 600 && !(existsSync(saved) && !existsSync(`${saved}.crdownload`)); ++i)
-    await new Promise((r) => setTimeout(r, 50));
-  assert.equal(readFileSync(saved).subarray(0, 6).toString('latin1'), 'GIF89a');
+  assert.equal((await waitForFile(saved)).subarray(0, 6).toString('latin1'), 'GIF89a');
   assert.deepEqual(errors, []);
   await page.setOfflineMode(false);
   await page.close();
