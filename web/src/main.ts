@@ -5,19 +5,13 @@
 
 import { Core, type CoreError } from './core';
 import type { PatternEditor } from './editor';
-import {
-  editorLoaded,
-  editorLoadedNow,
-  editorReady,
-  loadEditorScript,
-  whenEditorLoaded,
-} from './editor-loader';
+import { editorLoaded, editorLoadedNow, loadEditorScript, whenEditorLoaded } from './editor-loader';
 import { LampView } from './lamps';
 import { Tabs } from './tabs';
-import { Files, type OpenedFile } from './files';
+import { Files } from './files';
 import { StoredText, type TextRecord } from './storage';
 import { CheckPanel } from './check';
-import { dropLinkFromAddress, readLink, shareButton, LinkHold, linkRoundTripMs } from './share';
+import { dropLinkFromAddress, readLink, LinkHold } from './share';
 import { SecondCore } from './second-core';
 import { JobProgress } from './progress';
 import { ExportDialog } from './export';
@@ -27,17 +21,17 @@ import { TextKeeper } from './text-keeper';
 import { PlayPause, reducedMotion } from './motion';
 import { PrintOut } from './print';
 import { pageSetup } from './page-setup';
-import { onLaunchedFiles, registerServiceWorker } from './app-install';
+import { registerServiceWorker } from './app-install';
 import { StepGrid } from './grid';
+import { PatternLoad } from './pattern-load';
+import { PatternSave, zeroByteRow } from './pattern-save';
+import { linkCopy } from './link-copy';
+import { registerTestHooks, virtualClock } from './test-hooks';
 
 const el = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const defaultFileName = 'pattern.txt';
 // When the published site fetches its editor unasked, after the first lamps.
 const editorAfterMs = 5000;
-
-// Test only, set by a test before the page's scripts run (a link cannot set it): frames
-// happen only when the test asks, at f * 22 ms.
-type TestWindow = Window & { blinkcheckTestClock?: string };
 
 async function main(): Promise<void> {
   const setup = pageSetup();
@@ -62,7 +56,6 @@ async function main(): Promise<void> {
   timings.coreLoaded = performance.now();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
-  const reason = (e: unknown) => words('reason', e instanceof Error ? e.message : String(e));
   const linkText = link?.text ?? (held !== null && held !== remembered?.text ? held : null);
   const holding = linkText !== null && remembered !== null && remembered.text !== linkText;
   const startText = linkText ?? remembered?.text ?? core.defaultText();
@@ -129,8 +122,8 @@ async function main(): Promise<void> {
   });
   const onDisp = () => tabs.current() === 0;
   const canvas = el<HTMLCanvasElement>('lamps');
-  const virtualClock = (window as TestWindow).blinkcheckTestClock === 'virtual';
-  const startClock = virtualClock ? 0 : performance.now();
+  const testClock = virtualClock();
+  const startClock = testClock ? 0 : performance.now();
   let playPause: PlayPause | null = null;
   // The step grid is first filled in a task after the first lamps, which come first.
   let gridShown = false;
@@ -203,104 +196,51 @@ async function main(): Promise<void> {
 
   // 読込 (and a file dropped anywhere) and 保存.
   const files = new Files(el<HTMLInputElement>('file-input'), core.words('patternFiles'));
-  let loading = false;
-  const load = async (file: OpenedFile) => {
-    const check = core.checkFileSize(file.name, file.size);
-    if (!check.ok) {
-      messages.error(check.error.message);
-      return;
-    }
-    if (loading) return;
-    loading = true;
-    // The published site's editor may still be loading (a file the page was started with).
-    await editorReady();
-    const e = ensureEditor();
-    e.setReadOnly(true);
-    try {
-      const bytes = await file.bytes();
-      const crlfOnly = lineEndsAreCrLf(bytes);
-      const r = await progress.run(words('loading'), (_report, signal) =>
-        secondCore.decode(bytes, file.name, signal),
-      );
-      if (!r.ok) {
-        if ('error' in r) messages.error(r.error.message);
-        return;
-      }
-      e.setText(r.text);
-      files.accept(file);
-      fileName = file.name;
-      showFileName();
-      checkPanel.markStale();
-      messages.withdraw('compile');
-      if (r.undecodableRow) messages.error(words('undecodable', r.undecodableRow));
-      if (r.zeroByteRow) messages.error(words('zeroByte', r.zeroByteRow));
-      if (!crlfOnly) messages.error(words('lineEnds'));
-      // Loading a file answers a waiting link: the file's text is the one kept now.
-      if (hold.holding()) {
-        hold.release();
-        keeper!.dropLink();
-      }
-      keeper!.writeNow();
-    } catch (error) {
-      messages.error(`${words('readFailed')} ${reason(error)}`);
-    } finally {
-      e.setReadOnly(false);
-      loading = false;
-    }
-  };
-  el('load').addEventListener('click', async () => {
-    let file: OpenedFile | null;
-    try {
-      file = await files.open();
-    } catch (error) {
-      messages.error(`${words('readFailed')} ${reason(error)}`);
-      return;
-    }
-    if (file) await load(file);
-  });
-  document.addEventListener('dragover', (e) => {
-    if (!e.dataTransfer?.types.includes('Files')) return;
-    e.preventDefault();
-    e.dataTransfer.dropEffect = 'copy';
-  });
-  document.addEventListener('drop', (e) => {
-    if (!e.dataTransfer?.types.includes('Files')) return;
-    e.preventDefault();
-    void files.dropped(e.dataTransfer).then(
-      (file) => (file ? load(file) : undefined),
-      (error) => messages.error(`${words('readFailed')} ${reason(error)}`),
-    );
-  });
-
-  const save = async () => {
-    if (loading) return;
-    sync();
-    const r = core.encode(fileName);
-    if (!r.ok) {
-      messages.error(r.error.message);
-      return;
-    }
-    const zeroRow = zeroByteRow(text());
-    try {
-      const written = await files.save(fileName, r.bytes);
-      if (written === null) return;
-      fileName = written;
-      showFileName();
-      if (zeroRow > 0) messages.error(words('zeroByte', zeroRow));
-      // Saving is no answer to a waiting link: the remembered text stays unless kept.
-      keeper!.savedToFile();
-    } catch (error) {
-      messages.error(`${words('writeFailed')} ${reason(error)}`);
-    }
-  };
-  el('save').addEventListener('click', () => void save());
-  // Ctrl+S (⌘S) is 保存, never the browser's "save page as"; not while an IME composes.
-  document.addEventListener('keydown', (e) => {
-    if (!(e.ctrlKey || e.metaKey) || e.altKey || e.shiftKey || e.key.toLowerCase() !== 's') return;
-    e.preventDefault();
-    if (e.isComposing || e.keyCode === 229) return;
-    void save();
-  });
+  const loading = new PatternLoad(
+    {
+      core,
+      secondCore,
+      progress,
+      messages,
+      files,
+      words,
+      editor: ensureEditor,
+      opened: (name) => {
+        fileName = name;
+        showFileName();
+        checkPanel.markStale();
+        messages.withdraw('compile');
+      },
+      settled: () => {
+        // Loading a file answers a waiting link: the file's text is the one kept now.
+        if (hold.holding()) {
+          hold.release();
+          keeper!.dropLink();
+        }
+        keeper!.writeNow();
+      },
+    },
+    el('load'),
+  );
+  new PatternSave(
+    {
+      core,
+      files,
+      messages,
+      words,
+      text,
+      sync,
+      fileName: () => fileName,
+      loading: () => loading.busy(),
+      saved: (name) => {
+        fileName = name;
+        showFileName();
+        // Saving is no answer to a waiting link: the remembered text stays unless kept.
+        keeper!.savedToFile();
+      },
+    },
+    el('save'),
+  );
 
   // チェック: every pattern at once; an entry moves the editor to its line.
   const checkPanel = new CheckPanel(
@@ -352,46 +292,19 @@ async function main(): Promise<void> {
   el('save-animation').addEventListener('click', () => openExport(false));
   el('save-chart').addEventListener('click', () => openExport(true));
 
-  // リンクをコピー: the link plays what plays here. The playing pattern's title is looked up
-  // in the text being shared (nearest to where it was) and compiled from there, so the
-  // link's line and this row agree; a title no longer in the text is not promised.
-  let sharedName = '';
-  shareButton(
+  // リンクをコピー
+  linkCopy(
+    {
+      core,
+      playback,
+      messages,
+      words,
+      text,
+      speed: () => speed.valueAsNumber,
+      afterglow: () => afterglow.valueAsNumber,
+    },
     el('share'),
     el<HTMLInputElement>('share-link'),
-    () => {
-      const now = text();
-      const { line, title } = playback.playing();
-      let at: number | null = null;
-      if (title !== null) {
-        const rows = now.split('\n');
-        rows.forEach((row, i) => {
-          if (row === title && (at === null || Math.abs(i - line) < Math.abs(at - line))) at = i;
-        });
-      }
-      if (at !== null) {
-        playback.selectLine(at);
-        playback.compileFrom(at);
-        sharedName = core.page.playingName();
-      }
-      return Promise.resolve({
-        text: now,
-        speed: speed.valueAsNumber,
-        afterglow: afterglow.valueAsNumber,
-        line: at,
-      });
-    },
-    (word) => messages.error(words(word)),
-    (copied, localOnly) => {
-      if (!copied) {
-        messages.error(words('linkNotCopied'));
-        return;
-      }
-      if (localOnly) messages.success(words('linkCopiedLocal'));
-      else if (sharedName) messages.success(words('linkCopied', sharedName));
-      else messages.success(words('linkCopiedNoPattern'));
-      sharedName = '';
-    },
   );
 
   // The bar of a link's text that waits, and the bar of another tab's change.
@@ -479,52 +392,21 @@ async function main(): Promise<void> {
   setTimeout(() => {
     // Printing shows the editor's whole text, or the playing pattern's timing chart.
     new PrintOut(core, onDisp, text, speed, el('print-text'), el('print-chart'));
-    // The installed page: a pattern file opened with it loads as 読込 loads one.
-    onLaunchedFiles((handle) => {
-      void files
-        .launched(handle)
-        .then(load, (error) => messages.error(`${words('readFailed')} ${reason(error)}`));
-    });
+    loading.listenForLaunchedFiles();
     if (setup.site) registerServiceWorker(setup.site.serviceWorker);
   });
 
-  if (virtualClock) {
-    let frame = 0;
-    Object.assign(window, {
-      blinkcheckTest: {
-        advance(frames: number) {
-          for (let i = 0; i < frames; ++i) lamps.frame(++frame * s.frameMs);
-        },
-        timing: () => core.page.timing(speed.valueAsNumber),
-        fileBytes: () => {
-          sync();
-          const r = core.encode(fileName);
-          return r.ok ? Array.from(r.bytes) : null;
-        },
-      },
-    });
-  } else {
-    lamps.start();
-  }
-  Object.assign(window, {
-    blinkcheckBench: () => core.bench(),
-    blinkcheckLinkBench: linkRoundTripMs,
+  registerTestHooks({
+    core,
+    lamps,
+    speed: () => speed.valueAsNumber,
+    fileBytes: () => {
+      sync();
+      const r = core.encode(fileName);
+      return r.ok ? r.bytes : null;
+    },
   });
-}
-
-// The first row (from 1) holding a zero character, or 0 when none does.
-function zeroByteRow(text: string): number {
-  const at = text.indexOf('\0');
-  return at < 0 ? 0 : text.slice(0, at).split('\n').length;
-}
-
-// Whether every line of `bytes` ends with CR LF (the window's line end, which 保存 writes).
-function lineEndsAreCrLf(bytes: Uint8Array): boolean {
-  for (let i = 0; i < bytes.length; ++i) {
-    if (bytes[i] === 0x0a && (i === 0 || bytes[i - 1] !== 0x0d)) return false;
-    if (bytes[i] === 0x0d && bytes[i + 1] !== 0x0a) return false;
-  }
-  return true;
+  if (!testClock) lamps.start();
 }
 
 const timings: {

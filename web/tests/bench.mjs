@@ -45,7 +45,12 @@ try {
     loads.push(t.firstLamps);
     await page.close();
   }
-  const { page } = await openPage(browser);
+  const { page } = await openPage(browser, {
+    beforeLoad: (p) =>
+      p.evaluateOnNewDocument(() => {
+        window.blinkcheckBenchHooks = true;
+      }),
+  });
   // The share of a core the page's main thread takes while it plays (5 s).
   const before = await page.metrics();
   await new Promise((r) => setTimeout(r, 5000));
