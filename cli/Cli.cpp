@@ -146,13 +146,26 @@ int ParseStartLine(std::string_view text)
     return value;
 }
 
+// Whether `text` is written as a plain decimal number: digits, then (unless `whole`) a point
+// and more digits. No sign, exponent, "inf" or "nan", which from_chars would take.
+bool IsPlainDecimal(std::string_view text, bool whole)
+{
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return digits(text);
+    return !whole && digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
 // A number option's value in [min, max] (a whole number when `whole`); `name` is the option.
 double ParseNumber(std::string_view name, std::string_view text, double min, double max, bool whole)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !(value >= min && value <= max) ||
-        (whole && value != static_cast<double>(static_cast<long long>(value)))) {
+    if (!IsPlainDecimal(text, whole) || ec != std::errc() || end != text.data() + text.size() ||
+        !(value >= min && value <= max)) {
         char range[64];
         std::snprintf(range, sizeof range, whole ? "%.0f..%.0f" : "%g..%g", min, max);
         UsageError(std::string(name) + " needs " + (whole ? "a whole number" : "a number") +

@@ -501,6 +501,46 @@ TEST_F(CliTest, ExportRefusesBadArgumentsAndUnwritableOutput)
                                             "taken.gif"}));
 }
 
+TEST_F(CliTest, NumberOptionsTakePlainDecimalNumbersOnly)
+{
+    // What from_chars would read (an exponent, a sign, a fraction of a whole-number option,
+    // inf, hex) is refused with the option and the value as given.
+    const struct {
+        const char* name;
+        std::string args;
+        std::string option;
+        std::string value;
+    } cases[] = {
+        {"exponent speed", "render default.txt -o r.gif --speed", "--speed", "1e3"},
+        {"signed speed", "render default.txt -o r.gif --speed", "--speed", "+300"},
+        {"fractional speed", "render default.txt -o r.gif --speed", "--speed", "300.5"},
+        {"hex speed", "render default.txt -o r.gif --speed", "--speed", "0x10"},
+        {"check's speed", "check default.txt --speed", "--speed", "1e3"},
+        {"exponent afterglow", "render default.txt -o r.gif --afterglow", "--afterglow", "5e1"},
+        {"exponent lamps", "render default.txt -o r.gif --lamps", "--lamps", "1e1"},
+        {"exponent cycles", "render default.txt -o r.gif --cycles", "--cycles", "1e0"},
+        {"exponent width", "chart default.txt -o c.svg --width", "--width", "8e0"},
+        {"exponent start", "compile default.txt --start", "--start", "1e0"},
+        {"signed start", "compile default.txt --start", "--start", "+1"},
+        {"exponent total", "render default.txt --all -o out --max-total-mb", "--max-total-mb",
+         "1e3"},
+        {"exponent scale", "render default.txt -o r.gif --scale", "--scale", "1e0"},
+        {"signed scale", "render default.txt -o r.gif --scale", "--scale", "+1"},
+        {"point without digits", "render default.txt -o r.gif --scale", "--scale", "1."},
+        {"infinite seconds", "render default.txt -o r.gif --max-seconds", "--max-seconds", "inf"},
+        {"exponent moment", "render default.txt -o r.png --at", "--at", "1e0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args + " " + c.value);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.option + " needs"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\"" + c.value + "\""), std::string::npos) << r.err;
+    }
+    // The plain forms of the same values are taken.
+    EXPECT_EQ(Run("render default.txt -o r.png --speed 1000 --scale 0.5 --at 1.5").status, 0);
+}
+
 TEST_F(CliTest, OutputOverASizeLimitIsRefusedBeforeAnyWork)
 {
     // 5450 steps of 5 frames at the default speed: a cycle just under 600 s.
