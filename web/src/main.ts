@@ -10,6 +10,7 @@ import { LampView } from './lamps';
 import { Tabs } from './tabs';
 import { Files } from './files';
 import { StoredText, type TextRecord } from './storage';
+import { OtherTabBar } from './other-tab-bar';
 import { CheckPanel } from './check';
 import { dropLinkFromAddress, readLink, LinkHold } from './share';
 import { SecondCore } from './second-core';
@@ -17,7 +18,7 @@ import { JobProgress } from './progress';
 import { ExportDialog } from './export';
 import { Messages } from './messages';
 import { Playback } from './playback';
-import { TextKeeper } from './text-keeper';
+import { startingText, TextKeeper } from './text-keeper';
 import { PlayPause, reducedMotion } from './motion';
 import { PrintOut } from './print';
 import { pageSetup } from './page-setup';
@@ -37,29 +38,29 @@ async function main(): Promise<void> {
   const setup = pageSetup();
   const messages = new Messages(el('status'), el('status-list'), el('status-close'), el('success'));
 
-  // What the editor starts with: a share link's text, else a link's edited text kept from
-  // the last visit, else the remembered text, else the built-in one. A link's text that
-  // would replace a different remembered text waits beside it (the bar asks).
+  // What the editor starts with: a share link's text, else a text kept waiting (this tab's
+  // before a reload, or one a closed tab left), else the remembered text, else the built-in
+  // one. A text that would replace a different remembered text waits beside it (the bar
+  // asks).
   let keeper: TextKeeper | null = null;
   const opened = await readLink(location.hash);
   // An address too long for any link of the page's is refused unread and taken out of the
   // address at once: the browser is slow with storage while such an address stands.
   if (opened?.ok === false && opened.word === 'linkTooLong') dropLinkFromAddress();
-  const store = new StoredText((record) => keeper?.otherTabWrote(record));
+  const store = await StoredText.open((record, previous) =>
+    keeper?.otherTabWrote(record, previous),
+  );
   const link = opened?.ok ? opened.link : null;
   window.addEventListener('hashchange', () => location.reload());
-  const remembered = store.remembered();
-  const held = store.heldLinkText();
+  const start = await startingText(store, link);
 
   // The link and the storage are read first: the core's code may still be compiling.
   const core = await Core.load();
   timings.coreLoaded = performance.now();
   const words = (key: string, ...values: (string | number)[]) =>
     values.reduce<string>((w, v, i) => w.replace(`%${i + 1}`, String(v)), core.words(key));
-  const linkText = link?.text ?? (held !== null && held !== remembered?.text ? held : null);
-  const holding = linkText !== null && remembered !== null && remembered.text !== linkText;
-  const startText = linkText ?? remembered?.text ?? core.defaultText();
-  let fileName = (holding ? null : remembered?.fileName) || defaultFileName;
+  const startText = start.text ?? core.defaultText();
+  let fileName = start.fileName || defaultFileName;
 
   const speed = el<HTMLInputElement>('speed');
   const afterglow = el<HTMLInputElement>('afterglow');
@@ -307,8 +308,8 @@ async function main(): Promise<void> {
     el<HTMLInputElement>('share-link'),
   );
 
-  // The bar of a link's text that waits, and the bar of another tab's change.
-  const showText = (record: TextRecord) =>
+  // The bar of a text that waits, and the bar of another tab's change.
+  const showText = (record: Pick<TextRecord, 'text' | 'fileName'>) =>
     whenEditorLoaded(() => {
       ensureEditor().replaceText(record.text);
       fileName = record.fileName || defaultFileName;
@@ -327,18 +328,19 @@ async function main(): Promise<void> {
       showText(store.remembered() ?? { text: core.defaultText(), fileName: defaultFileName });
     },
   );
-  if (holding) hold.hold();
-  let otherRecord: TextRecord | null = null;
-  const otherBar = el('other-tab-bar');
-  el('other-tab-take').addEventListener('click', () => {
-    otherBar.hidden = true;
-    if (otherRecord) showText(otherRecord);
-    keeper!.resolved();
-  });
-  el('other-tab-keep').addEventListener('click', () => {
-    otherBar.hidden = true;
-    keeper!.resolved();
-  });
+  if (start.holding) hold.hold(start.kind === 'tab' ? words('tabHeld') : undefined);
+  const otherBar = new OtherTabBar(
+    el('other-tab-bar'),
+    el('other-tab-take'),
+    el('other-tab-keep'),
+    () => {
+      // The other tab's newest text: the one storage holds now.
+      const newest = store.remembered();
+      keeper!.resolved(true);
+      if (newest) showText(newest);
+    },
+    () => keeper!.resolved(false),
+  );
   keeper = new TextKeeper(store, hold, {
     text,
     fileName: () => fileName,
@@ -346,10 +348,7 @@ async function main(): Promise<void> {
       if (state === 'ok') messages.withdraw('storage');
       else messages.error(words(state === 'full' ? 'storageFull' : 'storageOff'), [], 'storage');
     },
-    otherTab: (record) => {
-      otherRecord = record;
-      otherBar.hidden = false;
-    },
+    otherTab: (record) => (record ? otherBar.show() : otherBar.hide()),
   });
 
   // At start: the Disp page, the titles listed, the first pattern (or the link's) compiled

@@ -140,8 +140,9 @@ export function dropLinkFromAddress(): void {
 }
 
 // A share link's text waiting beside a different remembered text, until the user keeps it
-// or goes back to the remembered one with the bar's two buttons. Its edits meanwhile are
-// stored beside the remembered text (see StoredText.hold), never over it.
+// or goes back to the remembered one with the bar's two buttons; or, the same way, a text
+// a closed tab left waiting. Its edits meanwhile are stored beside the remembered text
+// (see StoredText.hold), never over it.
 export class LinkHold {
   private waiting = false;
 
@@ -165,8 +166,11 @@ export class LinkHold {
     });
   }
 
-  // The editor now shows a link's text that must wait.
-  hold(): void {
+  // The editor now shows a text that must wait; `said` tells what it is, when it is not a
+  // link's.
+  hold(said?: string): void {
+    const words = this.bar.querySelector('p');
+    if (said !== undefined && words) words.textContent = said;
     this.waiting = true;
     this.bar.hidden = false;
   }
