@@ -291,17 +291,27 @@ test('nothing moves once shown: the layout shift is 0 on phones and a desktop, f
       await before.close();
     }
     const { page } = await openPage(browser, { viewport, context, query });
-    await new Promise((r) => setTimeout(r, 1500));
-    const shift = await page.evaluate(
+    // Everything the start shows has been shown: the first frame, the step grid (filled in
+    // a task after the lamps), the editor and the fonts, and two frames drawn after them.
+    await page.waitForFunction(
       () =>
-        new Promise((resolve) => {
-          let sum = 0;
-          new PerformanceObserver((list) => {
-            for (const e of list.getEntries()) if (!e.hadRecentInput) sum += e.value;
-          }).observe({ type: 'layout-shift', buffered: true });
-          setTimeout(() => resolve(sum), 100);
-        }),
+        window.blinkcheckTimings.firstFrame !== undefined &&
+        document.getElementById('step-grid').childElementCount > 0 &&
+        document.querySelector('.cm-content') !== null &&
+        document.fonts.status === 'loaded',
+      { polling: 50 },
     );
+    await page.evaluate(
+      () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))),
+    );
+    // Every shift so far, taken from the observer's buffer at once.
+    const shift = await page.evaluate(() => {
+      const observer = new PerformanceObserver(() => undefined);
+      observer.observe({ type: 'layout-shift', buffered: true });
+      const shifts = observer.takeRecords().filter((e) => !e.hadRecentInput);
+      observer.disconnect();
+      return shifts.reduce((sum, e) => sum + e.value, 0);
+    });
     assert.equal(shift, 0, name);
     // The note under the row fits the lines kept for it, so it never grows when it is filled.
     const note = await page.$eval('#flash-note', (n) => [
