@@ -151,8 +151,8 @@ int ParseStartLine(std::string_view text)
 bool IsPlainDecimal(std::string_view text, bool whole)
 {
     const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; });
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) return digits(text);
