@@ -49,10 +49,19 @@ function storage(): Storage | null {
   }
 }
 
+// The record last read or written under each key, with its stored form: every edit reads
+// and writes the text's records, and a long text is parsed only when another tab changed it.
+const known = new Map<string, { stored: string; record: unknown }>();
+
 function read<T>(key: string, check: (value: Partial<T>) => T | null): T | null {
   try {
     const value = storage()?.getItem(key) ?? null;
-    return value === null ? null : check(JSON.parse(value) as Partial<T>);
+    if (value === null) return null;
+    const last = known.get(key);
+    if (last?.stored === value) return last.record as T | null;
+    const record = check(JSON.parse(value) as Partial<T>);
+    known.set(key, { stored: value, record });
+    return record;
   } catch {
     return null;
   }
@@ -93,15 +102,18 @@ function failure(e: unknown): Written {
 function write(key: string, record: object): Written {
   const s = storage();
   if (!s) return 'off';
+  const stored = JSON.stringify(record);
   try {
-    s.setItem(key, JSON.stringify(record));
+    s.setItem(key, stored);
   } catch (e) {
     return failure(e);
   }
+  known.set(key, { stored, record });
   return 'ok';
 }
 
 function remove(key: string): void {
+  known.delete(key);
   try {
     storage()?.removeItem(key);
   } catch {
