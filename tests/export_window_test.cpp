@@ -243,8 +243,9 @@ TEST_F(ExportWindowTest, SavesThePlayingPatternWhileTheLampsGoOn)
     o.rowWidth = 300;
     EXPECT_EQ(ReadBytes(folder_ / "row.webp"),
               EncodeAnimation(ImageFormat::Webp, kChase, 4, o, {}, BuiltInLampPictures()));
-    QTest::qWait(300);
-    EXPECT_NE(window_->Playback().lastStepTick, lastStep) << "the lamps stopped";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->Playback().lastStepTick != lastStep; }, 10000))
+        << "the lamps stopped";
 
     // A pattern without steps is refused before any dialog.
     playing.pattern.clear();
