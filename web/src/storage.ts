@@ -138,20 +138,22 @@ async function openTabs(): Promise<Set<string> | null> {
   }
 }
 
+// How long a reloaded tab waits for the lock its page before held.
+const lockWaitMs = 500;
+
 // Holds a lock named for the tab while the tab lives; false when another tab holds it
-// already (a duplicated tab carries its origin's sessionStorage, and so its id).
+// (a duplicated tab carries its origin's sessionStorage, and so its id). The page before a
+// reload may still hold it for a moment.
 async function lockTab(id: string): Promise<boolean> {
   if (!navigator.locks) return true;
-  try {
-    return await new Promise<boolean>((answered) => {
-      void navigator.locks.request(lockPrefix + id, { ifAvailable: true }, (lock) => {
-        answered(lock !== null);
-        return lock ? new Promise<void>(() => undefined) : undefined;
-      });
-    });
-  } catch {
-    return true;
-  }
+  return new Promise<boolean>((answered) => {
+    navigator.locks
+      .request(lockPrefix + id, { signal: AbortSignal.timeout(lockWaitMs) }, () => {
+        answered(true);
+        return new Promise<void>(() => undefined);
+      })
+      .catch((e: unknown) => answered((e as DOMException | null)?.name !== 'TimeoutError'));
+  });
 }
 
 export class StoredText {

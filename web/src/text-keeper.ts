@@ -66,6 +66,8 @@ export class TextKeeper {
   private conflict = false;
   // An edit that is neither in storage nor saved to a file.
   private unkept = false;
+  // The text was edited here: a link's text unchanged needs no record, its link holds it.
+  private editedHere = false;
 
   constructor(
     private readonly store: StoredText,
@@ -94,6 +96,7 @@ export class TextKeeper {
   // The text changed: it is written now.
   edited(): void {
     this.unkept = true;
+    this.editedHere = true;
     this.writeNow();
   }
 
@@ -104,6 +107,7 @@ export class TextKeeper {
     const fileName = this.c.fileName();
     let written: Written;
     if (this.hold.holding()) {
+      if (!this.editedHere && !this.store.ownHeld()) return;
       written = this.store.hold(text, fileName, 'link');
     } else if (this.conflict) {
       written = this.store.hold(text, fileName, 'tab');
