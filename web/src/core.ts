@@ -31,6 +31,8 @@ export interface Finding {
   code: string;
   message: string;
   fix: string | null;
+  // The row's text the finding was made from (the page sets it for a finding with a fix).
+  was?: string;
 }
 export interface CheckEntry {
   line: number;

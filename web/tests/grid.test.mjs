@@ -1,10 +1,19 @@
 // The Disp page's step grid: cells toggle the playing pattern's lines in the editor (every
 // pass, or one pass with Shift), a drag and each edit undo as one change, the toolbar's
 // transforms rewrite the body and leave the other rows as written, the lamp row plays the
-// edit at once, and a pattern of 16 Mi steps keeps only the cells in view.
+// edit at once, a pattern of 16 Mi steps keeps only the cells in view, and the grid follows
+// every change of the text.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, editorText, tab, button, typeText } from './browser.mjs';
+import {
+  launch,
+  openPage,
+  editorText,
+  tab,
+  button,
+  typeText,
+  alertText,
+} from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -214,5 +223,48 @@ test('a pattern of 16 Mi steps keeps only the cells in view, and its last step e
   await page.keyboard.press('Space');
   assert.equal((await rows(page))[3], '3');
   assert.equal(await pressed(page, 16777216, 2), 'true');
+  await page.close();
+});
+
+test('the grid follows every change of the text: a file dropped while it shows is drawn at once', async () => {
+  const { page } = await playing('*1 a\n1\n0');
+  assert.equal(await pressed(page, 1, 1), 'true');
+  // Dropped on the Disp page, where the grid stands.
+  await page.$eval(
+    '#lamps',
+    (target, text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'x.txt', { type: 'text/plain' }));
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        target.dispatchEvent(
+          new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }),
+        );
+    },
+    '*2 x\r\n11B\r\n00B\r\n',
+  );
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'x.txt');
+  // x's two circuits, as its rows have them.
+  const shown = await page.waitForSelector('::-p-aria([name="ステップ 1 回路 2"][role="button"])', {
+    timeout: 5000,
+  });
+  assert.equal(await shown.evaluate((b) => b.getAttribute('aria-pressed')), 'true');
+  assert.equal(await pressed(page, 2, 1), 'false');
+  await (await cell(page, 2, 1)).click();
+  assert.equal(await editorText(page), '*2 x\n11B\n01B\n');
+  assert.equal(await pressed(page, 2, 1), 'true');
+  await page.close();
+});
+
+test('a cell of a grid drawn from an older text edits nothing: the grid is drawn again', async () => {
+  const { page } = await playing('*1 a\n1\n0');
+  // The text changes, and a cell is clicked before the grid could follow.
+  await page.evaluate(() => {
+    const { view } = document.querySelector('.cm-content').cmTile;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: '*2 x\n11B\n00B' } });
+    document.querySelector('#step-grid button[aria-label="ステップ 2 回路 1"]').click();
+  });
+  assert.equal(await editorText(page), '*2 x\n11B\n00B');
+  assert.match(await alertText(page), /テキストが変わったため/);
+  assert.equal(await pressed(page, 1, 2), 'true');
   await page.close();
 });
