@@ -1249,7 +1249,7 @@ TEST_F(MainWindowTest, CheckWindowFixRefusesALineRewrittenSinceTheCheck)
 TEST_F(MainWindowTest, CheckWindowDrawsAPageOfAManyWarningsAtATime)
 {
     MainWindow& window = Start();
-    QString text = QStringLiteral("*4a\n");
+    QString text = QStringLiteral("*4a\n1B\n");
     const int warned = 2500;
     for (int i = 0; i < warned; ++i) text += QStringLiteral("１B\n");
     window.patternEditor->SetText(text);

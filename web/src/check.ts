@@ -152,7 +152,8 @@ export class CheckPanel {
         warnings.push(drawn(this.patternWarningItem(entry.warnings[i])));
       this.entryWarnings?.append(...warnings);
       this.next.warning = end;
-      if (end === entry.warnings.length) this.next = { ...this.next, entry: this.next.entry + 1, warning: -1 };
+      if (end === entry.warnings.length)
+        this.next = { ...this.next, entry: this.next.entry + 1, warning: -1 };
     }
     this.list.append(...items);
     this.rest -= shownAtOnce - budget;

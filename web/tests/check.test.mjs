@@ -400,7 +400,10 @@ test('a result for a text changed while it was checked says it is old, and a fix
   });
   await fix.click();
   assert.equal(await row(3), '１1１B', 'the changed line stays');
-  assert.match(await alertText(page), /3 行目はチェックの後に書き換えられたため、修正しませんでした/);
+  assert.match(
+    await alertText(page),
+    /3 行目はチェックの後に書き換えられたため、修正しませんでした/,
+  );
   await page.close();
 });
 
@@ -416,10 +419,7 @@ test('66,666 warnings are listed a page at a time, every one reachable', async (
   const more = await button(page, `続きを表示（残り ${warned - 999} 件）`);
   await more.click();
   assert.equal(await drawn(), 1999);
-  assert.equal(
-    await page.evaluate(() => document.activeElement.dataset.line),
-    String(2 + 999 + 1),
-  );
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.line), String(2 + 999 + 1));
   await page.keyboard.press('End');
   assert.equal(
     await page.evaluate(() => document.activeElement.dataset.line),

@@ -5,15 +5,7 @@
 // every change of the text.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import {
-  launch,
-  openPage,
-  editorText,
-  tab,
-  button,
-  typeText,
-  alertText,
-} from './browser.mjs';
+import { launch, openPage, editorText, tab, button, typeText, alertText } from './browser.mjs';
 
 let browser;
 before(async () => {
