@@ -91,7 +91,8 @@ export class CheckPanel {
     for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
     const findings: Finding[] = [];
     for (const w of r.warnings) if (w.code !== undefined) findings.push(w);
-    for (const p of r.patterns) findings.push(...p.warnings);
+    // One by one: a pattern's warnings may be more than a call takes arguments.
+    for (const p of r.patterns) for (const w of p.warnings) findings.push(w);
     // A fix mends the row as it was checked, and no other text (see PatternEditor).
     const fixed = findings.filter((f) => f.fix !== null);
     if (fixed.length > 0) {

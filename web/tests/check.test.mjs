@@ -407,12 +407,12 @@ test('a result for a text changed while it was checked says it is old, and a fix
   await page.close();
 });
 
-test('66,666 warnings are listed a page at a time, every one reachable', async () => {
-  const warned = 66666;
+test('133,000 warnings are listed a page at a time, every one reachable', async () => {
+  const warned = 133000;
   const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
   await typeTextFast(page, `*4 many\n1B\n${'１B\n'.repeat(warned)}`);
   await panel(page);
-  assert.match(await page.$eval('.check-summary', (e) => e.textContent), /警告が 6万6666 件/);
+  assert.match(await page.$eval('.check-summary', (e) => e.textContent), /警告が 13万3000 件/);
   const drawn = () => page.$$eval('#check .check-warning', (b) => b.length);
   assert.equal(await drawn(), 999, 'the entry and 999 of its warnings');
   // The rest follow a page at a time; the keyboard goes on at the first one drawn.
