@@ -163,6 +163,7 @@ async function main(): Promise<void> {
       progress,
       text,
       sync,
+      version: textVersion,
       speed: () => speed.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
@@ -194,8 +195,8 @@ async function main(): Promise<void> {
       text,
       sync,
       version: textVersion,
-      titleLine: () => playback.playing().line,
-      replay: () => playback.compileFrom(playback.playing().line),
+      titleLine: () => playback.titleRowNow(),
+      replay: () => playback.compileFrom(playback.titleRowNow()),
       problem: (message) => messages.error(message),
     },
     el('step-grid'),
