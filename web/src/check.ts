@@ -99,7 +99,6 @@ export class CheckPanel {
       const rows = text.split('\n');
       for (const f of fixed) f.was = rows[f.line];
     }
-    this.checked(failing, findings, version);
     this.textWarnings = r.warnings;
     this.entries = r.patterns;
     this.next = { textWarning: 0, entry: 0, warning: -1 };
@@ -113,6 +112,10 @@ export class CheckPanel {
     // A result for a text changed while it was made says so.
     this.stale.hidden = version === this.version();
     this.showMore();
+    // The editor's marks in a task of their own: a long list of them and the list above
+    // are not made in one stretch the page cannot answer in.
+    await new Promise((resolve) => setTimeout(resolve));
+    this.checked(failing, findings, version);
     // Counts the checks listed (tests wait for the next one).
     this.root.dataset.checks = String(++this.runs);
   }
