@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
+#include "CheckFindings.h"
 #include "ErrorReport.h"
 #include "JapaneseMessages.h"
 #include "PatternEditor.h"
-#include "PatternFindings.h"
 #include "ShiftJis.h"
 #include "WindowMessages.h"
 

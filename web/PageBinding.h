@@ -23,10 +23,10 @@
 
 #include "AnimationRenderer.h"
 #include "Bmp24.h"
+#include "CheckFindings.h"
 #include "Errors.h"
 #include "LampRow.h"
 #include "PatternCompiler.h"
-#include "PatternFindings.h"
 #include "Playback.h"
 #include "StepMap.h"
 

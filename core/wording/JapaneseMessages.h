@@ -23,7 +23,7 @@
 #include "ChartLayout.h"
 #include "Errors.h"
 #include "PatternCheck.h"
-#include "PatternFindings.h"
+#include "PatternScanner.h"
 
 namespace blinkcheck::ja {
 
