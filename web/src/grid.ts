@@ -26,8 +26,7 @@ export interface GridContext {
   words: (key: string, ...values: (string | number)[]) => string;
   // The editor, once its script has loaded (null before).
   editor: () => PatternEditor | null;
-  // The editor's text, and handing it to the core when it changed.
-  text: () => string;
+  // Hands the editor's text to the core when it changed.
   sync: () => void;
   // The version of the editor's text (see PatternEditor.version).
   version: () => number;
@@ -135,7 +134,8 @@ export class StepGrid {
   // The editor's text changed: the grid is drawn again from it, in a task of its own (a
   // burst of changes is drawn once; a long text once it rests), while it is in view.
   textChanged(): void {
-    const long = this.c.text().length > longText;
+    // The editor's length, not its text: the text is joined only when it is drawn.
+    const long = (this.c.editor()?.view.state.doc.length ?? 0) > longText;
     if (this.redraw !== null && !long) return;
     if (this.redraw !== null) window.clearTimeout(this.redraw);
     this.redraw = window.setTimeout(

@@ -192,7 +192,6 @@ async function main(): Promise<void> {
       core,
       words,
       editor: () => (editorLoadedNow() ? ensureEditor() : null),
-      text,
       sync,
       version: textVersion,
       titleLine: () => playback.titleRowNow(),
