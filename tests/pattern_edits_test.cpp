@@ -120,9 +120,9 @@ std::string Shown(const std::string& text)
     return out;
 }
 
-std::string Applied(const std::string& bytes, const LineEdit& edit)
+std::string Applied(const std::string& bytes, const TextEdit& edit)
 {
-    return ApplyLineEdit(bytes, edit);
+    return ApplyTextEdit(bytes, edit);
 }
 
 // Steps with circuit c of every step from `line` flipped.
@@ -213,7 +213,7 @@ TEST(StepMap, RefusesWhatTheCompilerRefuses)
 struct EditCase {
     const char* name;
     std::string body;  // the first pattern's lines after its title, "\r\n" ends
-    std::function<LineEdit(const StepMap&)> edit;
+    std::function<TextEdit(const StepMap&)> edit;
     std::string expectedBody;
 };
 
@@ -411,17 +411,17 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
         ASSERT_EQ(map.Steps(), Compiled(text));
         ASSERT_EQ(before.steps, Compiled(text));
         const int other = ByteLines(text).Count() - 4;
-        auto check = [&](const char* op, const LineEdit& edit, const Steps& expected) {
+        auto check = [&](const char* op, const TextEdit& edit, const Steps& expected) {
             SCOPED_TRACE(op);
             const std::string edited = Applied(text, edit);
             EXPECT_EQ(Compiled(edited, 1), expected) << Shown(edited);
             // Everything before the edit and the next pattern stay byte for byte.
-            const std::size_t head = LineStart(text, edit.first);
+            const int first = edit.Empty() ? 0 : edit.splices.front().from.line;
+            const std::size_t head = LineStart(text, first);
             EXPECT_EQ(edited.substr(0, head), text.substr(0, head)) << Shown(edited);
             EXPECT_TRUE(edited.ends_with(kOther));
-            EXPECT_EQ(Compiled(edited, other + static_cast<int>(edit.lines.size()) - edit.count),
-                      Compiled(text, other))
-                << Shown(edited);
+            const int added = ByteLines(edited).Count() - ByteLines(text).Count();
+            EXPECT_EQ(Compiled(edited, other + added), Compiled(text, other)) << Shown(edited);
             ++checked;
         };
         const int circuits = map.Circuits();
@@ -479,9 +479,10 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
             return out;
         }());
         // One line changes when a cell is toggled for every pass.
-        const LineEdit toggle = ToggleCircuit(map, s, c);
-        EXPECT_EQ(toggle.count, 1);
-        EXPECT_EQ(toggle.lines.size(), 1u);
+        const TextEdit toggle = ToggleCircuit(map, s, c);
+        ASSERT_EQ(toggle.splices.size(), 1u);
+        EXPECT_EQ(toggle.splices[0].from.line, line);
+        EXPECT_EQ(toggle.splices[0].to.line, line);
     }
     EXPECT_GT(checked, 3000);
 }
@@ -494,7 +495,7 @@ TEST(PatternEdits, ReverseAndMirrorTwiceGiveBackTheBytes)
         "all\r\nEND\r\n\r\n" +
         std::string(kOther);
     for (const auto& [name, transform] :
-         std::vector<std::pair<const char*, std::function<LineEdit(const StepMap&)>>>{
+         std::vector<std::pair<const char*, std::function<TextEdit(const StepMap&)>>>{
              {"reverse", [](const StepMap& m) { return ReverseTime(m); }},
              {"mirror", [](const StepMap& m) { return MirrorCircuits(m); }},
              {"invert", [](const StepMap& m) { return InvertCircuits(m); }}}) {
