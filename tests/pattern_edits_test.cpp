@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
+#include "LiteralText.h"
 #include "StepMap.h"
+#include "TextEdit.h"
 
 namespace blinkcheck {
 namespace {
@@ -374,10 +377,17 @@ std::string RandomText(std::mt19937& rng, int lamps)
                 return std::to_string(v);
         }
     };
-    std::function<void(int)> block = [&](int depth) {
+    // A LOOP left open at the block's end is closed by the next title.
+    const bool leaveOpen = pick(3) == 0;
+    std::function<void(int, bool)> block = [&](int depth, bool open) {
         const int items = 1 + pick(4);
         for (int i = 0; i < items; ++i) {
             const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+            if (open && i + 1 == items && depth < 3) {
+                line(indent + "LOOP " + std::to_string(1 + pick(4)));
+                block(depth + 1, pick(2) == 0);
+                return;
+            }
             const int kind = pick(10);
             if (kind < 6 || depth >= 3) {
                 const std::uint32_t v =
@@ -387,15 +397,74 @@ std::string RandomText(std::mt19937& rng, int lamps)
             } else if (kind < 9) {
                 line(indent + (pick(3) == 0 ? "loop " : "LOOP ") + std::to_string(pick(5)) +
                      (pick(3) == 0 ? " ; rep" : ""));
-                block(depth + 1);
+                block(depth + 1, false);
                 line(indent + (pick(3) == 0 ? "end" : "END"));
             } else {
                 line(pick(2) == 0 ? "" : indent + "; note");
             }
         }
     };
-    block(0);
+    block(0, leaveOpen);
     return text + kOther;
+}
+
+// The notation of each line's number from line `from` on, up to the next title (none for
+// a line without one), read apart from the edits.
+std::vector<std::optional<Notation>> NotationsOf(const std::string& bytes, int from)
+{
+    const ByteLines lines(bytes);
+    std::vector<std::optional<Notation>> out;
+    for (int i = from; i < lines.Count(); ++i) {
+        const std::string raw = lines.Line(i);
+        const std::string p = ProcessLine(raw);
+        if (p.starts_with("*")) break;
+        std::optional<LiteralSpan> span;
+        if (p.starts_with("LOOP")) {
+            span = FindLiteral(raw, 5);
+        } else if (!p.starts_with("END")) {
+            span = FindLiteral(raw, 1);
+        }
+        out.push_back(span ? std::optional<Notation>(span->notation) : std::nullopt);
+    }
+    return out;
+}
+
+// The lines of the first pattern's body, sorted: what reverse must keep, in another order.
+std::vector<std::string> SortedBody(const std::string& bytes)
+{
+    const ByteLines lines(bytes);
+    std::vector<std::string> out;
+    for (int i = 2; i < lines.Count(); ++i) {
+        if (IsTitleLine(lines.Line(i))) break;
+        out.push_back(lines.Line(i));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The ENDs reverse must add: those of the LOOPs left open that come to stand before other
+// lines of their block, or inside such a LOOP.
+int EndsReverseAdds(const StepMap& map)
+{
+    int ends = 0;
+    bool followed = false;
+    for (int block = 0;;) {
+        const std::vector<int>& children = map.Item(block).children;
+        int last = -1;
+        int items = 0;
+        for (const int child : children) {
+            if (map.Item(child).kind != StepItem::Kind::Other) {
+                last = child;
+                ++items;
+            }
+        }
+        if (last < 0 || map.Item(last).kind != StepItem::Kind::Loop || map.Item(last).endLine >= 0) {
+            return ends;
+        }
+        followed = followed || items > 1;
+        if (followed) ++ends;
+        block = last;
+    }
 }
 
 TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
@@ -411,9 +480,33 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
         ASSERT_EQ(map.Steps(), Compiled(text));
         ASSERT_EQ(before.steps, Compiled(text));
         const int other = ByteLines(text).Count() - 4;
-        auto check = [&](const char* op, const TextEdit& edit, const Steps& expected) {
+        const int lineCount = ByteLines(text).Count();
+        const auto notations = NotationsOf(text, 2);
+        // Kept: the line count and each line's notation stay (mirror, rotate, invert, a
+        // toggle, set); reverse keeps every line in another order.
+        enum class Keeps { Lines, LinesInOrder, Notations };
+        auto check = [&](const char* op, const TextEdit& edit, const Steps& expected,
+                         Keeps keeps = Keeps::Notations) {
             SCOPED_TRACE(op);
             const std::string edited = Applied(text, edit);
+            if (keeps == Keeps::Lines) {
+                EXPECT_EQ(ByteLines(edited).Count(), lineCount) << Shown(edited);
+                EXPECT_EQ(NotationsOf(edited, 2), notations) << Shown(edited);
+            } else if (keeps == Keeps::LinesInOrder) {
+                EXPECT_EQ(ByteLines(edited).Count(), lineCount + EndsReverseAdds(map))
+                    << Shown(edited);
+                if (EndsReverseAdds(map) == 0) {
+                    EXPECT_EQ(SortedBody(edited), SortedBody(text));
+                }
+            } else {
+                // Every number the edit writes or copies keeps a notation the text has.
+                for (const auto& n : NotationsOf(edited, 2)) {
+                    if (n) {
+                        EXPECT_NE(std::find(notations.begin(), notations.end(), n),
+                                  notations.end());
+                    }
+                }
+            }
             EXPECT_EQ(Compiled(edited, 1), expected) << Shown(edited);
             // Everything before the edit and the next pattern stay byte for byte.
             const int first = edit.Empty() ? 0 : edit.splices.front().from.line;
@@ -430,26 +523,28 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
             Steps s = steps;
             for (auto& v : s) v = Mirrored(v, circuits);
             return s;
-        }());
+        }(), Keeps::Lines);
         const int by = static_cast<int>(rng() % 11) - 5;
         check("rotate", RotateCircuits(map, by), [&] {
             Steps s = steps;
             for (auto& v : s) v = Rotated(v, circuits, by);
             return s;
-        }());
+        }(), Keeps::Lines);
         check("invert", InvertCircuits(map), [&] {
             Steps s = steps;
             for (auto& v : s) v = static_cast<std::uint8_t>(v ^ ((1u << circuits) - 1));
             return s;
-        }());
-        check("reverse", ReverseTime(map), Steps(steps.rbegin(), steps.rend()));
+        }(), Keeps::Lines);
+        check("reverse", ReverseTime(map), Steps(steps.rbegin(), steps.rend()),
+              Keeps::LinesInOrder);
         check("compact", CompactPattern(map).edit, steps);
         if (steps.empty()) continue;
         const auto s = static_cast<std::int64_t>(rng() % steps.size());
         const auto at = static_cast<std::size_t>(s);
         const int line = before.lines[at];
         const int c = static_cast<int>(rng() % static_cast<unsigned>(circuits));
-        check("toggle", ToggleCircuit(map, s, c), FlipWhere(steps, before.lines, line, c));
+        check("toggle", ToggleCircuit(map, s, c), FlipWhere(steps, before.lines, line, c),
+              Keeps::Lines);
         check("toggle once", ToggleCircuitOnce(map, s, c), [&] {
             Steps out = steps;
             out[at] ^= static_cast<std::uint8_t>(1u << c);
@@ -462,7 +557,7 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
                 if (before.lines[i] == line) out[i] = value;
             }
             return out;
-        }());
+        }(), Keeps::Lines);
         check("insert", InsertStepAfter(map, s), [&] {
             Steps out;
             for (std::size_t i = 0; i < steps.size(); ++i) {

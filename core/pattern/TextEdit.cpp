@@ -164,11 +164,10 @@ void ReplaceLines(const OldText& old, int first, int count, std::vector<NewLine>
         to = {last, length(last)};
         if (!lines.empty()) {
             join();
-        } else if (last + 1 < old.lineCount) {
-            // The lines go with the line break after them, or else the one before them.
+        } else {
+            // The lines go with the line break after them; the last ones up to the end of the
+            // text, so the line before them keeps its end.
             to = {last + 1, 0};
-        } else if (first > 0) {
-            from = {first - 1, length(first - 1)};
         }
     }
     Trim(old, from, to, insert);
@@ -269,8 +268,9 @@ std::vector<EditorChange> EditorChanges(const TextEdit& edit,
         if (found == lines.end()) found = lines.emplace(index, line(index)).first;
         return found->second;
     };
-    const auto column = [&](int index, std::size_t byteColumn) {
-        return Utf16ColumnOf(lineOf(index), byteColumn);
+    // Column 0 of the line after the last is the end of the text: no line is read for it.
+    const auto column = [&](int index, std::size_t byteColumn) -> std::size_t {
+        return byteColumn == 0 ? 0 : Utf16ColumnOf(lineOf(index), byteColumn);
     };
     std::vector<EditorChange> changes;
     changes.reserve(edit.splices.size());

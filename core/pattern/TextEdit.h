@@ -20,7 +20,8 @@
 namespace blinkcheck {
 
 // A place in a text: a line (0-based) and a byte column of its CP932 text (0 .. its length;
-// a column never splits a character).
+// a column never splits a character). Column 0 of the line after the last is the end of the
+// text.
 struct TextPlace {
     int line = 0;
     std::size_t column = 0;
@@ -75,7 +76,7 @@ struct OldText {
 
 // Appends to edit the splices that replace lines first .. first + count - 1 of old by
 // lines (count 0 inserts them before line first, or after the last line; no lines deletes
-// the lines with one line break). Whatever the new lines share with the old text at the
+// the lines with the line break after them, the last ones up to the end of the text). Whatever the new lines share with the old text at the
 // start and the end of that run (a copy of the same line's same span, equal ASCII bytes)
 // is no part of the splice, so only the characters that change are covered.
 void ReplaceLines(const OldText& old, int first, int count, std::vector<NewLine> lines,

@@ -176,6 +176,27 @@ test("the toolbar's transforms rewrite the body and keep the rows they leave alo
   await page.close();
 });
 
+test('an edit leaves every character it does not change as the editor holds it', async () => {
+  // The core reads 🎉, é and ✓ as '?': only the characters an edit changes are written.
+  const text = '*4 emoji\nLOOP 2 ; 🎉 twice\n\t1000B ; é\nEND ; ✓ end\n0001B ; 🎉';
+  const { page, errors } = await playing(text);
+  await (await cell(page, 1, 1)).click();
+  assert.equal((await rows(page))[2], '\t1001B ; é');
+  await withKey(page, 'Shift', async () => (await cell(page, 2, 2)).click());
+  const split = '*4 emoji\n; 🎉 twice\n\t1001B ; é\n\t1011B ; é\n; ✓ end\n0001B ; 🎉';
+  assert.equal(await editorText(page), split);
+  await (await button(page, '逆再生')).click();
+  assert.equal(
+    await editorText(page),
+    '*4 emoji\n; ✓ end\n0001B ; 🎉\n\t1011B ; é\n; 🎉 twice\n\t1001B ; é',
+  );
+  await (await cell(page, 1, 1)).focus();
+  await withKey(page, 'Control', () => page.keyboard.press('z'));
+  assert.equal(await editorText(page), split);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the grid is a grid of named toggles, the step playing marked', async () => {
   const { page } = await playing('*3 aria\n101B\n010B\n');
   const grid = await page.$eval('#step-grid', (g) => ({
