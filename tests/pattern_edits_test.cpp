@@ -12,6 +12,7 @@
 #include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
+#include "ShiftJis.h"
 #include "LiteralText.h"
 #include "StepMap.h"
 #include "TextEdit.h"
@@ -247,6 +248,14 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
          "3\r\nLOOP 2\r\n1\r\nEND\r\n"},
         {"once: a LOOP the end closes gets its END", "LOOP 2\r\n1\r\n",
          [](const StepMap& m) { return ToggleCircuitOnce(m, 1, 1); }, "1\r\n3\r\n"},
+        {"once: the comments of the LOOP and END unrolled stay on lines of their own",
+         "LOOP 3 ; outer\r\n1\r\nEND ; outer end\r\n",
+         [](const StepMap& m) { return ToggleCircuitOnce(m, 1, 1); },
+         "; outer\r\n1\r\n3\r\n1\r\n; outer end\r\n"},
+        {"once: the comments go with the part that stays a LOOP",
+         "LOOP 3 ; outer\r\n1\r\nEND ; outer end\r\n",
+         [](const StepMap& m) { return ToggleCircuitOnce(m, 0, 1); },
+         "3\r\nLOOP 2 ; outer\r\n1\r\nEND ; outer end\r\n"},
         {"set writes the value in the notation", "  $0E ; s\r\n",
          [](const StepMap& m) { return SetStep(m, 0, 5); }, "  $05 ; s\r\n"},
         {"insert copies the line without its comment", "LOOP 2\r\n  0EH ; c\r\nEND\r\n",
@@ -267,6 +276,12 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
          "; one\r\n1\r\nLOOP 2\r\n 2\r\n 3\r\nEND\r\n; tail\r\n",
          [](const StepMap& m) { return ReverseTime(m); },
          "LOOP 2\r\n 3\r\n 2\r\nEND\r\n; one\r\n1\r\n; tail\r\n"},
+        {"reverse: a LOOP the end closes stays without an END", "LOOP 2\r\n1\r\n0\r\n",
+         [](const StepMap& m) { return ReverseTime(m); }, "LOOP 2\r\n0\r\n1\r\n"},
+        {"reverse: an END only where items come to follow a LOOP the end closes",
+         "1\r\nLOOP 2\r\n 2\r\n LOOP 3\r\n  3\r\n",
+         [](const StepMap& m) { return ReverseTime(m); },
+         "LOOP 2\r\n LOOP 3\r\n  3\r\n END\r\n 2\r\nEND\r\n1\r\n"},
         {"reverse of a range of lines", "1\r\n2\r\n3\r\n4\r\n",
          [](const StepMap& m) {
              return ReverseTime(m, LineRange{2, 3});
@@ -298,6 +313,59 @@ TEST(PatternEdits, KeepEachLineEnd)
     EXPECT_EQ(Applied(text, InsertStepAfter(map, 2)), "*4 t\n0001B\r1\r\n2\r\n2");
     EXPECT_EQ(Applied(text, DeleteStep(map, 2)), "*4 t\n0001B\r1\r\n");
     EXPECT_EQ(Applied(text, ReverseTime(map)), "*4 t\n2\r1\r\n0001B");
+}
+
+TEST(PatternEdits, KeepTheEditorsCharactersWhereTheCoreReadsQuestionMarks)
+{
+    // An editor holds Unicode; the core reads each character CP932 lacks as '?'.
+    const std::vector<std::u16string> editor = {
+        u"*4 t", u"LOOP 2 ; \U0001F389 twice", u"\t1000B ; caf\u00E9", u"END ; \u2713",
+        u"0001B ; \u00E9\u00E9"};
+    std::string bytes;
+    for (const auto& line : editor) bytes += EncodeCp932Lossy(line) + "\n";
+    // Edits applied to the editor's lines as a front end applies them.
+    const auto applied = [&](const TextEdit& edit) {
+        std::u16string text;
+        for (std::size_t i = 0; i < editor.size(); ++i) text += (i ? u"\n" : u"") + editor[i];
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') starts.push_back(i + 1);
+        }
+        const auto changes =
+            EditorChanges(edit, [&](int line) { return editor[static_cast<std::size_t>(line)]; });
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+            const std::size_t from = starts[static_cast<std::size_t>(c->fromLine)] + c->fromColumn;
+            const std::size_t to = starts[static_cast<std::size_t>(c->toLine)] + c->toColumn;
+            text.replace(from, to - from, c->insert);
+        }
+        return text;
+    };
+    const StepMap map = MapOf(bytes);
+    const struct {
+        const char* name;
+        TextEdit edit;
+        std::u16string expected;
+    } cases[] = {
+        {"toggle", ToggleCircuit(map, 0, 0),
+         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1001B ; caf\u00E9\nEND ; \u2713\n0001B ; \u00E9\u00E9"},
+        {"once", ToggleCircuitOnce(map, 1, 1),
+         u"*4 t\n; \U0001F389 twice\n\t1000B ; caf\u00E9\n\t1010B ; caf\u00E9\n; \u2713\n"
+         u"0001B ; \u00E9\u00E9"},
+        {"reverse", ReverseTime(map),
+         u"*4 t\n0001B ; \u00E9\u00E9\nLOOP 2 ; \U0001F389 twice\n\t1000B ; caf\u00E9\nEND ; "
+         u"\u2713"},
+        {"insert", InsertStepAfter(map, 0),
+         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1000B ; caf\u00E9\n\t1000B\nEND ; \u2713\n"
+         u"0001B ; \u00E9\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(applied(c.edit), c.expected);
+    }
+    // A literal's change alone is covered: one character.
+    const TextSplice& toggle = cases[0].edit.splices.at(0);
+    EXPECT_EQ(toggle.from, (TextPlace{2, 4}));
+    EXPECT_EQ(toggle.to, (TextPlace{2, 5}));
 }
 
 TEST(PatternEdits, RefuseWhatIsOutOfRangeNamingIt)
