@@ -348,10 +348,11 @@ TEST_F(ChartGridTest, ClickFlipsTheCellInItsLineAndUndoBringsItBack)
               QStringLiteral("; top\n*4 chase\nLOOP 2 ; twice\n  1110B\n  0DH ; two\nEND"));
     EXPECT_EQ(grid_->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
-    // With Shift only this pass: the LOOP splits.
+    // With Shift only this pass: the LOOP splits, its comment kept.
     Click(3, 1, Qt::ShiftModifier);
     EXPECT_EQ(editor_->Text(),
-              QStringLiteral("; top\n*4 chase\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
+              QStringLiteral(
+                  "; top\n*4 chase\n; twice\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 

@@ -109,7 +109,7 @@ TEST(PatternEditorTest, ApplyChangesIsOneUndoableChangeAtPlacesOfTheTextBefore)
         std::vector<EditorChange> changes;
         QString expected;
     } cases[] = {
-        {"a part of a row, the rest kept", "*4\n0001B ; \U0001F389\n", {{1, 3, 1, 4, u"1"}},
+        {"a part of a row, the rest kept", "*4\n0001B ; \U0001F389\n", {{1, 2, 1, 3, u"1"}},
          "*4\n0011B ; \U0001F389\n"},
         {"several, each at its place before the others", "*4\n1\n2\n3",
          {{1, 0, 1, 1, u"4\n5"}, {3, 0, 3, 1, u"6"}}, "*4\n4\n5\n2\n6"},
