@@ -124,7 +124,7 @@ export interface PageBinding {
     step: number,
     circuit: number,
     value: number,
-  ): Result<{ first: number; count?: number; rows?: number; text?: Uint16Array }>;
+  ): Result<{ places: Int32Array; text: Uint16Array }>;
 }
 
 // The edits the step grid asks the core for.

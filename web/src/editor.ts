@@ -11,6 +11,7 @@ import {
   StateEffect,
   StateField,
   Transaction,
+  type ChangeSpec,
   type Extension,
   type Text,
 } from '@codemirror/state';
@@ -189,35 +190,16 @@ export class PatternEditor {
     this.view.dispatch({ changes: { from: 0, to: this.view.state.doc.length, insert: text } });
   }
 
-  // Replaces rows first .. first + count - 1 (0-based) by `text` (rows joined by "\n"; count
-  // 0 inserts before row first, null deletes the rows) as one change: every other row stays
-  // as it is. `change` says how it is undone (see RowsChange).
-  replaceRows(first: number, count: number, text: string | null, change: RowsChange): void {
-    const doc = this.view.state.doc;
-    let from: number;
-    let to: number;
-    let insert = text ?? '';
-    if (count === 0) {
-      // Before an existing row, or after the last one.
-      from = to = first < doc.lines ? doc.line(first + 1).from : doc.length;
-      insert = first < doc.lines ? `${insert}\n` : `\n${insert}`;
-    } else if (text !== null) {
-      from = doc.line(first + 1).from;
-      to = doc.line(first + count).to;
-    } else if (first + count < doc.lines) {
-      from = doc.line(first + 1).from;
-      to = doc.line(first + count + 1).from;
-    } else {
-      // The last rows go with the line break before them.
-      from = first > 0 ? doc.line(first).to : 0;
-      to = doc.length;
-    }
+  // Makes the core's splices (places of the text before them, in order) as one change:
+  // every character they do not cover stays as it is. `change` says how it is undone (see
+  // RowsChange).
+  applyChanges(changes: readonly ChangeSpec[], change: RowsChange): void {
     if (change !== 'stroke') this.strokeTime = Date.now();
     const annotations: Annotation<unknown>[] = [Transaction.time.of(this.strokeTime)];
     if (change === 'alone') annotations.push(isolateHistory.of('full'));
     if (change === 'strokeStart') annotations.push(isolateHistory.of('before'));
     if (change === 'stroke') annotations.push(strokeGoesOn.of(true));
-    this.view.dispatch({ changes: { from, to, insert }, annotations });
+    this.view.dispatch({ changes, annotations });
   }
 
   // Undoes (or redoes) the last change, as Ctrl+Z (Ctrl+Y) in the editor does; whether

@@ -469,9 +469,16 @@ export class StepGrid {
       this.c.problem(r.error.message);
       return;
     }
-    if (r.first < 0) return;
-    const text = r.rows! > 0 ? unitsToString(r.text!) : null;
-    editor.replaceRows(r.first, r.count!, text, change);
+    // The views are of the core's memory: read before it is called again.
+    const text = unitsToString(r.text);
+    const changes: { from: number; to: number; insert: string }[] = [];
+    for (let i = 0, at = 0; i < r.places.length; i += 3) {
+      const length = r.places[i + 2];
+      changes.push({ from: r.places[i], to: r.places[i + 1], insert: text.slice(at, at + length) });
+      at += length;
+    }
+    if (changes.length === 0) return;
+    editor.applyChanges(changes, change);
     // The core took the same change already (gridEdit): nothing to hand over.
     editor.takeChanged();
     // Drawn from the edited text at once: the next cell of a stroke edits it.

@@ -141,8 +141,9 @@ test("the core's copy of the text follows each edit, wherever its rows are", asy
       '後ろにステップを挿入',
       '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B\n11B',
     ],
-    ['the last row taken out', [5, 1], 'ステップを削除', '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B'],
-    ['rows taken out inside', [1, 1], 'ステップを削除', '*2 copy\n10B\n11B'],
+    // The row before keeps its line break, as every line keeps its end.
+    ['the last row taken out', [5, 1], 'ステップを削除', '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B\n'],
+    ['rows taken out inside', [1, 1], 'ステップを削除', '*2 copy\n10B\n11B\n'],
   ];
   for (const [what, [step, circuit], command, want] of edits) {
     const target = await cell(page, step, circuit);
@@ -174,6 +175,27 @@ test("the toolbar's transforms rewrite the body and keep the rows they leave alo
     await withKey(page, 'Control', () => page.keyboard.press('z'));
     assert.equal(await editorText(page), loopText, `${name} undone`);
   }
+  await page.close();
+});
+
+test('an edit leaves every character it does not change as the editor holds it', async () => {
+  // The core reads 🎉, é and ✓ as '?': only the characters an edit changes are written.
+  const text = '*4 emoji\nLOOP 2 ; 🎉 twice\n1000B ; é\nEND ; ✓ end\n0001B ; 🎉';
+  const { page, errors } = await playing(text);
+  await (await cell(page, 1, 1)).click();
+  assert.equal((await rows(page))[2], '1001B ; é');
+  await withKey(page, 'Shift', async () => (await cell(page, 2, 2)).click());
+  const split = '*4 emoji\n; 🎉 twice\n1001B ; é\n1011B ; é\n; ✓ end\n0001B ; 🎉';
+  assert.equal(await editorText(page), split);
+  await (await button(page, '逆再生')).click();
+  assert.equal(
+    await editorText(page),
+    '*4 emoji\n; ✓ end\n0001B ; 🎉\n1011B ; é\n; 🎉 twice\n1001B ; é',
+  );
+  await (await cell(page, 1, 1)).focus();
+  await withKey(page, 'Control', () => page.keyboard.press('z'));
+  assert.equal(await editorText(page), split);
+  assert.deepEqual(errors, []);
   await page.close();
 });
 
