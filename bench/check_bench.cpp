@@ -5,10 +5,10 @@
 #include <string>
 
 #include "../tests/default_text.h"
+#include "CheckFindings.h"
 #include "LampTick.h"
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
-#include "PatternFindings.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {

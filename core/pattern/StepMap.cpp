@@ -149,6 +149,7 @@ std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
         addToBlock(itemIndex);
     }
     map.bodyEnd_ = index;
+    map.endsText_ = index >= count;
     // A title or the end of the text closes the blocks still open.
     while (open.size() > 1) closeInner(-1, index - 1);
     StepItem& root = items[0];
