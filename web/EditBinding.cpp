@@ -1,5 +1,6 @@
 // The page's step grid: the playing pattern mapped step by step (StepMap), a window of its
-// steps for the cells in view, and the core's edits handed back as a range of editor rows.
+// steps for the cells in view, and the core's edits handed back as splices of the editor's
+// own text.
 
 #include <algorithm>
 #include <cstdint>
