@@ -120,7 +120,7 @@ val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
     const auto place = [&](int line, std::size_t column) {
         const auto index = static_cast<std::size_t>(line);
         return static_cast<std::int32_t>(index < starts.size() ? starts[index] + column
-                                                                : text_.size());
+                                                               : text_.size());
     };
     for (const EditorChange& c : changes) {
         editPlaces_.push_back(place(c.fromLine, c.fromColumn));
