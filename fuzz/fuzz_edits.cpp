@@ -45,7 +45,8 @@ std::vector<Line> LinesOf(const std::string& bytes)
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
         lines.push_back({start, end - start});
         if (end == bytes.size()) break;
-        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+        start =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint8_t out = v & static_cast<std::uint8_t>(~mask);
             for (int i = 0; i < circuits; ++i) {
                 if ((v >> i) & 1) {
-                    out |= static_cast<std::uint8_t>(1u << (((i + by) % circuits + circuits) % circuits));
+                    out |= static_cast<std::uint8_t>(
+                        1u << (((i + by) % circuits + circuits) % circuits));
                 }
             }
             return out;

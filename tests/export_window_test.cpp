@@ -351,9 +351,9 @@ TEST_F(ChartGridTest, ClickFlipsTheCellInItsLineAndUndoBringsItBack)
 
     // With Shift only this pass: the LOOP splits, its comment kept.
     Click(3, 1, Qt::ShiftModifier);
-    EXPECT_EQ(editor_->Text(),
-              QStringLiteral(
-                  "; top\n*4 chase\n; twice\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
+    EXPECT_EQ(
+        editor_->Text(),
+        QStringLiteral("; top\n*4 chase\n; twice\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 

@@ -109,11 +109,17 @@ TEST(PatternEditorTest, ApplyChangesIsOneUndoableChangeAtPlacesOfTheTextBefore)
         std::vector<EditorChange> changes;
         QString expected;
     } cases[] = {
-        {"a part of a row, the rest kept", "*4\n0001B ; \U0001F389\n", {{1, 2, 1, 3, u"1"}},
+        {"a part of a row, the rest kept",
+         "*4\n0001B ; \U0001F389\n",
+         {{1, 2, 1, 3, u"1"}},
          "*4\n0011B ; \U0001F389\n"},
-        {"several, each at its place before the others", "*4\n1\n2\n3",
-         {{1, 0, 1, 1, u"4\n5"}, {3, 0, 3, 1, u"6"}}, "*4\n4\n5\n2\n6"},
-        {"a row after the last, behind the line break", "*4\n1\n", {{1, 1, 1, 1, u"\n2"}},
+        {"several, each at its place before the others",
+         "*4\n1\n2\n3",
+         {{1, 0, 1, 1, u"4\n5"}, {3, 0, 3, 1, u"6"}},
+         "*4\n4\n5\n2\n6"},
+        {"a row after the last, behind the line break",
+         "*4\n1\n",
+         {{1, 1, 1, 1, u"\n2"}},
          "*4\n1\n2\n"},
         {"rows removed with their line break", "*4\n1\n2\n3", {{1, 0, 3, 0, u""}}, "*4\n3"},
     };

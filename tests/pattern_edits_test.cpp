@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Compaction.h"
+#include "LiteralText.h"
 #include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
 #include "ShiftJis.h"
-#include "LiteralText.h"
 #include "StepMap.h"
 #include "TextEdit.h"
 
@@ -279,8 +279,7 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
         {"reverse: a LOOP the end closes stays without an END", "LOOP 2\r\n1\r\n0\r\n",
          [](const StepMap& m) { return ReverseTime(m); }, "LOOP 2\r\n0\r\n1\r\n"},
         {"reverse: an END only where items come to follow a LOOP the end closes",
-         "1\r\nLOOP 2\r\n 2\r\n LOOP 3\r\n  3\r\n",
-         [](const StepMap& m) { return ReverseTime(m); },
+         "1\r\nLOOP 2\r\n 2\r\n LOOP 3\r\n  3\r\n", [](const StepMap& m) { return ReverseTime(m); },
          "LOOP 2\r\n LOOP 3\r\n  3\r\n END\r\n 2\r\nEND\r\n1\r\n"},
         {"reverse of a range of lines", "1\r\n2\r\n3\r\n4\r\n",
          [](const StepMap& m) {
@@ -318,9 +317,9 @@ TEST(PatternEdits, KeepEachLineEnd)
 TEST(PatternEdits, KeepTheEditorsCharactersWhereTheCoreReadsQuestionMarks)
 {
     // An editor holds Unicode; the core reads each character CP932 lacks as '?'.
-    const std::vector<std::u16string> editor = {
-        u"*4 t", u"LOOP 2 ; \U0001F389 twice", u"\t1000B ; caf\u00E9", u"END ; \u2713",
-        u"0001B ; \u00E9\u00E9"};
+    const std::vector<std::u16string> editor = {u"*4 t", u"LOOP 2 ; \U0001F389 twice",
+                                                u"\t1000B ; caf\u00E9", u"END ; \u2713",
+                                                u"0001B ; \u00E9\u00E9"};
     std::string bytes;
     for (const auto& line : editor) bytes += EncodeCp932Lossy(line) + "\n";
     // Edits applied to the editor's lines as a front end applies them.
@@ -347,7 +346,8 @@ TEST(PatternEdits, KeepTheEditorsCharactersWhereTheCoreReadsQuestionMarks)
         std::u16string expected;
     } cases[] = {
         {"toggle", ToggleCircuit(map, 0, 0),
-         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1001B ; caf\u00E9\nEND ; \u2713\n0001B ; \u00E9\u00E9"},
+         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1001B ; caf\u00E9\nEND ; \u2713\n0001B ; "
+         u"\u00E9\u00E9"},
         {"once", ToggleCircuitOnce(map, 1, 1),
          u"*4 t\n; \U0001F389 twice\n\t1000B ; caf\u00E9\n\t1010B ; caf\u00E9\n; \u2713\n"
          u"0001B ; \u00E9\u00E9"},
@@ -526,7 +526,8 @@ int EndsReverseAdds(const StepMap& map)
                 ++items;
             }
         }
-        if (last < 0 || map.Item(last).kind != StepItem::Kind::Loop || map.Item(last).endLine >= 0) {
+        if (last < 0 || map.Item(last).kind != StepItem::Kind::Loop ||
+            map.Item(last).endLine >= 0) {
             return ends;
         }
         followed = followed || items > 1;
@@ -587,22 +588,31 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
         };
         const int circuits = map.Circuits();
         const Steps& steps = before.steps;
-        check("mirror", MirrorCircuits(map), [&] {
-            Steps s = steps;
-            for (auto& v : s) v = Mirrored(v, circuits);
-            return s;
-        }(), Keeps::Lines);
+        check(
+            "mirror", MirrorCircuits(map),
+            [&] {
+                Steps s = steps;
+                for (auto& v : s) v = Mirrored(v, circuits);
+                return s;
+            }(),
+            Keeps::Lines);
         const int by = static_cast<int>(rng() % 11) - 5;
-        check("rotate", RotateCircuits(map, by), [&] {
-            Steps s = steps;
-            for (auto& v : s) v = Rotated(v, circuits, by);
-            return s;
-        }(), Keeps::Lines);
-        check("invert", InvertCircuits(map), [&] {
-            Steps s = steps;
-            for (auto& v : s) v = static_cast<std::uint8_t>(v ^ ((1u << circuits) - 1));
-            return s;
-        }(), Keeps::Lines);
+        check(
+            "rotate", RotateCircuits(map, by),
+            [&] {
+                Steps s = steps;
+                for (auto& v : s) v = Rotated(v, circuits, by);
+                return s;
+            }(),
+            Keeps::Lines);
+        check(
+            "invert", InvertCircuits(map),
+            [&] {
+                Steps s = steps;
+                for (auto& v : s) v = static_cast<std::uint8_t>(v ^ ((1u << circuits) - 1));
+                return s;
+            }(),
+            Keeps::Lines);
         check("reverse", ReverseTime(map), Steps(steps.rbegin(), steps.rend()),
               Keeps::LinesInOrder);
         check("compact", CompactPattern(map).edit, steps);
@@ -619,13 +629,16 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
             return out;
         }());
         const auto value = static_cast<std::uint8_t>(rng() % 256);
-        check("set", SetStep(map, s, value), [&] {
-            Steps out = steps;
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                if (before.lines[i] == line) out[i] = value;
-            }
-            return out;
-        }(), Keeps::Lines);
+        check(
+            "set", SetStep(map, s, value),
+            [&] {
+                Steps out = steps;
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    if (before.lines[i] == line) out[i] = value;
+                }
+                return out;
+            }(),
+            Keeps::Lines);
         check("insert", InsertStepAfter(map, s), [&] {
             Steps out;
             for (std::size_t i = 0; i < steps.size(); ++i) {

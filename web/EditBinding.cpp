@@ -1,5 +1,6 @@
 // The page's step grid: the playing pattern mapped step by step (StepMap), a window of its
-// steps for the cells in view, and the core's edits handed back as a range of editor rows.
+// steps for the cells in view, and the core's edits handed back as splices of the editor's
+// own text.
 
 #include <algorithm>
 #include <cstdint>
@@ -119,7 +120,7 @@ val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
     const auto place = [&](int line, std::size_t column) {
         const auto index = static_cast<std::size_t>(line);
         return static_cast<std::int32_t>(index < starts.size() ? starts[index] + column
-                                                                : text_.size());
+                                                               : text_.size());
     };
     for (const EditorChange& c : changes) {
         editPlaces_.push_back(place(c.fromLine, c.fromColumn));

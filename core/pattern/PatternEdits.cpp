@@ -272,7 +272,9 @@ void EmitReversed(const StepMap& map, const std::vector<int>& children, std::siz
         }
         const bool tail = groupStart <= next.to;
         // Pushed in the reverse of the order they are written: the last group comes first.
-        for (std::size_t i = next.to + 1; i-- > groupStart;) line(Whole(map, At(map, items[i]).line));
+        for (std::size_t i = next.to + 1; i-- > groupStart;) {
+            line(Whole(map, At(map, items[i]).line));
+        }
         for (std::size_t g = 0; g < groups.size(); ++g) {
             const auto [first, item] = groups[g];
             const StepItem& it = At(map, items[item]);

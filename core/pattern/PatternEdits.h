@@ -67,7 +67,8 @@ TextEdit InvertCircuits(const StepMap& map, std::optional<LineRange> range = std
 // Time reversed: the items of every block in reverse order, LOOP counts kept. Lines that
 // are no step and no LOOP (comments, blanks) go with the item after them; those at a
 // block's end stay there. A LOOP that the pattern's end closed stays without an END, unless
-// it comes to stand before other items of its block: there alone it gets an END, a line more.
+// lines come to follow it (it now stands before other items of its block, or inside a LOOP
+// that does): there alone it gets an END, a line more, as no order of the lines can do.
 TextEdit ReverseTime(const StepMap& map, std::optional<LineRange> range = std::nullopt);
 
 }  // namespace blinkcheck

@@ -14,8 +14,8 @@ namespace {
 // holds: a literal's letters, digits and blanks ('?' may stand for a character CP932 lacks).
 bool PlainByte(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           c == '$' || c == ' ' || c == '\t';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$' ||
+           c == ' ' || c == '\t';
 }
 
 bool LeadByte(unsigned char b)
@@ -218,11 +218,13 @@ std::vector<ByteSplice> ByteSplices(std::string_view bytes, const TextEdit& edit
                     if (p.line < 0 || p.line >= lineCount) break;
                     const LineSpan& s = spans[static_cast<std::size_t>(p.line)];
                     const std::size_t begin = std::min(p.from, s.length);
-                    placed.insert += bytes.substr(s.start + begin, std::min(p.to, s.length) - begin);
+                    placed.insert +=
+                        bytes.substr(s.start + begin, std::min(p.to, s.length) - begin);
                     break;
                 }
                 case TextPiece::Kind::LineBreak: {
-                    std::string_view end = endOf(std::min(splice.from.line + breaks, splice.to.line));
+                    std::string_view end =
+                        endOf(std::min(splice.from.line + breaks, splice.to.line));
                     if (end.empty()) end = fallback;
                     // A lone CR and the LF after it would read as one line end.
                     const char before = placed.insert.empty() ? last : placed.insert.back();
@@ -234,8 +236,8 @@ std::vector<ByteSplice> ByteSplices(std::string_view bytes, const TextEdit& edit
             }
         }
         if (!placed.insert.empty()) last = placed.insert.back();
-        const bool touchesNext = n + 1 < edit.splices.size() &&
-                                 offset(edit.splices[n + 1].from) == placed.to;
+        const bool touchesNext =
+            n + 1 < edit.splices.size() && offset(edit.splices[n + 1].from) == placed.to;
         if (!touchesNext && placed.to < bytes.size() && last == '\r' && bytes[placed.to] == '\n') {
             placed.insert += '\n';
             last = '\n';

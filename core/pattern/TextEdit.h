@@ -76,9 +76,10 @@ struct OldText {
 
 // Appends to edit the splices that replace lines first .. first + count - 1 of old by
 // lines (count 0 inserts them before line first, or after the last line; no lines deletes
-// the lines with the line break after them, the last ones up to the end of the text). Whatever the new lines share with the old text at the
-// start and the end of that run (a copy of the same line's same span, equal ASCII bytes)
-// is no part of the splice, so only the characters that change are covered.
+// the lines with the line break after them, the last ones up to the end of the text).
+// Whatever the new lines share with the old text at the start and the end of that run (a
+// copy of the same line's same span, equal plain ASCII bytes) is no part of the splice, so
+// only the characters that change are covered.
 void ReplaceLines(const OldText& old, int first, int count, std::vector<NewLine> lines,
                   TextEdit& edit);
 
