@@ -301,8 +301,9 @@ test('a link copied from a local file points to the published page, or says it o
     assert.equal(await editorText(opened), text, c.name);
     await opened.close();
 
-    // The playing title gone from the text: no pattern is promised.
-    await typeText(page, '*1 other\n1\n');
+    // The playing title gone from the text (and no title left to compile in its place): no
+    // pattern is promised.
+    await typeText(page, '; no pattern\n1\n');
     assert.doesNotMatch(await copy(), /&t=/, c.name);
     assert.match(await said(), c.saidWithoutTitle, c.name);
     await context.close();
