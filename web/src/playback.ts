@@ -101,13 +101,22 @@ export class Playback {
   }
 
   // Compiles the selected title: listed from an older text, it is looked for in the text as
-  // it is first, never compiled from the row it had.
+  // it is first, never compiled from the row it had; a title gone from the text is not
+  // compiled.
   compileSelected(): void {
+    const selected = () => this.selector.selectedOptions[0]?.text ?? null;
     const compile = () => {
       if (this.selector.selectedIndex >= 0) this.compileFrom(Number(this.selector.value));
     };
-    if (this.listedVersion === this.c.version()) compile();
-    else void this.listTitles().then(compile);
+    if (this.listedVersion === this.c.version()) {
+      compile();
+      return;
+    }
+    const title = selected();
+    void this.listTitles().then(() => {
+      const listed = this.listedVersion === this.c.version();
+      if (listed && (title === null || selected() === title)) compile();
+    });
   }
 
   // Compiles the first pattern whose title is at or after row `line` into the playing core.
