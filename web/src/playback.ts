@@ -2,8 +2,8 @@
 // opened, and picking a title, switching tabs and the start compile the selected pattern
 // (never an edit). A long text is listed and compiled by the second core, and the steps
 // are handed to the playing core, which then plays them as if it had compiled them itself.
-// The listed titles and the playing pattern's title row keep the version of the text they
-// were found in: after an edit, a title is looked for again in the text as it is.
+// The playing pattern's title row keeps the version of the text it was compiled from:
+// after an edit, the grid looks for the title again in the text as it is.
 
 import type { Core, CoreError, Title } from './core';
 import { longText, type SecondCore } from './second-core';
@@ -31,7 +31,6 @@ export interface PlaybackContext {
 
 export class Playback {
   private listedText: string | null = null;
-  private listedVersion = -1;
   private listing: AbortController | null = null;
   private compiling: AbortController | null = null;
   // The title row the playing pattern was compiled from, and that row's text.
@@ -45,8 +44,8 @@ export class Playback {
     private readonly row: HTMLCanvasElement,
     private readonly flash: HTMLElement,
   ) {
-    selector.addEventListener('focus', () => void this.listTitles());
-    selector.addEventListener('mousedown', () => void this.listTitles());
+    selector.addEventListener('focus', () => this.listTitles());
+    selector.addEventListener('mousedown', () => this.listTitles());
     selector.addEventListener('change', () => this.compileSelected());
   }
 
@@ -66,48 +65,38 @@ export class Playback {
     return rowOf(text, line) === title ? line : (nearestRow(text, title, line) ?? line);
   }
 
-  // Lists the titles of the editor's text in the selector, keeping the selected title;
-  // resolves once they are listed (a long text's, by the second core).
-  listTitles(): Promise<void> {
+  // Lists the titles of the editor's text in the selector, keeping the selected entry.
+  listTitles(): void {
     const now = this.c.text();
-    if (now === this.listedText) return Promise.resolve();
-    const version = this.c.version();
+    if (now === this.listedText) return;
     if (now.length > longText) {
       this.listing?.abort();
       const controller = (this.listing = new AbortController());
-      return this.c.secondCore.titles(now, controller.signal).then(
+      this.c.secondCore.titles(now, controller.signal).then(
         (titles) => {
           if (!Array.isArray(titles) || this.c.text() !== now) return;
           this.listedText = now;
-          this.listedVersion = version;
           this.show(titles);
         },
         (e: Error) => this.c.failed(e.message),
       );
+      return;
     }
     this.c.sync();
     this.listedText = now;
-    this.listedVersion = version;
     this.show(this.c.core.page.titles());
-    return Promise.resolve();
   }
 
   // Lists the titles and selects the one on row `line` (0-based), else the first.
   selectLine(line: number | null): void {
-    void this.listTitles();
+    this.listTitles();
     const options = Array.from(this.selector.options);
     const at = line === null ? -1 : options.findIndex((o) => Number(o.value) === line);
     this.selector.selectedIndex = options.length > 0 ? Math.max(at, 0) : -1;
   }
 
-  // Compiles the selected title: listed from an older text, it is looked for in the text as
-  // it is first, never compiled from the row it had.
   compileSelected(): void {
-    const compile = () => {
-      if (this.selector.selectedIndex >= 0) this.compileFrom(Number(this.selector.value));
-    };
-    if (this.listedVersion === this.c.version()) compile();
-    else void this.listTitles().then(compile);
+    if (this.selector.selectedIndex >= 0) this.compileFrom(Number(this.selector.value));
   }
 
   // Compiles the first pattern whose title is at or after row `line` into the playing core.
@@ -176,24 +165,10 @@ export class Playback {
     if (switched) this.c.switched();
   }
 
-  // Lists `titles`, keeping the selected title (the nearest option of the same text), else
-  // the selected place in the list.
   private show(titles: Title[]): void {
     const keep = this.selector.selectedIndex;
-    const kept = keep >= 0 ? this.selector.options[keep] : null;
     this.selector.replaceChildren(...titles.map((t) => new Option(t.title, String(t.line))));
-    let at = keep < this.selector.options.length ? keep : -1;
-    if (kept) {
-      const was = Number(kept.value);
-      let distance = Infinity;
-      for (const [i, t] of titles.entries()) {
-        if (t.title === kept.text && Math.abs(t.line - was) < distance) {
-          distance = Math.abs(t.line - was);
-          at = i;
-        }
-      }
-    }
-    this.selector.selectedIndex = at;
+    this.selector.selectedIndex = keep < this.selector.options.length ? keep : -1;
   }
 }
 
