@@ -133,13 +133,10 @@ void CheckWindow::Refresh()
                 entry(nullptr, c->warning->line, ja::WarningLabel(),
                       FirstLine(ja::Sentences(*c->warning)));
             } else if (c != nullptr) {
-                std::string about;
-                if (c->fault != nullptr) {
-                    about = ja::ErrorLabel();
-                } else if (c->hasBody) {
-                    about = ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount));
-                    if (f.flash.known) about += "・" + ja::FlashNote(f.flash);
-                }
+                const std::string about =
+                    c->fault != nullptr
+                        ? ja::ErrorLabel()
+                        : ja::CheckEntryDetail(*c, f.flash, ja::EntryDetail::NoteApart);
                 QString heading = Words(Cp932ToUtf8(c->title));
                 heading.prepend(QLatin1Char('*'));
                 heading += QStringLiteral("　") + Words(about);
@@ -151,9 +148,9 @@ void CheckWindow::Refresh()
                     QTreeWidgetItem* error = entry(pattern, c->fault->line, ja::ErrorLabel(),
                                                    FirstLine(ja::Sentences(info, place.segment)));
                     error->setToolTip(kMessageColumn, WindowErrorMessage(info, place.segment));
-                } else if (!c->hasBody || c->stepCount == 0) {
+                } else if (c->PlaysNothing()) {
                     entry(pattern, c->titleLine, ja::WarningLabel(),
-                          Words(c->hasBody ? ja::NoStepsNote() : ja::NoBodyNote()));
+                          Words(ja::PlaysNothingNote(*c)));
                 }
             }
             for (Finding finding : f.findings) {

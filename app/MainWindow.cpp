@@ -559,10 +559,7 @@ void MainWindow::OnLoadClicked()
             LoadText(QString::fromStdU16String(text));
             if (zeroLine >= 0) {
                 // Kept and saved back as it is, but no text: say where it is, once.
-                ErrorInfo zero;
-                zero.kind = ErrorKind::ZeroByte;
-                zero.line = zeroLine;
-                ReportError(this, Words(ja::JapaneseErrorMessage(zero)));
+                ReportError(this, Words(ja::JapaneseErrorMessage(ZeroByteInfo(zeroLine))));
             }
         }
     });

@@ -119,11 +119,11 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, const CheckW
         line(c.warning->line + 1LL, "warning", ErrorText(*c.warning, options));
     } else if (c.fault != nullptr) {
         line(c.fault->line + 1LL, "error", ErrorText(*c.fault, options));
-    } else if (!c.hasBody) {
-        line(c.titleLine + 1LL, "warning", options.japanese ? ja::NoBodyNote() : NoBodyWarning());
-    } else if (c.stepCount == 0) {
+    } else if (c.PlaysNothing()) {
         line(c.titleLine + 1LL, "warning",
-             options.japanese ? ja::NoStepsNote() : NoStepsWarning(Cp932ToUtf8(c.title)));
+             options.japanese ? ja::PlaysNothingNote(c)
+             : c.hasBody      ? NoStepsWarning(Cp932ToUtf8(c.title))
+                              : NoBodyWarning());
     }
 }
 

@@ -592,12 +592,9 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
         std::string bytes = ReadInput(o.file, in);
         if (const int zero = ZeroByteLine(bytes); zero >= 0) {
             // A zero byte is read as a byte of its line; it is no text, so say where it is.
-            ErrorInfo info;
-            info.kind = ErrorKind::ZeroByte;
-            info.line = zero;
             std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
                          EscapeControls(ShownFileName(o.file)).c_str(),
-                         EnglishErrorMessage(info).c_str());
+                         EnglishErrorMessage(ZeroByteInfo(zero)).c_str());
         }
         if (o.command == "edit") return RunEdit(o.edit, bytes, out, err);
         const ByteLines lines(std::move(bytes));

@@ -151,14 +151,8 @@ val Page::CheckAll(int speed, const val& progress) const
         } else {
             entry.set("lamps", c->lampCount);
             entry.set("steps", static_cast<double>(c->stepCount));
-            entry.set("counts",
-                      ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
-            entry.set("spoken",
-                      ja::SpokenCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
-            entry.set("note", !c->hasBody         ? ja::NoBodyNote()
-                              : c->stepCount == 0 ? ja::NoStepsNote()
-                                                  : std::string());
-            entry.set("flash", ja::FlashNote(f.flash));
+            entry.set("detail", ja::CheckEntryDetail(*c, f.flash));
+            entry.set("spoken", ja::CheckEntryDetail(*c, f.flash, ja::EntryDetail::Spoken));
         }
         val found = val::array();
         int k = 0;

@@ -42,6 +42,15 @@ std::string Num(std::int64_t value)
     return std::to_string(value);
 }
 
+// The warning of a zero byte at place ("3 行目"), for the window, the check and the page.
+std::string ZeroByteWarning(const std::string& place)
+{
+    return Fill(
+        "%1に、値が 0 のバイトがあります。\n"
+        "制御文字として扱い、後ろの行もそのまま読み込みます。保存するときもそのまま残します。",
+        {place});
+}
+
 std::string FileName(const ErrorInfo& info)
 {
     return "「" + info.file + "」";
@@ -485,10 +494,7 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。",
                 {NoMemoryWhat(info.text)});
         case ErrorKind::ZeroByte:
-            return Fill(
-                "%1に、値が 0 のバイトがあります。\n"
-                "制御文字として扱い、後ろの行もそのまま読み込みます。",
-                {LinePlace(info.line, wrapRow)});
+            return ZeroByteWarning(LinePlace(info.line, wrapRow));
         case ErrorKind::StepOutOfRange:
             return info.limit == 0 ? std::string("このパターンにはステップが1つもありません。")
                                    : Fill(
@@ -870,6 +876,30 @@ std::string FlashNote(const FlashSummary& flash)
                 {SecondsText(flash.cycleMilliseconds), Num(flash.flashesPerSecond)});
 }
 
+std::string PlaysNothingNote(const PatternCheck& check)
+{
+    if (!check.PlaysNothing()) return std::string();
+    return check.hasBody ? NoStepsNote() : NoBodyNote();
+}
+
+std::string CheckEntryDetail(const PatternCheck& check, const FlashSummary& flash, EntryDetail form)
+{
+    const auto steps = static_cast<std::size_t>(check.stepCount);
+    const bool spoken = form == EntryDetail::Spoken;
+    const std::string parts[] = {
+        check.hasBody
+            ? (spoken ? SpokenCounts(check.lampCount, steps) : ChartCounts(check.lampCount, steps))
+            : std::string(),
+        form == EntryDetail::NoteApart ? std::string() : PlaysNothingNote(check), FlashNote(flash)};
+    std::string detail;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!detail.empty()) detail += spoken ? "、" : "　";
+        detail += part;
+    }
+    return detail;
+}
+
 std::string CheckWindowTitle()
 {
     return "チェック";
@@ -938,9 +968,7 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "このファイルには、文字として読めないバイトがあります（%1 行目など）。"
          "そのまま残してあり、保存するとそのバイトのまま書き戻されます。"},
         // %1: the first row holding a zero byte.
-        {"zeroByte",
-         "%1 行目にゼロのバイト（NUL）があります。ほかの文字と同じく残してあり、"
-         "すべてのパターンを読み、そのまま保存します。"},
+        {"zeroByte", ZeroByteWarning("%1 行目")},
         {"lineEnds",
          "このファイルの行末は CR LF ではありません。保存すると、デスクトップ版と同じく"
          "行末を CR LF にして書き込みます。"},
@@ -999,7 +1027,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"linkBack", "記憶しているテキストに戻す"},
         {"otherTabRegion", "別のタブの変更"},
         {"otherTabChanged",
-         "別のタブで、記憶しているテキストが変更されました。このタブのテキストはまだそのままです。"},
+         "別のタブで、記憶しているテキストが変更されました。このタブのテキストはまだそのままです"
+         "。"},
         {"otherTabTake", "そのテキストを読み込む"},
         {"otherTabKeep", "このタブのテキストを残す"},
         {"startFailed", "起動できませんでした: "},

@@ -141,7 +141,7 @@ export class CheckPanel {
     } else {
       button.dataset.lamps = String(entry.lamps);
       button.dataset.steps = String(entry.steps);
-      detail.textContent = [entry.counts, entry.note, entry.flash].filter((t) => t).join('\u3000');
+      detail.textContent = entry.detail ?? '';
     }
     // Read aloud as its parts, not as one run of the words shown side by side: a pause
     // between them, and the counts as the core words them for listening.
@@ -153,9 +153,7 @@ export class CheckPanel {
     };
     const spoken = document.createElement('span');
     spoken.className = 'spoken';
-    spoken.textContent = entry.error
-      ? entry.error.message
-      : [entry.spoken, entry.note, entry.flash].filter((t) => t).join('\u3001');
+    spoken.textContent = entry.error ? entry.error.message : (entry.spoken ?? '');
     detail.setAttribute('aria-hidden', 'true');
     button.append(place, pause(), title, pause(), spoken, detail);
     const error = entry.error;

@@ -38,11 +38,10 @@ export interface CheckEntry {
   place: string;
   lamps?: number;
   steps?: number;
-  counts?: string;
-  // The counts as a list reads them aloud ("4 回路、34 ステップ").
+  // Its counts, why it plays nothing, and its flashing, as shown and as read aloud
+  // ("4 回路、34 ステップ、…").
+  detail?: string;
   spoken?: string;
-  note?: string;
-  flash?: string;
   error?: CoreError;
   warnings: Finding[];
 }
