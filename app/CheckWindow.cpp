@@ -44,8 +44,12 @@ QString FirstLine(const std::string& text)
 
 }  // namespace
 
-CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWidget* parent)
-    : QWidget(parent, Qt::Window), editor_(editor), speed_(std::move(speed))
+CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed,
+                         std::function<int()> afterglow, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      editor_(editor),
+      speed_(std::move(speed)),
+      afterglow_(std::move(afterglow))
 {
     setWindowTitle(Words(ja::CheckWindowTitle()));
     setObjectName(QStringLiteral("checkWindow"));
@@ -124,7 +128,7 @@ void CheckWindow::Refresh()
             if (row == currentRow && (parent != nullptr ? 1 : 0) == currentDepth) keep = item;
             return item;
         };
-        CheckLinesFindings(rows, speed_(), [&](const PatternCheck* c, const PatternFindings& f) {
+        const auto list = [&](const PatternCheck* c, const PatternFindings& f) {
             QTreeWidgetItem* pattern = nullptr;
             if (c != nullptr) tally.Add(*c);
             tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
@@ -163,7 +167,8 @@ void CheckWindow::Refresh()
                     entry(pattern, row, ja::WarningLabel(), Words(ja::FindingMessage(finding)));
                 if (finding.hasFix) item->setData(0, kFixRole, Words(Cp932ToUtf8(finding.fix)));
             }
-        });
+        };
+        CheckLinesFindings(rows, speed_(), afterglow_(), list);
     } catch (const std::exception& e) {
         ReportError(this, e);
     }

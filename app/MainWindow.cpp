@@ -304,7 +304,8 @@ void MainWindow::OnCheckRequested()
     Guarded(this, [this] {
         if (checkWindow == nullptr) {
             checkWindow = new CheckWindow(
-                *patternEditor, [this] { return speedSlider->value(); }, this);
+                *patternEditor, [this] { return speedSlider->value(); },
+                [this] { return afterglowSlider->value(); }, this);
             connect(checkWindow, &CheckWindow::RowChosen, this, &MainWindow::OnCheckEntryChosen);
         }
         checkWindow->Refresh();

@@ -176,7 +176,7 @@ void BM_CheckWithFindings(benchmark::State& state)
     std::size_t findings = 0;
     for (auto _ : state) {
         findings = 0;
-        CheckPatternFileFindings(bytes, kSpeedDefault,
+        CheckPatternFileFindings(bytes, kSpeedDefault, kAfterglowDefault,
                                  [&](const PatternCheck* c, const PatternFindings& f) {
                                      if (c != nullptr) benchmark::DoNotOptimize(c->stepCount);
                                      findings += f.findings.size();

@@ -24,7 +24,8 @@ export class CheckPanel {
   private readonly warnings: HTMLElement;
   private runs = 0;
 
-  // `text` is the editor's text and `speed` the speed the flashing is measured at; `goTo`
+  // `text` is the editor's text, `speed` and `afterglow` the sliders the flashing is measured
+  // at; `goTo`
   // moves the editor to a 0-based row, marking it failing with the message when one is
   // given; `checked` hears the rows that fail and every warning with a line.
   constructor(
@@ -35,6 +36,7 @@ export class CheckPanel {
     run: HTMLElement,
     private readonly text: () => string,
     private readonly speed: () => number,
+    private readonly afterglow: () => number,
     private readonly goTo: (line: number, error?: string) => void,
     private readonly checked: (failingRows: Set<number>, warnings: Finding[]) => void,
     private readonly report: (message: string) => void,
@@ -60,7 +62,7 @@ export class CheckPanel {
     let r;
     try {
       r = await this.progress.run(this.core.words('checking'), (report, signal) =>
-        this.secondCore.check(text, this.speed(), report, signal),
+        this.secondCore.check(text, this.speed(), this.afterglow(), report, signal),
       );
     } catch (e) {
       this.report(

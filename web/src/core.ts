@@ -86,6 +86,7 @@ export interface PageBinding {
   compile(start: number): Result<{ line: number; ms: number }>;
   check(
     speed: number,
+    afterglow: number,
     progress?: (done: number, total: number) => boolean,
   ):
     | Result<{ summary: string; patterns: CheckEntry[]; warnings: TextWarning[] }>
@@ -106,7 +107,7 @@ export interface PageBinding {
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
   shownStep(): number;
-  flashNote(speed: number): string;
+  flashNote(speed: number, afterglow: number): string;
   compileDetached(start: number): Result<{ line: number } & Detached> & Partial<Detached>;
   patternBuffer(steps: number): Uint8Array;
   adopt(lampCount: number, name: string): void;

@@ -158,6 +158,7 @@ async function main(): Promise<void> {
       text,
       sync,
       speed: () => speed.valueAsNumber,
+      afterglow: () => afterglow.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
         if (gridShown) grid.refresh();
@@ -198,8 +199,9 @@ async function main(): Promise<void> {
   lamps.afterFrame = () => {
     if (gridShown) grid.markPlaying();
   };
-  // The flashing follows the speed slider.
+  // The flashing follows the speed and afterglow sliders.
   speed.addEventListener('input', () => playback.describe());
+  afterglow.addEventListener('input', () => playback.describe());
 
   // 読込 (and a file dropped anywhere) and 保存.
   const files = new Files(el<HTMLInputElement>('file-input'), core.words('patternFiles'));
@@ -311,6 +313,7 @@ async function main(): Promise<void> {
     el('check-run'),
     text,
     () => speed.valueAsNumber,
+    () => afterglow.valueAsNumber,
     (line, error) =>
       whenEditorLoaded(() => {
         const e = ensureEditor();

@@ -15,6 +15,7 @@ export interface PlaybackContext {
   text: () => string;
   sync: () => void;
   speed: () => number;
+  afterglow: () => number;
   // Whether the lamp row is paused.
   paused: () => boolean;
   // A compile's outcome: the failing pattern's error, or null when it compiled.
@@ -122,9 +123,9 @@ export class Playback {
   }
 
   // Describes the row to a screen reader (circuits, steps, playing or not) and, under it,
-  // how the pattern flashes at the current speed.
+  // how the pattern flashes at the current speed and afterglow.
   describe(): void {
-    this.flash.textContent = this.c.core.page.flashNote(this.c.speed());
+    this.flash.textContent = this.c.core.page.flashNote(this.c.speed(), this.c.afterglow());
     const steps = this.c.core.page.steps();
     const words = (key: string) => this.c.core.words(key);
     this.row.setAttribute(
