@@ -46,8 +46,12 @@ QString FirstLine(const std::string& text)
 
 }  // namespace
 
-CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWidget* parent)
-    : QWidget(parent, Qt::Window), editor_(editor), speed_(std::move(speed))
+CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed,
+                         std::function<int()> afterglow, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      editor_(editor),
+      speed_(std::move(speed)),
+      afterglow_(std::move(afterglow))
 {
     setWindowTitle(Words(ja::CheckWindowTitle()));
     setObjectName(QStringLiteral("checkWindow"));
@@ -133,7 +137,7 @@ void CheckWindow::Refresh()
             e.toolTip = message;
             return &e;
         };
-        CheckLinesFindings(rows, speed_(), [&](const PatternCheck* c, const PatternFindings& f) {
+        const auto list = [&](const PatternCheck* c, const PatternFindings& f) {
             inPattern = false;
             if (c != nullptr) tally.Add(*c);
             tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
@@ -141,13 +145,10 @@ void CheckWindow::Refresh()
                 // About the text (a zero byte), not a pattern.
                 entry(c->warning->line, ja::WarningLabel(), FirstLine(ja::Sentences(*c->warning)));
             } else if (c != nullptr) {
-                std::string about;
-                if (c->fault != nullptr) {
-                    about = ja::ErrorLabel();
-                } else if (c->hasBody) {
-                    about = ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount));
-                    if (f.flash.known) about += "・" + ja::FlashNote(f.flash);
-                }
+                const std::string about =
+                    c->fault != nullptr
+                        ? ja::ErrorLabel()
+                        : ja::CheckEntryDetail(*c, f.flash, ja::EntryDetail::NoteApart);
                 QString heading = Words(Cp932ToUtf8(c->title));
                 heading.prepend(QLatin1Char('*'));
                 heading += QStringLiteral("　") + Words(about);
@@ -160,9 +161,8 @@ void CheckWindow::Refresh()
                     entry(c->fault->line, ja::ErrorLabel(),
                           FirstLine(ja::Sentences(info, place.segment)))
                         ->toolTip = WindowErrorMessage(info, place.segment);
-                } else if (!c->hasBody || c->stepCount == 0) {
-                    entry(c->titleLine, ja::WarningLabel(),
-                          Words(c->hasBody ? ja::NoStepsNote() : ja::NoBodyNote()));
+                } else if (c->PlaysNothing()) {
+                    entry(c->titleLine, ja::WarningLabel(), Words(ja::PlaysNothingNote(*c)));
                 }
             }
             for (Finding finding : f.findings) {
@@ -177,7 +177,8 @@ void CheckWindow::Refresh()
                     e->checkedText = editor_.RowText(row);
                 }
             }
-        });
+        };
+        CheckLinesFindings(rows, speed_(), afterglow_(), list);
     } catch (const std::exception& e) {
         ReportError(this, e);
     }

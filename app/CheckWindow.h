@@ -36,9 +36,11 @@ public:
     // Entries drawn at once; the rest follow a page at a time.
     static constexpr std::size_t kShownAtOnce = 1000;
 
-    // Checks the display rows of `editor`, measuring the flashing at the speed `speed`
-    // gives at each check. A window of its own above `parent`.
-    CheckWindow(PatternEditor& editor, std::function<int()> speed, QWidget* parent);
+    // Checks the display rows of `editor`, measuring the flashing at the speed and the
+    // afterglow that `speed` and `afterglow` give at each check. A window of its own above
+    // `parent`.
+    CheckWindow(PatternEditor& editor, std::function<int()> speed, std::function<int()> afterglow,
+                QWidget* parent);
 
     // Checks every pattern afresh and lists what it found, keeping the selected row when
     // an entry is still there. Errors go to the error report.
@@ -77,6 +79,7 @@ private:
 
     PatternEditor& editor_;
     std::function<int()> speed_;
+    std::function<int()> afterglow_;
     QTimer* refreshTimer_ = nullptr;  // rechecks a moment after the text changes
     std::vector<Listed> listed_;
     std::size_t shown_ = 0;

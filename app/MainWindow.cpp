@@ -304,7 +304,8 @@ void MainWindow::OnCheckRequested()
     Guarded(this, [this] {
         if (checkWindow == nullptr) {
             checkWindow = new CheckWindow(
-                *patternEditor, [this] { return speedSlider->value(); }, this);
+                *patternEditor, [this] { return speedSlider->value(); },
+                [this] { return afterglowSlider->value(); }, this);
             connect(checkWindow, &CheckWindow::RowChosen, this, &MainWindow::OnCheckEntryChosen);
         }
         checkWindow->Refresh();
@@ -559,10 +560,7 @@ void MainWindow::OnLoadClicked()
             LoadText(QString::fromStdU16String(text));
             if (zeroLine >= 0) {
                 // Kept and saved back as it is, but no text: say where it is, once.
-                ErrorInfo zero;
-                zero.kind = ErrorKind::ZeroByte;
-                zero.line = zeroLine;
-                ReportError(this, Words(ja::JapaneseErrorMessage(zero)));
+                ReportError(this, Words(ja::JapaneseErrorMessage(ZeroByteInfo(zeroLine))));
             }
         }
     });

@@ -2,6 +2,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "../tests/default_text.h"
@@ -176,7 +177,7 @@ void BM_CheckWithFindings(benchmark::State& state)
     std::size_t findings = 0;
     for (auto _ : state) {
         findings = 0;
-        CheckPatternFileFindings(bytes, kSpeedDefault,
+        CheckPatternFileFindings(bytes, kSpeedDefault, kAfterglowDefault,
                                  [&](const PatternCheck* c, const PatternFindings& f) {
                                      if (c != nullptr) benchmark::DoNotOptimize(c->stepCount);
                                      findings += f.findings.size();
@@ -187,6 +188,27 @@ void BM_CheckWithFindings(benchmark::State& state)
                             static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_CheckWithFindings)->Unit(benchmark::kMillisecond);
+
+// The flash rate of the largest pattern a check measures (1 Mi random steps on 8 circuits)
+// at a speed: at 300 it flashes too fast, so the lowest calm speed is searched for too; at
+// 1000 it is calm at once.
+void BM_MeasureFlashes(benchmark::State& state)
+{
+    static const StepBytes kSteps = [] {
+        std::mt19937 random(20261218);
+        StepBytes steps(static_cast<std::size_t>(kMaxFlashMeasuredSteps));
+        for (std::uint8_t& step : steps) step = static_cast<std::uint8_t>(random());
+        return steps;
+    }();
+    StepBytes scratch;
+    for (auto _ : state) {
+        const FlashSummary f =
+            MeasureFlashes(kSteps, 8, static_cast<int>(state.range(0)), kAfterglowDefault, scratch);
+        benchmark::DoNotOptimize(f.calmSpeed);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kMaxFlashMeasuredSteps);
+}
+BENCHMARK(BM_MeasureFlashes)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace blinkcheck

@@ -94,7 +94,7 @@ void WriteJsonWarnings(const PatternFindings& group, const CheckWarnings& option
         std::snprintf(seconds, sizeof seconds, "%.3f",
                       static_cast<double>(group.flash.cycleMilliseconds) / 1000.0);
         out += ", \"cycle_seconds\": " + std::string(seconds) +
-               ", \"flashes_per_second\": " + std::to_string(group.flash.flashesPerSecond);
+               ", \"flashes_per_second\": " + FlashCountText(group.flash.changesPerSecond);
     } else {
         out += ", \"cycle_seconds\": null, \"flashes_per_second\": null";
     }
@@ -119,11 +119,11 @@ void WriteText(const std::string& shownFile, const PatternCheck& c, const CheckW
         line(c.warning->line + 1LL, "warning", ErrorText(*c.warning, options));
     } else if (c.fault != nullptr) {
         line(c.fault->line + 1LL, "error", ErrorText(*c.fault, options));
-    } else if (!c.hasBody) {
-        line(c.titleLine + 1LL, "warning", options.japanese ? ja::NoBodyNote() : NoBodyWarning());
-    } else if (c.stepCount == 0) {
+    } else if (c.PlaysNothing()) {
         line(c.titleLine + 1LL, "warning",
-             options.japanese ? ja::NoStepsNote() : NoStepsWarning(Cp932ToUtf8(c.title)));
+             options.japanese ? ja::PlaysNothingNote(c)
+             : c.hasBody      ? NoStepsWarning(Cp932ToUtf8(c.title))
+                              : NoBodyWarning());
     }
 }
 
@@ -178,7 +178,8 @@ int RunCheck(const std::vector<std::string>& files, const std::string& format, s
         const std::string shown =
             json ? JsonText(ShownFileName(file)) : EscapeControls(ShownFileName(file));
         CheckPatternFileFindings(
-            std::move(bytes), warnings.speed, [&](const PatternCheck* c, const PatternFindings& f) {
+            std::move(bytes), warnings.speed, warnings.afterglow,
+            [&](const PatternCheck* c, const PatternFindings& f) {
                 if (c != nullptr) tally.Add(*c);
                 tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
                 if (json && c != nullptr && c->warning != nullptr) {

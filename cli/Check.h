@@ -11,6 +11,7 @@ namespace blinkcheck {
 // How check words and weighs the findings beside the compiler's results.
 struct CheckWarnings {
     int speed = 300;                // the speed the flashing is measured at (0..1000)
+    int afterglow = 50;             // and the afterglow (0..90)
     bool japanese = false;          // warnings in Japanese (--lang ja)
     bool warningsAsErrors = false;  // a warning makes the exit status 1
 };

@@ -33,8 +33,8 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  blinkcheck-cli titles FILE [--format text|json]\n"
     "  blinkcheck-cli compile FILE [--start LINE] [--format text|json|c]\n"
-    "  blinkcheck-cli check FILE... [--format text|json] [--speed N] [--lang en|ja]\n"
-    "                 [--warnings-as-errors]\n"
+    "  blinkcheck-cli check FILE... [--format text|json] [--speed N] [--afterglow N]\n"
+    "                 [--lang en|ja] [--warnings-as-errors]\n"
     "  blinkcheck-cli render FILE [--start LINE | --all] -o OUT [--speed N] [--afterglow N]\n"
     "                 [--lamps N | --whole-lamps] [--background blue|black|white|transparent]\n"
     "                 [--cycles N] [--scale F] [--max-seconds S] [--at SECONDS]\n"
@@ -54,9 +54,11 @@ constexpr std::string_view kUsage =
     "pattern (a warning for one without steps), then a \"FILE:LINE: warning: MESSAGE\"\n"
     "line for each thing the compiler reads otherwise than it looks (an indented\n"
     "title, full-width digits, a suffix that does not fit its digits, an END without\n"
-    "LOOP, circuits beyond the title, ...) and for a pattern whose circuits turn on\n"
-    "more than 3 times a second at --speed N (default 300), in English or (--lang ja)\n"
-    "Japanese; then \"N patterns, M with errors, W warnings\" on standard error.\n"
+    "LOOP, circuits beyond the title, ...) and for a pattern with a circuit that flashes\n"
+    "(brightens and dims, as WCAG 2.3.1 counts a flash) more than 3 times in any second,\n"
+    "played as render plays it at --speed N (default 300) and --afterglow N (default\n"
+    "50), in English or (--lang ja) Japanese; then \"N patterns, M with errors, W\n"
+    "warnings\" on standard error.\n"
     "\n"
     "Formats:\n"
     "  text  for a person: title, lamp count, step count, one row per step\n"
@@ -384,9 +386,10 @@ Options ParseArguments(const std::vector<std::string_view>& args)
         return o;
     }
     if (o.command == "check") {
-        // check measures the flashing at a speed and words its warnings in a language.
+        // check measures the flashing at a speed and an afterglow and words its warnings in a
+        // language.
         for (const std::string& flag : o.exportFlags) {
-            if (flag != "--speed" && flag != "--lang")
+            if (flag != "--speed" && flag != "--afterglow" && flag != "--lang")
                 UsageError(flag + " is not an option of check");
         }
         o.exportFlags.clear();
@@ -598,19 +601,16 @@ int RunCli(int argc, const char* const* argv, std::FILE* in, std::FILE* out, std
     try {
         const Options o = ParseArguments(args);
         if (o.command == "check") {
-            const CheckWarnings warnings{o.exportCommand.look.speed, o.exportCommand.japanese,
-                                         o.warningsAsErrors};
+            const CheckWarnings warnings{o.exportCommand.look.speed, o.exportCommand.look.afterglow,
+                                         o.exportCommand.japanese, o.warningsAsErrors};
             return RunCheck(o.files, o.format, in, out, err, warnings);
         }
         std::string bytes = ReadInput(o.file, in);
         if (const int zero = ZeroByteLine(bytes); zero >= 0) {
             // A zero byte is read as a byte of its line; it is no text, so say where it is.
-            ErrorInfo info;
-            info.kind = ErrorKind::ZeroByte;
-            info.line = zero;
             std::fprintf(err, "blinkcheck-cli: %s: warning: %s\n",
                          EscapeControls(ShownFileName(o.file)).c_str(),
-                         EnglishErrorMessage(info).c_str());
+                         EnglishErrorMessage(ZeroByteInfo(zero)).c_str());
         }
         if (o.command == "edit") return RunEdit(o.edit, bytes, out, err);
         const ByteLines lines(std::move(bytes));

@@ -364,10 +364,11 @@ std::string EnglishFindingMessage(const Finding& f)
                    " is read as nothing: it is no step, LOOP, END or title (a comment starts "
                    "with \";\")";
         case FindingKind::FlashRate:
-            return "at speed " + std::to_string(f.detail) + " a circuit turns on up to " +
-                   std::to_string(f.value) +
-                   " times a second, more than the 3 flashes a second of WCAG 2.3.1; at speed " +
-                   std::to_string(f.limit) + " or slower it is 3 or fewer";
+            return "at speed " + std::to_string(f.detail) + " a circuit makes up to " +
+                   FlashCountText(static_cast<int>(f.value)) +
+                   " flashes (a brightening and a dimming) in one second, more than the 3 of "
+                   "WCAG 2.3.1; at speed " +
+                   std::to_string(f.limit) + " or slower it makes 3 or fewer";
     }
     return quoted;
 }

@@ -128,4 +128,12 @@ ErrorInfo TooLargeInfo(ExportBound bound, std::int64_t value, std::int64_t limit
     return info;
 }
 
+ErrorInfo ZeroByteInfo(int line)
+{
+    ErrorInfo info;
+    info.kind = ErrorKind::ZeroByte;
+    info.line = line;
+    return info;
+}
+
 }  // namespace blinkcheck

@@ -127,4 +127,8 @@ ErrorInfo FileErrorInfo(ErrorKind kind, std::string file, FileProblem problem, i
 // Makes the ErrorInfo of a size limit passed (ExportTooLarge).
 ErrorInfo TooLargeInfo(ExportBound bound, std::int64_t value, std::int64_t limit);
 
+// Makes the warning of a zero byte (ZeroByte) on line (0-based): the text is read on, and
+// the byte kept, so every front end says where it is.
+ErrorInfo ZeroByteInfo(int line);
+
 }  // namespace blinkcheck

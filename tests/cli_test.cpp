@@ -622,8 +622,9 @@ const char* const kMixedDiagnostics =
 
 // The default text's two-circuit pattern turns its circuits on every other step.
 const char* const kDefaultFlashWarning =
-    "default.txt:48: warning: at speed 300 a circuit turns on up to 5 times a second, more "
-    "than the 3 flashes a second of WCAG 2.3.1; at speed 380 or slower it is 3 or fewer\n";
+    "default.txt:48: warning: at speed 300 a circuit makes up to 5 flashes (a brightening "
+    "and a dimming) in one second, more than the 3 of WCAG 2.3.1; at speed 380 or slower it "
+    "makes 3 or fewer\n";
 
 TEST_F(CliTest, CheckReportsEveryFailingPatternWithFileAndLine)
 {
@@ -817,7 +818,9 @@ TEST_F(CliTest, CheckWarnsOfWhatTheCompilerPassesOverWithLineCodeAndFix)
         {"warnings as errors", "check every.txt --warnings-as-errors", 1, "every.txt:1: warning"},
         {"in Japanese", "check every.txt --lang ja", 0, "は行頭が「*」ではないため"},
         {"slower, the flashing is in bounds", "check every.txt --speed=380", 0, "every.txt:21:"},
-        {"faster, more flashes", "check every.txt --speed 0", 0, "up to 23 times a second"},
+        {"faster, more flashes", "check every.txt --speed 0", 0, "up to 23 flashes"},
+        {"a long afterglow, fewer flashes", "check every.txt --speed 200 --afterglow 90", 0,
+         "up to 8 flashes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -826,10 +829,13 @@ TEST_F(CliTest, CheckWarnsOfWhatTheCompilerPassesOverWithLineCodeAndFix)
         EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
     }
     EXPECT_EQ(Run("check every.txt --speed 380").out.find("every.txt:18:"), std::string::npos);
+    // At speed 0 a bulb with afterglow 90 only dims to 90 between steps: no flash.
+    EXPECT_EQ(Run("check every.txt --speed 0 --afterglow 90").out.find("every.txt:18:"),
+              std::string::npos);
     EXPECT_EQ(Run("check default.txt --warnings-as-errors").status, 1) << "it flashes";
     for (const char* args :
          {"check every.txt --speed 1001", "check every.txt --lang fr",
-          "check every.txt --afterglow 3", "compile every.txt --warnings-as-errors",
+          "check every.txt --afterglow 91", "check every.txt --scale 2", "compile every.txt --warnings-as-errors",
           "check every.txt --warnings-as-errors=1"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args).status, 2);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AnimationRenderer.h"
 #include "CheckFindings.h"
 #include "EnglishMessages.h"
 #include "JapaneseMessages.h"
@@ -88,7 +90,7 @@ const std::vector<FindingCase>& FindingCases()
 std::vector<Finding> AllFindings(const LineSource& lines, int speed)
 {
     std::vector<Finding> all;
-    for (PatternFindings& group : FindPatternFindings(lines, speed)) {
+    for (PatternFindings& group : FindPatternFindings(lines, speed, kAfterglowDefault)) {
         for (Finding& f : group.findings) all.push_back(std::move(f));
     }
     return all;
@@ -156,23 +158,23 @@ TEST(PatternFindingsTest, TheDefaultTextFlashesTooFastOnlyInItsTwoCircuitPattern
 {
     const VectorLines lines(std::vector<std::string>(testdata::kDefaultTextLines.begin(),
                                                      testdata::kDefaultTextLines.end()));
-    const auto groups = FindPatternFindings(lines, kSpeedDefault);
+    const auto groups = FindPatternFindings(lines, kSpeedDefault, kAfterglowDefault);
     ASSERT_EQ(groups.size(), 5U);
-    // The chases turn each circuit on once in four steps (440 ms): 3 times in a second.
-    EXPECT_EQ(groups[1].flash.flashesPerSecond, 3);
+    // The chases put each circuit out one step in four (440 ms): 3 flashes in a second.
+    EXPECT_EQ(groups[1].flash.changesPerSecond, 6);
     EXPECT_EQ(groups[1].flash.cycleMilliseconds, 34 * 110);
     const std::vector<Finding> found = AllFindings(lines, kSpeedDefault);
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].kind, FindingKind::FlashRate);
     EXPECT_EQ(found[0].line, 47);
-    EXPECT_EQ(found[0].value, 5);
+    EXPECT_EQ(found[0].value, 10);
     EXPECT_TRUE(AllFindings(lines, static_cast<int>(found[0].limit)).empty());
 }
 
 TEST(PatternFindingsTest, IndentedTitleSaysWhichPatternItEndsAndWhatIsLost)
 {
     const VectorLines lines({"", "*4a", "1B", "   *3b", "1B", "10B", "*2c", "1B"});
-    const auto groups = FindPatternFindings(lines, kSpeedDefault);
+    const auto groups = FindPatternFindings(lines, kSpeedDefault, kAfterglowDefault);
     ASSERT_EQ(groups.size(), 3U);
     EXPECT_EQ(groups[0].titleLine, -1);
     ASSERT_EQ(groups[1].findings.size(), 1U);
@@ -184,7 +186,7 @@ TEST(PatternFindingsTest, IndentedTitleSaysWhichPatternItEndsAndWhatIsLost)
 TEST(PatternFindingsTest, FindingsBeforeTheFirstTitleAreTheirOwnGroup)
 {
     const VectorLines lines({" *3b", "1B", "*4a", "1B"});
-    const auto groups = FindPatternFindings(lines, kSpeedDefault);
+    const auto groups = FindPatternFindings(lines, kSpeedDefault, kAfterglowDefault);
     ASSERT_EQ(groups.size(), 2U);
     ASSERT_EQ(groups[0].findings.size(), 1U);
     EXPECT_EQ(groups[0].findings[0].kind, FindingKind::IndentedTitle);
@@ -206,24 +208,25 @@ TEST(PatternFindingsTest, ChecksComeWithTheirOwnPatternsFindingsAndFlashing)
 {
     const VectorLines lines({" *3x", "*1a", "1B", "0B", "*X bad", "1B", "hello", "*2c", "11B"});
     std::vector<std::pair<int, std::vector<int>>> handed;  // title line (-1 none), finding lines
-    CheckLinesFindings(lines, 0, [&](const PatternCheck* c, const PatternFindings& f) {
-        std::vector<int> found;
-        for (const Finding& finding : f.findings) found.push_back(finding.line);
-        handed.emplace_back(c != nullptr ? c->titleLine : -1, found);
-        if (c != nullptr && c->titleLine == 1) {
-            EXPECT_EQ(f.flash.flashesPerSecond, 23) << "measured at the speed given";
-        }
-        if (c != nullptr && c->fault != nullptr) {
-            EXPECT_FALSE(f.flash.known);
-        }
-    });
+    CheckLinesFindings(
+        lines, 0, kAfterglowDefault, [&](const PatternCheck* c, const PatternFindings& f) {
+            std::vector<int> found;
+            for (const Finding& finding : f.findings) found.push_back(finding.line);
+            handed.emplace_back(c != nullptr ? c->titleLine : -1, found);
+            if (c != nullptr && c->titleLine == 1) {
+                EXPECT_EQ(f.flash.changesPerSecond, 46) << "measured at the speed given";
+            }
+            if (c != nullptr && c->fault != nullptr) {
+                EXPECT_FALSE(f.flash.known);
+            }
+        });
     const std::vector<std::pair<int, std::vector<int>>> expected = {
         {-1, {0}}, {1, {1}}, {4, {6}}, {7, {}}};
     EXPECT_EQ(handed, expected);
 
     // Without a title the lines are still looked at, as the window lists them.
     handed.clear();
-    CheckLinesFindings(VectorLines({"  *4 a", "1B"}), kSpeedDefault,
+    CheckLinesFindings(VectorLines({"  *4 a", "1B"}), kSpeedDefault, kAfterglowDefault,
                        [&](const PatternCheck* c, const PatternFindings& f) {
                            handed.emplace_back(c != nullptr ? c->titleLine : -1,
                                                std::vector<int>(f.findings.size()));
@@ -237,39 +240,193 @@ struct FlashCase {
     StepBytes steps;
     int lamps;
     int speed;
+    int afterglow;
     std::int64_t cycleMs;
-    int flashes;
+    int changes;  // of brightness in the busiest second; a flash is two
     int calmSpeed;
 };
 
-TEST(PatternFindingsTest, FlashesAreCountedInAnySecondOfTheLoopingCycle)
+// Steps of one circuit: Count steps lit (1) or unlit (0), one after another as written.
+StepBytes Runs(std::initializer_list<std::pair<int, std::uint8_t>> runs)
 {
-    // At speed 300 a step lasts 5 frames (110 ms), at 0 one frame (22 ms).
+    StepBytes steps;
+    for (const auto& [count, value] : runs) steps.insert(steps.end(), count, value);
+    return steps;
+}
+
+TEST(PatternFindingsTest, FlashesAreCountedAsWcagCountsThemInAnySecondOfTheLoopingCycle)
+{
+    // At speed 300 a step lasts 5 frames (110 ms), at 190 three (66 ms), at 0 one (22 ms); a
+    // second holds 46 frames. At afterglow 50 an unlit bulb falls to 50 in one frame, at 90 it
+    // falls by 10 a frame and a dimming counts only from the third (level 70, below 80).
+    const StepBytes flicker =
+        Runs({{20, 1}, {1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {1, 1}, {20, 0}});
+    const StepBytes inverted =
+        Runs({{20, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}, {20, 1}});
     const std::vector<FlashCase> cases = {
-        {"default chase: one turn-on every 4 steps", {14, 13, 11, 7}, 4, 300, 440, 3, 300},
-        {"on and off every step", {1, 0}, 1, 300, 220, 5, 380},
-        {"on and off at speed 0", {1, 0}, 1, 0, 44, 23, 380},
-        {"always lit never turns on again", {1}, 1, 0, 22, 0, 0},
-        {"only circuits the title has count", {2, 0}, 1, 0, 44, 0, 0},
-        {"a circuit past 8 never lights", {255, 0}, 9, 300, 220, 5, 380},
-        {"the loop joins the end to the start", {1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 1, 0, 220, 5, 110},
+        {"default chase: each circuit out one step in four",
+         {14, 13, 11, 7},
+         4,
+         300,
+         50,
+         440,
+         6,
+         300},
+        {"on and off every step", {1, 0}, 1, 300, 50, 220, 10, 380},
+        {"on and off at speed 0", {1, 0}, 1, 0, 50, 44, 46, 380},
+        {"always lit never changes", {1}, 1, 0, 50, 22, 0, 0},
+        {"only circuits the title has count", {2, 0}, 1, 0, 50, 44, 0, 0},
+        {"a circuit past 8 never lights", {255, 0}, 9, 300, 50, 220, 10, 380},
+        {"the loop joins the end to the start",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+         1,
+         0,
+         50,
+         220,
+         10,
+         110},
+        // Lit 20 steps, off and on three times, out 20 steps: seven changes in 660 ms, where
+        // only three turn-ons fall in a second.
+        {"a flicker between long runs", flicker, 1, 300, 50, 46 * 110, 7, 380},
+        {"the flicker inverted has the same changes", inverted, 1, 300, 50, 46 * 110, 7, 380},
+        // The bulb only dims to 90 between steps: no change counts.
+        {"afterglow 90 at speed 0 never dims enough", {1, 0}, 1, 0, 90, 44, 0, 0},
+        {"afterglow 90 at speed 190 dims to 70 each step", {1, 0}, 1, 190, 90, 132, 16, 380},
+        // Four changes at the end and four at the start: eight only in the second that runs
+        // from the end of the cycle into its start.
+        {"a second wraps from the end to the start",
+         Runs({{1, 1}, {1, 0}, {1, 1}, {1, 0}, {42, 0}, {1, 1}, {1, 0}, {1, 1}, {1, 0}}), 1, 300,
+         50, 50 * 110, 8, 380},
     };
     for (const FlashCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const FlashSummary f = MeasureFlashes(c.steps, c.lamps, c.speed);
+        const FlashSummary f = MeasureFlashes(c.steps, c.lamps, c.speed, c.afterglow);
         EXPECT_TRUE(f.known);
         EXPECT_EQ(f.cycleMilliseconds, c.cycleMs);
-        EXPECT_EQ(f.flashesPerSecond, c.flashes);
+        EXPECT_EQ(f.changesPerSecond, c.changes);
         EXPECT_EQ(f.calmSpeed, c.calmSpeed);
-        if (c.flashes > kMaxFlashesPerSecond) {
-            EXPECT_LE(MeasureFlashes(c.steps, c.lamps, f.calmSpeed).flashesPerSecond,
-                      kMaxFlashesPerSecond);
-            EXPECT_GT(MeasureFlashes(c.steps, c.lamps, f.calmSpeed - 1).flashesPerSecond,
-                      kMaxFlashesPerSecond);
+        if (c.changes > kMaxChangesPerSecond) {
+            // Calm at the speed advised and at every slower one, not just below it.
+            for (int speed = f.calmSpeed; speed <= kSpeedMax; speed += 10) {
+                EXPECT_LE(MeasureFlashes(c.steps, c.lamps, speed, c.afterglow).changesPerSecond,
+                          kMaxChangesPerSecond)
+                    << "at speed " << speed;
+            }
+            EXPECT_GT(
+                MeasureFlashes(c.steps, c.lamps, f.calmSpeed - 1, c.afterglow).changesPerSecond,
+                kMaxChangesPerSecond);
         }
     }
-    EXPECT_FALSE(MeasureFlashes({}, 4, 300).known);
-    EXPECT_FALSE(MeasureFlashes({1}, 0, 300).known);
+    EXPECT_FALSE(MeasureFlashes({}, 4, 300, 50).known);
+    EXPECT_FALSE(MeasureFlashes({1}, 0, 300, 50).known);
+}
+
+// The most counted changes of one circuit in any second, the slow way: the exporter's frames
+// of a cycle ticked one by one, each circuit's level in each, every run of levels moving one
+// way a change counted at the frame it first counts, and every window of 46 frames looked at.
+int ChangesFrameByFrame(const StepBytes& steps, int lamps, int speed, int afterglow)
+{
+    const CycleTiming timing = TimeCycle(steps.size(), speed);
+    PlaybackState s;
+    ResetPlayback(s, 0);
+    s.pattern = steps;
+    s.lampCount = lamps;
+    const auto tick = [&](std::int64_t frame) {
+        LampTick(s, speed, afterglow, static_cast<std::uint32_t>(frame * kFrameMilliseconds), true);
+    };
+    const std::int64_t warmUp = timing.framesPerCycle + timing.framesPerStep - 1;
+    for (std::int64_t f = 1; f <= warmUp; ++f) tick(f);
+    const auto frames = static_cast<std::size_t>(timing.framesPerCycle);
+    std::vector<std::vector<int>> levels(static_cast<std::size_t>(lamps));
+    for (std::size_t f = 0; f < frames; ++f) {
+        tick(warmUp + 1 + static_cast<std::int64_t>(f));
+        for (int c = 0; c < lamps; ++c)
+            levels[c].push_back(s.lampLevel[static_cast<std::size_t>(c)]);
+    }
+    int most = 0;
+    for (const std::vector<int>& level : levels) {
+        std::vector<int> counted(frames, 0);
+        // The moves of the level frame to frame: up 1, down -1, none 0.
+        const auto move = [&](std::size_t f) {
+            const int before = level[(f + frames - 1) % frames];
+            return level[f] > before ? 1 : level[f] < before ? -1 : 0;
+        };
+        // A run starts where the level turns; the cycle is walked once from such a frame.
+        std::size_t turn = frames;
+        for (std::size_t f = 0; f < frames && turn == frames; ++f) {
+            if (move(f) == 0) continue;
+            std::size_t back = (f + frames - 1) % frames;
+            while (move(back) == 0) back = (back + frames - 1) % frames;
+            if (move(back) != move(f)) turn = f;
+        }
+        if (turn == frames) continue;  // never changes
+        int from = level[(turn + frames - 1) % frames];
+        int direction = 0;
+        bool countedYet = false;
+        for (std::size_t k = 0; k < frames; ++k) {
+            const std::size_t f = (turn + k) % frames;
+            const int before = level[(f + frames - 1) % frames];
+            const int moved = move(f);
+            if (moved != 0 && moved != direction) {
+                direction = moved;
+                from = before;
+                countedYet = false;
+            }
+            const int lighter = std::max(from, level[f]);
+            const int darker = std::min(from, level[f]);
+            if (moved != 0 && !countedYet && CountsTowardFlash(lighter, darker)) {
+                counted[f] = 1;
+                countedYet = true;
+            }
+        }
+        for (std::size_t start = 0; start < frames; ++start) {
+            int inSecond = 0;
+            for (std::size_t k = 0; k < 46; ++k) inSecond += counted[(start + k) % frames];
+            most = std::max(most, inSecond);
+        }
+    }
+    return most;
+}
+
+TEST(PatternFindingsTest, TheFlashRateIsWhatTheExportersFramesShow)
+{
+    std::mt19937 random(20261218);
+    const int speeds[] = {0, 40, 120, 190, 300, 500, 1000};
+    const int afterglows[] = {0, 50, 79, 80, 81, 85, 90};
+    for (int round = 0; round < 400; ++round) {
+        StepBytes steps(std::uniform_int_distribution<std::size_t>(1, 40)(random));
+        const int density = std::uniform_int_distribution<int>(1, 7)(random);
+        for (std::uint8_t& step : steps) {
+            for (int c = 0; c < 8; ++c) {
+                if (std::uniform_int_distribution<int>(0, 7)(random) < density) step |= 1U << c;
+            }
+        }
+        const int lamps = std::uniform_int_distribution<int>(1, 8)(random);
+        const int speed = speeds[round % 7];
+        const int afterglow = afterglows[(round / 7) % 7];
+        std::string shown;
+        for (const std::uint8_t step : steps) shown += std::to_string(step) + ",";
+        SCOPED_TRACE("round " + std::to_string(round) + ": steps " + shown + " lamps " +
+                     std::to_string(lamps) + " speed " + std::to_string(speed) + " afterglow " +
+                     std::to_string(afterglow));
+        const FlashSummary f = MeasureFlashes(steps, lamps, speed, afterglow);
+        EXPECT_EQ(f.changesPerSecond, ChangesFrameByFrame(steps, lamps, speed, afterglow));
+        // The speed advised is calm, and so is every slower one.
+        for (int slower = f.calmSpeed; slower <= kSpeedMax && f.calmSpeed > speed; slower += 37) {
+            EXPECT_LE(ChangesFrameByFrame(steps, lamps, slower, afterglow), kMaxChangesPerSecond)
+                << "at speed " << slower;
+        }
+    }
+}
+
+TEST(PatternFindingsTest, AChangeCountsWhenItIsATenthOfTheLighterAndTheDarkerIsBelow80)
+{
+    EXPECT_TRUE(CountsTowardFlash(100, 79));
+    EXPECT_FALSE(CountsTowardFlash(100, 80)) << "the darker must be below 0.80";
+    EXPECT_TRUE(CountsTowardFlash(50, 45));
+    EXPECT_FALSE(CountsTowardFlash(50, 46)) << "less than a tenth of the lighter";
+    EXPECT_FALSE(CountsTowardFlash(0, 0));
+    EXPECT_FALSE(CountsTowardFlash(40, 60)) << "lighter first";
 }
 
 }  // namespace

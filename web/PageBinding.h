@@ -89,7 +89,7 @@ public:
     // findings before the first title. progress(done, total) (optional) hears of the rows
     // checked; false from it cancels: {ok: false, cancelled: true}. {ok: false, error} when
     // memory runs out.
-    val Check(int speed, val progress) const;
+    val Check(int speed, int afterglow, val progress) const;
 
     // --- Files (TextBinding.cpp)
 
@@ -130,7 +130,7 @@ public:
     // How the playing pattern flashes at `speed`: its cycle and the most times a circuit
     // turns on in a second, then the warning when that is above the threshold; "" for no
     // steps, or for more than a check measures.
-    std::string FlashNote(int speed) const;
+    std::string FlashNote(int speed, int afterglow) const;
     // Starts playback over at `now`, as when the window opens.
     void Reset(double now);
     // Frames per step and per cycle of the playing pattern at `speed` (for the tests'
@@ -204,7 +204,7 @@ private:
     // A finding as the page shows it: {line (0-based row), place ("12 行目"), code, message,
     // fix (the line's new text, or null)}.
     static val FindingObject(const Finding& f);
-    val CheckAll(int speed, const val& progress) const;
+    val CheckAll(int speed, int afterglow, const val& progress) const;
     // The text given by setText() with changes made (places of the text before them).
     void TakeChanges(const std::vector<EditorChange>& changes);
 

@@ -95,13 +95,13 @@ double Page::Steps() const
     return static_cast<double>(state_.pattern.size());
 }
 
-std::string Page::FlashNote(int speed) const
+std::string Page::FlashNote(int speed, int afterglow) const
 {
     if (state_.pattern.empty() ||
         static_cast<std::int64_t>(state_.pattern.size()) > kMaxFlashMeasuredSteps) {
         return {};
     }
-    const FlashSummary flash = MeasureFlashes(state_.pattern, state_.lampCount, speed);
+    const FlashSummary flash = MeasureFlashes(state_.pattern, state_.lampCount, speed, afterglow);
     PatternFindings found;
     AddFlashFinding(found, flash);
     std::string note = ja::FlashNote(flash);

@@ -50,10 +50,10 @@ val Page::Titles() const
     return list;
 }
 
-val Page::Check(int speed, val progress) const
+val Page::Check(int speed, int afterglow, val progress) const
 {
     try {
-        return CheckAll(speed, progress);
+        return CheckAll(speed, afterglow, progress);
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
@@ -124,7 +124,7 @@ val Page::FindingObject(const Finding& f)
     return entry;
 }
 
-val Page::CheckAll(int speed, const val& progress) const
+val Page::CheckAll(int speed, int afterglow, const val& progress) const
 {
     val list = val::array();
     val warnings = val::array();
@@ -151,14 +151,8 @@ val Page::CheckAll(int speed, const val& progress) const
         } else {
             entry.set("lamps", c->lampCount);
             entry.set("steps", static_cast<double>(c->stepCount));
-            entry.set("counts",
-                      ja::ChartCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
-            entry.set("spoken",
-                      ja::SpokenCounts(c->lampCount, static_cast<std::size_t>(c->stepCount)));
-            entry.set("note", !c->hasBody         ? ja::NoBodyNote()
-                              : c->stepCount == 0 ? ja::NoStepsNote()
-                                                  : std::string());
-            entry.set("flash", ja::FlashNote(f.flash));
+            entry.set("detail", ja::CheckEntryDetail(*c, f.flash));
+            entry.set("spoken", ja::CheckEntryDetail(*c, f.flash, ja::EntryDetail::Spoken));
         }
         val found = val::array();
         int k = 0;
@@ -170,7 +164,7 @@ val Page::CheckAll(int speed, const val& progress) const
     if (!progress.isUndefined() && !progress.isNull()) {
         report = [&progress](int done, int total) { return progress(done, total).as<bool>(); };
     }
-    if (!CheckLinesFindings(lines_, speed, add, report)) return Cancelled();
+    if (!CheckLinesFindings(lines_, speed, afterglow, add, report)) return Cancelled();
     val result = Ok();
     result.set("patterns", list);
     result.set("warnings", warnings);

@@ -9,17 +9,17 @@ namespace blinkcheck {
 void AddFlashFinding(PatternFindings& group, const FlashSummary& flash)
 {
     group.flash = flash;
-    if (!flash.known || flash.flashesPerSecond <= kMaxFlashesPerSecond) return;
+    if (!flash.known || flash.changesPerSecond <= kMaxChangesPerSecond) return;
     // The title line comes before every other line of the pattern.
     Finding& f = *group.findings.emplace(group.findings.begin());
     f.kind = FindingKind::FlashRate;
     f.line = group.titleLine;
-    f.value = flash.flashesPerSecond;
+    f.value = flash.changesPerSecond;
     f.detail = flash.speed;
     f.limit = flash.calmSpeed;
 }
 
-std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed)
+std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed, int afterglow)
 {
     std::vector<PatternFindings> groups;
     FindingScanner scanner(lines);
@@ -29,7 +29,8 @@ std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int sp
         if (group.titleLine >= 0) {
             try {
                 if (CompilePattern(lines, group.titleLine, state) >= 0) {
-                    AddFlashFinding(group, MeasureFlashes(state.pattern, state.lampCount, speed));
+                    AddFlashFinding(
+                        group, MeasureFlashes(state.pattern, state.lampCount, speed, afterglow));
                 }
             } catch (const PatternError&) {
                 // The pattern's error is the check's to report; it has no flashing.
@@ -50,7 +51,10 @@ class FindingPairer {
 public:
     using OnPattern =
         std::function<void(const PatternCheck* check, const PatternFindings& findings)>;
-    FindingPairer(int speed, const OnPattern& onPattern) : speed_(speed), onPattern_(onPattern) {}
+    FindingPairer(int speed, int afterglow, const OnPattern& onPattern)
+        : speed_(speed), afterglow_(afterglow), onPattern_(onPattern)
+    {
+    }
 
     void Hand(const PatternCheck& check)
     {
@@ -71,8 +75,8 @@ public:
         // The check hands the steps of every pattern up to kMaxFlashMeasuredSteps over; one of
         // very many steps is only counted, and not measured.
         if (check.fault == nullptr && check.steps != nullptr && !check.steps->empty()) {
-            AddFlashFinding(group_,
-                            MeasureFlashes(*check.steps, check.lampCount, speed_, turnOns_));
+            AddFlashFinding(group_, MeasureFlashes(*check.steps, check.lampCount, speed_,
+                                                   afterglow_, scratch_));
         }
         onPattern_(&check, group_);
     }
@@ -88,31 +92,32 @@ public:
 
 private:
     int speed_;
+    int afterglow_;
     const OnPattern& onPattern_;
     std::optional<FindingScanner> scanner_;
     PatternFindings group_;
-    StepBytes turnOns_;  // MeasureFlashes' room, reused from pattern to pattern
+    StepBytes scratch_;  // MeasureFlashes' room, reused from pattern to pattern
 };
 
 }  // namespace
 
-void CheckPatternFileFindings(std::string bytes, int speed,
+void CheckPatternFileFindings(std::string bytes, int speed, int afterglow,
                               const std::function<void(const PatternCheck* check,
                                                        const PatternFindings& findings)>& onPattern)
 {
     // A text without a title hands no lines out: nothing is listed or played there.
-    FindingPairer pairer(speed, onPattern);
+    FindingPairer pairer(speed, afterglow, onPattern);
     CheckPatternFile(
         std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); },
         kMaxFlashMeasuredSteps);
 }
 
-bool CheckLinesFindings(const LineSource& lines, int speed,
+bool CheckLinesFindings(const LineSource& lines, int speed, int afterglow,
                         const std::function<void(const PatternCheck* check,
                                                  const PatternFindings& findings)>& onPattern,
                         const CheckProgress& progress)
 {
-    FindingPairer pairer(speed, onPattern);
+    FindingPairer pairer(speed, afterglow, onPattern);
     if (!CheckPatterns(
             lines, [&](const PatternCheck& check) { pairer.Hand(check); }, progress,
             kMaxFlashMeasuredSteps)) {

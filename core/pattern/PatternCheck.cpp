@@ -38,7 +38,7 @@ void CheckTally::Add(const PatternCheck& check)
     ++patterns;
     if (check.fault != nullptr) {
         ++failing;
-    } else if (!check.hasBody || check.stepCount == 0) {
+    } else if (check.PlaysNothing()) {
         ++warnings;
     }
 }
@@ -63,9 +63,7 @@ bool CheckPatterns(const LineSource& lines,
         }
         const std::string_view line = lines.LineView(i, buffer);
         if (i == zeroLine) {
-            ErrorInfo zero;
-            zero.kind = ErrorKind::ZeroByte;
-            zero.line = i;
+            const ErrorInfo zero = ZeroByteInfo(i);
             PatternCheck warning;
             warning.titleLine = i;
             warning.warning = &zero;

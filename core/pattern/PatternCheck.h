@@ -25,6 +25,12 @@ struct PatternCheck {
     const ErrorInfo* warning = nullptr;
     const LineSource* lines = nullptr;  // the lines checked; null for a warning
     const StepBytes* steps = nullptr;   // the compiled steps, when the check compiled them; null when it only counted them
+
+    // A pattern that compiles and plays nothing (no body or no steps): a warning.
+    bool PlaysNothing() const
+    {
+        return warning == nullptr && fault == nullptr && (!hasBody || stepCount == 0);
+    }
 };
 
 // What a check of every pattern found, in the numbers each front end's summary words.

@@ -37,9 +37,10 @@ enum class FindingKind {
     ZeroCircuits,        // a title with 0 circuits: nothing lights, an export refuses it
     NineCircuits,        // a title with 9 circuits: circuit 9 never lights (a step has 8 bits)
     IgnoredLine,         // any other line read as nothing; Text its code (CP932)
-    FlashRate,           // circuits turn on more than kMaxFlashesPerSecond times in a second:
-                         // Value the highest count, Detail the speed, Limit the lowest speed
-                         // setting at which it is kMaxFlashesPerSecond or fewer
+    FlashRate,           // a circuit flashes more than kMaxFlashesPerSecond times in a second:
+                         // Value its most changes of brightness that count in a second (two
+                         // make a flash), Detail the speed, Limit the lowest speed setting at
+                         // which it is kMaxChangesPerSecond or fewer
 };
 
 struct Finding {

@@ -42,6 +42,15 @@ std::string Num(std::int64_t value)
     return std::to_string(value);
 }
 
+// The warning of a zero byte at place ("3 行目"), for the window, the check and the page.
+std::string ZeroByteWarning(const std::string& place)
+{
+    return Fill(
+        "%1に、値が 0 のバイトがあります。\n"
+        "制御文字として扱い、後ろの行もそのまま読み込みます。保存するときもそのまま残します。",
+        {place});
+}
+
 std::string FileName(const ErrorInfo& info)
 {
     return "「" + info.file + "」";
@@ -485,10 +494,7 @@ std::string Sentences(const ErrorInfo& info, int wrapRow)
                 "ほかのプログラムを閉じるか、別の形式を選んで、やり直してください。",
                 {NoMemoryWhat(info.text)});
         case ErrorKind::ZeroByte:
-            return Fill(
-                "%1に、値が 0 のバイトがあります。\n"
-                "制御文字として扱い、後ろの行もそのまま読み込みます。",
-                {LinePlace(info.line, wrapRow)});
+            return ZeroByteWarning(LinePlace(info.line, wrapRow));
         case ErrorKind::StepOutOfRange:
             return info.limit == 0 ? std::string("このパターンにはステップが1つもありません。")
                                    : Fill(
@@ -856,9 +862,10 @@ std::string FindingMessage(const Finding& f)
                 {quoted});
         case FindingKind::FlashRate:
             return Fill(
-                "速度 %1 では、回路が 1 秒に最多 %2 回点灯し、WCAG 2.3.1 の 1 秒に 3 回を"
-                "超えます。速度 %3 以上（遅く）にすると 3 回以下になります。",
-                {Num(f.detail), Num(f.value), Num(f.limit)});
+                "速度 %1 では、回路が 1 秒に最多 %2 回点滅し（明るくなって暗くなるまでで 1 回）、"
+                "WCAG 2.3.1 の 1 秒に 3 回を超えます。速度 %3 以上（遅く）にすると 3 回以下に"
+                "なります。",
+                {Num(f.detail), FlashCountText(static_cast<int>(f.value)), Num(f.limit)});
     }
     return quoted;
 }
@@ -866,8 +873,32 @@ std::string FindingMessage(const Finding& f)
 std::string FlashNote(const FlashSummary& flash)
 {
     if (!flash.known) return std::string();
-    return Fill("1 周期 %1・1 秒に最多 %2 回点灯",
-                {SecondsText(flash.cycleMilliseconds), Num(flash.flashesPerSecond)});
+    return Fill("1 周期 %1・1 秒に最多 %2 回点滅（明るくなって暗くなるまでで 1 回）",
+                {SecondsText(flash.cycleMilliseconds), FlashCountText(flash.changesPerSecond)});
+}
+
+std::string PlaysNothingNote(const PatternCheck& check)
+{
+    if (!check.PlaysNothing()) return std::string();
+    return check.hasBody ? NoStepsNote() : NoBodyNote();
+}
+
+std::string CheckEntryDetail(const PatternCheck& check, const FlashSummary& flash, EntryDetail form)
+{
+    const auto steps = static_cast<std::size_t>(check.stepCount);
+    const bool spoken = form == EntryDetail::Spoken;
+    const std::string parts[] = {
+        check.hasBody
+            ? (spoken ? SpokenCounts(check.lampCount, steps) : ChartCounts(check.lampCount, steps))
+            : std::string(),
+        form == EntryDetail::NoteApart ? std::string() : PlaysNothingNote(check), FlashNote(flash)};
+    std::string detail;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!detail.empty()) detail += spoken ? "、" : "　";
+        detail += part;
+    }
+    return detail;
 }
 
 std::string CheckWindowTitle()
@@ -953,9 +984,7 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "このファイルには、文字として読めないバイトがあります（%1 行目など）。"
          "そのまま残してあり、保存するとそのバイトのまま書き戻されます。"},
         // %1: the first row holding a zero byte.
-        {"zeroByte",
-         "%1 行目にゼロのバイト（NUL）があります。ほかの文字と同じく残してあり、"
-         "すべてのパターンを読み、そのまま保存します。"},
+        {"zeroByte", ZeroByteWarning("%1 行目")},
         {"lineEnds",
          "このファイルの行末は CR LF ではありません。保存すると、デスクトップ版と同じく"
          "行末を CR LF にして書き込みます。"},
@@ -1018,7 +1047,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
          "別のタブで編集されていたテキストです。記憶しているテキストは、まだそのままです。"},
         {"otherTabRegion", "別のタブの変更"},
         {"otherTabChanged",
-         "別のタブで、記憶しているテキストが変更されました。このタブのテキストはまだそのままです。"},
+         "別のタブで、記憶しているテキストが変更されました。このタブのテキストはまだそのままです"
+         "。"},
         {"otherTabTake", "そのテキストを読み込む"},
         {"otherTabKeep", "このタブのテキストを残す"},
         {"startFailed", "起動できませんでした: "},

@@ -71,6 +71,16 @@ std::string FindingMessage(const Finding& finding);
 // The flashing of a pattern for a status line: the cycle length and the most times a
 // circuit turns on in a second, at the speed it was measured at; "" when unknown.
 std::string FlashNote(const FlashSummary& flash);
+// Why a pattern that compiles plays nothing (NoBodyNote, NoStepsNote); "" when it plays.
+std::string PlaysNothingNote(const PatternCheck& check);
+// How a check's entry for a pattern without an error reads: as shown (its counts, why it
+// plays nothing and its flashing, side by side), as a screen reader reads it (the counts
+// worded for listening, pauses between the parts), or as a heading whose note is listed as
+// a warning of its own under it.
+enum class EntryDetail { Shown, Spoken, NoteApart };
+// What a check lists beside the title of a pattern without an error.
+std::string CheckEntryDetail(const PatternCheck& check, const FlashSummary& flash,
+                             EntryDetail form = EntryDetail::Shown);
 // The check window: its caption and command ("チェック"), the severities of its entries,
 // its fix button, and an entry's place and pattern ("12 行目", "*4…" for a pattern).
 std::string CheckWindowTitle();

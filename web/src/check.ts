@@ -34,10 +34,10 @@ export class CheckPanel {
   private readonly warnings: HTMLElement;
   private runs = 0;
 
-  // `text` is the editor's text, `version` its version, and `speed` the speed the flashing
-  // is measured at; `goTo` moves the editor to a 0-based row, marking it failing with the
-  // message when one is given; `checked` hears the rows that fail and every warning with a
-  // line, and the version of the text they were found in.
+  // `text` is the editor's text, `version` its version, and `speed` and `afterglow` the
+  // sliders the flashing is measured at; `goTo` moves the editor to a 0-based row, marking it
+  // failing with the message when one is given; `checked` hears the rows that fail and every
+  // warning with a line, and the version of the text they were found in.
   constructor(
     private readonly core: Core,
     private readonly secondCore: SecondCore,
@@ -47,6 +47,7 @@ export class CheckPanel {
     private readonly text: () => string,
     private readonly version: () => number,
     private readonly speed: () => number,
+    private readonly afterglow: () => number,
     private readonly goTo: (line: number, error?: string) => void,
     private readonly checked: (
       failingRows: Set<number>,
@@ -75,7 +76,7 @@ export class CheckPanel {
     let r;
     try {
       r = await this.progress.run(this.core.words('checking'), (report, signal) =>
-        this.secondCore.check(text, this.speed(), report, signal),
+        this.secondCore.check(text, this.speed(), this.afterglow(), report, signal),
       );
     } catch (e) {
       this.report(
@@ -208,7 +209,7 @@ export class CheckPanel {
     } else {
       button.dataset.lamps = String(entry.lamps);
       button.dataset.steps = String(entry.steps);
-      detail.textContent = [entry.counts, entry.note, entry.flash].filter((t) => t).join('\u3000');
+      detail.textContent = entry.detail ?? '';
     }
     // Read aloud as its parts, not as one run of the words shown side by side: a pause
     // between them, and the counts as the core words them for listening.
@@ -220,9 +221,7 @@ export class CheckPanel {
     };
     const spoken = document.createElement('span');
     spoken.className = 'spoken';
-    spoken.textContent = entry.error
-      ? entry.error.message
-      : [entry.spoken, entry.note, entry.flash].filter((t) => t).join('\u3001');
+    spoken.textContent = entry.error ? entry.error.message : (entry.spoken ?? '');
     detail.setAttribute('aria-hidden', 'true');
     button.append(place, pause(), title, pause(), spoken, detail);
     const error = entry.error;

@@ -40,11 +40,10 @@ export interface CheckEntry {
   place: string;
   lamps?: number;
   steps?: number;
-  counts?: string;
-  // The counts as a list reads them aloud ("4 回路、34 ステップ").
+  // Its counts, why it plays nothing, and its flashing, as shown and as read aloud
+  // ("4 回路、34 ステップ、…").
+  detail?: string;
   spoken?: string;
-  note?: string;
-  flash?: string;
   error?: CoreError;
   warnings: Finding[];
 }
@@ -89,6 +88,7 @@ export interface PageBinding {
   compile(start: number): Result<{ line: number; ms: number }>;
   check(
     speed: number,
+    afterglow: number,
     progress?: (done: number, total: number) => boolean,
   ):
     | Result<{ summary: string; patterns: CheckEntry[]; warnings: TextWarning[] }>
@@ -109,7 +109,7 @@ export interface PageBinding {
   reset(now: number): void;
   timing(speed: number): { framesPerStep: number; framesPerCycle: number };
   shownStep(): number;
-  flashNote(speed: number): string;
+  flashNote(speed: number, afterglow: number): string;
   compileDetached(start: number): Result<{ line: number } & Detached> & Partial<Detached>;
   patternBuffer(steps: number): Uint8Array;
   adopt(lampCount: number, name: string): void;

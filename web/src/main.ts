@@ -159,6 +159,7 @@ async function main(): Promise<void> {
       sync,
       version: textVersion,
       speed: () => speed.valueAsNumber,
+      afterglow: () => afterglow.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
         if (gridShown) grid.refresh();
@@ -200,8 +201,9 @@ async function main(): Promise<void> {
   lamps.afterFrame = () => {
     if (gridShown) grid.markPlaying();
   };
-  // The flashing follows the speed slider.
+  // The flashing follows the speed and afterglow sliders.
   speed.addEventListener('input', () => playback.describe());
+  afterglow.addEventListener('input', () => playback.describe());
 
   // 読込 (and a file dropped anywhere) and 保存.
   const files = new Files(el<HTMLInputElement>('file-input'), core.words('patternFiles'));
@@ -261,6 +263,7 @@ async function main(): Promise<void> {
     text,
     textVersion,
     () => speed.valueAsNumber,
+    () => afterglow.valueAsNumber,
     (line, error) =>
       whenEditorLoaded(() => {
         const e = ensureEditor();

@@ -19,6 +19,7 @@ export interface PlaybackContext {
   // The version of the editor's text (see PatternEditor.version).
   version: () => number;
   speed: () => number;
+  afterglow: () => number;
   // Whether the lamp row is paused.
   paused: () => boolean;
   // A compile's outcome: the failing pattern's error, or null when it compiled.
@@ -139,9 +140,9 @@ export class Playback {
   }
 
   // Describes the row to a screen reader (circuits, steps, playing or not) and, under it,
-  // how the pattern flashes at the current speed.
+  // how the pattern flashes at the current speed and afterglow.
   describe(): void {
-    this.flash.textContent = this.c.core.page.flashNote(this.c.speed());
+    this.flash.textContent = this.c.core.page.flashNote(this.c.speed(), this.c.afterglow());
     const steps = this.c.core.page.steps();
     const words = (key: string) => this.c.core.words(key);
     this.row.setAttribute(

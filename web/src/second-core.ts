@@ -213,9 +213,16 @@ export class SecondCore {
     return this.ask({ op: 'titles', text }, { signal });
   }
 
-  // Every pattern of `text` as blinkcheck-cli check --speed `speed` reports it.
-  check(text: string, speed: number, progress: Progress, signal?: AbortSignal): Promise<Checked> {
-    return this.ask({ op: 'check', text, speed }, { signal, progress });
+  // Every pattern of `text` as blinkcheck-cli check --speed `speed` --afterglow `afterglow`
+  // reports it.
+  check(
+    text: string,
+    speed: number,
+    afterglow: number,
+    progress: Progress,
+    signal?: AbortSignal,
+  ): Promise<Checked> {
+    return this.ask({ op: 'check', text, speed, afterglow }, { signal, progress });
   }
 
   animation(

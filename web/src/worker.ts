@@ -28,7 +28,7 @@ export type Request =
   | { op: 'decode'; bytes: Uint8Array; name: string }
   | { op: 'compile'; text: string; start: number }
   | { op: 'titles'; text: string }
-  | { op: 'check'; text: string; speed: number }
+  | { op: 'check'; text: string; speed: number; afterglow: number }
   | {
       op: 'animation';
       pattern: Uint8Array;
@@ -103,7 +103,7 @@ function run(core: FullModule, p: PageBinding, id: number, r: Request): [unknown
       return [p.titles(), []];
     case 'check':
       useText(p, r.text);
-      return [p.check(r.speed, progressOf(id)), []];
+      return [p.check(r.speed, r.afterglow, progressOf(id)), []];
     case 'animation': {
       usePattern(p, r.pattern, r.lampCount, r.name);
       const e = core.exportAnimation(p, r.format, r.look, progressOf(id));

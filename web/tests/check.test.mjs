@@ -139,7 +139,7 @@ test('a zero character is read as the CLI reads a zero byte: every pattern check
     query: `#p=${deflateRawSync(Buffer.from(text)).toString('base64url')}`,
   });
   // Said at once, as the loaded file's would be.
-  assert.match(await alertText(page), /3 行目にゼロのバイト/);
+  assert.match(await alertText(page), /3 行目に、値が 0 のバイトがあります/);
   await (await tab(page, '設定')).click();
   const shown = await panel(page);
   assert.deepEqual(withoutMessages(shown), cliCheck(file));

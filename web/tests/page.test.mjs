@@ -39,13 +39,26 @@ test('loads from file:// without a single network request and shows lamps', asyn
   // How the playing pattern flashes at the slider's speed, and at another speed.
   assert.match(
     await page.$eval('#flash-note', (p) => p.textContent),
-    /^1 周期 .*1 秒に最多 3 回点灯$/,
+    /^1 周期 .*1 秒に最多 3 回点滅（明るくなって暗くなるまでで 1 回）$/,
   );
   await page.$eval('#speed', (s) => {
     s.value = '0';
     s.dispatchEvent(new Event('input'));
   });
-  assert.match(await page.$eval('#flash-note', (p) => p.textContent), /1 秒に最多 \d+ 回点灯\n.*/);
+  assert.match(
+    await page.$eval('#flash-note', (p) => p.textContent),
+    /1 秒に最多 \d+(\.5)? 回点滅.*\n.*/,
+  );
+  // With a long afterglow a bulb out for one 22 ms step only dims to 90, which counts as no
+  // change: at speed 0 the first pattern's 10.5 flashes a second fall to 5, as the CLI says.
+  await page.$eval('#afterglow', (s) => {
+    s.value = '90';
+    s.dispatchEvent(new Event('input'));
+  });
+  assert.match(
+    await page.$eval('#flash-note', (p) => p.textContent),
+    /^1 周期 [^\n]*最多 5 回点滅/,
+  );
   // The row follows the page's width down to a phone's.
   await page.setViewport({ width: 360, height: 640 });
   await page.waitForFunction(() => document.querySelector('canvas').width <= 360);
