@@ -91,53 +91,65 @@ std::int32_t ReadBinRun(Reader& r)
 }
 
 // A literal like 0FFH: must start with a decimal digit and end with H.
-bool ReadSuffixHex(Reader& r, std::int32_t& value)
+bool ReadSuffixHex(Reader& r, NumberLiteral& literal)
 {
     r.Restart();
     if (!IsDigit(r.ch)) return false;
+    literal.begin = r.Index();
     const std::string_view run = ReadHexRun(r);
     if (r.ch != 'H' && r.ch != 'h') return false;
-    if (!HexToInt32(run, value)) {
+    if (!HexToInt32(run, literal.value)) {
         ErrorInfo info;
         info.kind = ErrorKind::NumberTooLarge;
         info.text = std::string(run) + r.ch;
         throw ConvertError(std::move(info));
     }
+    literal.end = r.Index() + 1;
+    literal.notation = Notation::HexSuffix;
     return true;
 }
 
 // A literal like 1110B.
-bool ReadSuffixBin(Reader& r, std::int32_t& value)
+bool ReadSuffixBin(Reader& r, NumberLiteral& literal)
 {
     r.Restart();
     if (!IsBinDigit(r.ch)) return false;
+    literal.begin = r.Index();
     const std::int32_t v = ReadBinRun(r);
     if (r.ch != 'B' && r.ch != 'b') return false;
-    value = v;
+    literal.value = v;
+    literal.end = r.Index() + 1;
+    literal.notation = Notation::BinarySuffix;
     return true;
 }
 
 // $1F, 0x1F, 0b11111 or decimal, after any spaces.
-bool ReadPrefixed(Reader& r, std::int32_t& value)
+bool ReadPrefixed(Reader& r, NumberLiteral& literal)
 {
     r.Restart();
     while (r.ch == ' ') r.Get();
+    literal.begin = r.Index();
 
-    auto hexAfterPrefix = [&]() {
+    auto hexAfterPrefix = [&](Notation notation) {
         r.Get();
         if (!IsHexDigit(r.ch)) return false;
-        return HexToInt32(ReadHexRun(r), value);
+        if (!HexToInt32(ReadHexRun(r), literal.value)) return false;
+        literal.end = r.Index();
+        literal.notation = notation;
+        return true;
     };
 
-    if (r.ch == '$') return hexAfterPrefix();
+    if (r.ch == '$') return hexAfterPrefix(Notation::Dollar);
     if (!IsDigit(r.ch)) return false;
     if (r.ch == '0') {
         r.Get();
-        if (r.ch == 'X' || r.ch == 'x') return hexAfterPrefix();
+        if (r.ch == 'X' || r.ch == 'x') return hexAfterPrefix(Notation::HexPrefix);
         if (r.ch == 'B' || r.ch == 'b') {
             r.Get();
             if (!IsBinDigit(r.ch)) return false;
-            value = ReadBinRun(r);
+            literal.value = ReadBinRun(r);
+            literal.end = r.Index();
+            literal.notation = Notation::BinaryPrefix;
             return true;
         }
     }
@@ -148,8 +160,17 @@ bool ReadPrefixed(Reader& r, std::int32_t& value)
         if (acc > INT32_MAX) return false;
         r.Get();
     }
-    value = static_cast<std::int32_t>(acc);
+    literal.value = static_cast<std::int32_t>(acc);
+    literal.end = r.Index();
+    literal.notation = Notation::Decimal;
     return true;
+}
+
+// The one reading of a literal, in the order of its forms; Pos at least 1.
+bool ReadForms(std::string_view text, std::int32_t& pos, NumberLiteral& literal)
+{
+    Reader r(text, pos);
+    return ReadSuffixHex(r, literal) || ReadSuffixBin(r, literal) || ReadPrefixed(r, literal);
 }
 
 }  // namespace
@@ -169,13 +190,19 @@ int HexValue(char c)
 bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value)
 {
     if (pos < 1) return false;
-    Reader r(text, pos);
-    std::int32_t v = 0;
-    if (ReadSuffixHex(r, v) || ReadSuffixBin(r, v) || ReadPrefixed(r, v)) {
-        value = v;
-        return true;
-    }
-    return false;
+    NumberLiteral literal;
+    if (!ReadForms(text, pos, literal)) return false;
+    value = literal.value;
+    return true;
+}
+
+std::optional<NumberLiteral> ReadLiteral(std::string_view text, std::size_t at)
+{
+    if (at >= static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    auto pos = static_cast<std::int32_t>(at + 1);
+    NumberLiteral literal;
+    if (!ReadForms(text, pos, literal)) return std::nullopt;
+    return literal;
 }
 
 }  // namespace blinkcheck
