@@ -58,7 +58,7 @@ void ChartWindow::EditIn(PatternEditor* editor, int titleRow, std::function<void
     edited_ = std::move(edited);
     grid_ = new StepGrid;
     auto* tools = new QHBoxLayout;
-    const std::pair<std::string, std::function<LineEdit(const StepMap&)>> commands[] = {
+    const std::pair<std::string, std::function<TextEdit(const StepMap&)>> commands[] = {
         {ja::MirrorCommand(), [](const StepMap& map) { return MirrorCircuits(map); }},
         {ja::RotateCommand(), [](const StepMap& map) { return RotateCircuits(map, 1); }},
         {ja::InvertCommand(), [](const StepMap& map) { return InvertCircuits(map); }},
@@ -92,7 +92,7 @@ void ChartWindow::EditIn(PatternEditor* editor, int titleRow, std::function<void
     grid_->setFocus();
 }
 
-void ChartWindow::EditWith(const std::function<LineEdit(const StepMap&)>& make, bool joinPrevious)
+void ChartWindow::EditWith(const std::function<TextEdit(const StepMap&)>& make, bool joinPrevious)
 {
     try {
         if (editor_ == nullptr) return;
@@ -105,15 +105,13 @@ void ChartWindow::EditWith(const std::function<LineEdit(const StepMap&)>& make, 
     }
 }
 
-void ChartWindow::Apply(const LineEdit& edit, bool joinPrevious)
+void ChartWindow::Apply(const TextEdit& edit, bool joinPrevious)
 {
     if (editor_ == nullptr || edit.Empty()) return;
-    QString text;
-    for (std::size_t i = 0; i < edit.lines.size(); ++i) {
-        if (i > 0) text += u'\n';
-        text += QString::fromStdU16String(DecodeCp932(edit.lines[i]));
-    }
-    editor_->ReplaceRows(edit.first, edit.count, text, joinPrevious);
+    // The editor's own characters, those CP932 lacks included, stay where the edit keeps them.
+    editor_->ApplyChanges(
+        EditorChanges(edit, [this](int row) { return editor_->RowText(row).toStdU16String(); }),
+        joinPrevious);
     Refresh();
     if (edited_) edited_();
 }

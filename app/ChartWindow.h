@@ -37,9 +37,9 @@ public:
     // lamp row plays the edited pattern). The grid follows the editor's text.
     void EditIn(PatternEditor* editor, int titleRow, std::function<void()> edited);
 
-    // Applies edit to the editor's rows as one undoable change (JoinPrevious: joined to the
-    // change before it).
-    void Apply(const LineEdit& edit, bool joinPrevious = false);
+    // Applies edit to the editor's own text as one undoable change (JoinPrevious: joined to
+    // the change before it).
+    void Apply(const TextEdit& edit, bool joinPrevious = false);
     // The grid, once EditIn made it.
     StepGrid* Grid() const { return grid_; }
 
@@ -47,7 +47,7 @@ private:
     // The grid and the chart afresh from the editor's text.
     void Refresh();
     // Runs `make` on the pattern's map and applies the edit it returns.
-    void EditWith(const std::function<LineEdit(const StepMap&)>& make, bool joinPrevious = false);
+    void EditWith(const std::function<TextEdit(const StepMap&)>& make, bool joinPrevious = false);
 
     ChartInput input_;
     QImage image_;

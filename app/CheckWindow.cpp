@@ -8,16 +8,18 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "CheckFindings.h"
 #include "ErrorReport.h"
 #include "JapaneseMessages.h"
 #include "PatternEditor.h"
-#include "PatternFindings.h"
 #include "ShiftJis.h"
 #include "WindowMessages.h"
 
@@ -81,11 +83,8 @@ CheckWindow::CheckWindow(PatternEditor& editor, std::function<int()> speed, QWid
     connect(refreshTimer_, &QTimer::timeout, this, [this] {
         if (isVisible()) Refresh();
     });
-    connect(editor_.document(), &QTextDocument::contentsChanged, this, [this] {
-        refreshTimer_->start(editor_.document()->blockCount() > kLargeTextRows
-                                 ? kLargeTextRefreshDelayMs
-                                 : kRefreshDelayMs);
-    });
+    connect(editor_.document(), &QTextDocument::contentsChanged, this,
+            &CheckWindow::OnTextChanged);
     connect(entryList, &QTreeWidget::itemActivated, this, &CheckWindow::OnEntryActivated);
     connect(entryList, &QTreeWidget::itemClicked, this, &CheckWindow::OnEntryActivated);
     connect(entryList, &QTreeWidget::currentItemChanged, this, &CheckWindow::OnCurrentChanged);
@@ -101,6 +100,16 @@ QString CheckWindow::PlaceOfRow(int row)
     return Words(ja::LinePlace(place.paragraph, place.segment));
 }
 
+void CheckWindow::OnTextChanged()
+{
+    refreshTimer_->start(editor_.document()->blockCount() > kLargeTextRows
+                             ? kLargeTextRefreshDelayMs
+                             : kRefreshDelayMs);
+    if (!summary_.isEmpty()) {
+        summaryLabel->setText(Words(ja::CheckListOutdated()) + QLatin1Char('\n') + summary_);
+    }
+}
+
 void CheckWindow::Refresh()
 {
     refreshTimer_->stop();
@@ -108,30 +117,29 @@ void CheckWindow::Refresh()
     const int currentRow = current != nullptr ? current->data(0, kRowRole).toInt() : -1;
     const int currentDepth = current != nullptr && current->parent() != nullptr ? 1 : 0;
     entryList->clear();
+    listed_.clear();
+    shown_ = 0;
+    lastHeading_ = nullptr;
     CheckTally tally;
-    QTreeWidgetItem* keep = nullptr;
     try {
         const EditorRows rows(editor_);
-        const auto entry = [&](QTreeWidgetItem* parent, int row, const std::string& kind,
-                               const QString& message) {
-            auto* item =
-                parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(entryList);
-            item->setText(kPlaceColumn, PlaceOfRow(row));
-            item->setText(kKindColumn, Words(kind));
-            item->setText(kMessageColumn, message);
-            item->setToolTip(kMessageColumn, message);
-            item->setData(0, kRowRole, row);
-            if (row == currentRow && (parent != nullptr ? 1 : 0) == currentDepth) keep = item;
-            return item;
+        bool inPattern = false;
+        const auto entry = [&](int row, const std::string& kind, const QString& message) {
+            Listed& e = listed_.emplace_back();
+            e.row = row;
+            e.underHeading = inPattern;
+            e.kind = Words(kind);
+            e.message = message;
+            e.toolTip = message;
+            return &e;
         };
         CheckLinesFindings(rows, speed_(), [&](const PatternCheck* c, const PatternFindings& f) {
-            QTreeWidgetItem* pattern = nullptr;
+            inPattern = false;
             if (c != nullptr) tally.Add(*c);
             tally.AddWarnings(static_cast<std::int64_t>(f.findings.size()));
             if (c != nullptr && c->warning != nullptr) {
                 // About the text (a zero byte), not a pattern.
-                entry(nullptr, c->warning->line, ja::WarningLabel(),
-                      FirstLine(ja::Sentences(*c->warning)));
+                entry(c->warning->line, ja::WarningLabel(), FirstLine(ja::Sentences(*c->warning)));
             } else if (c != nullptr) {
                 std::string about;
                 if (c->fault != nullptr) {
@@ -143,16 +151,17 @@ void CheckWindow::Refresh()
                 QString heading = Words(Cp932ToUtf8(c->title));
                 heading.prepend(QLatin1Char('*'));
                 heading += QStringLiteral("　") + Words(about);
-                pattern = entry(nullptr, c->titleLine, "", heading);
+                entry(c->titleLine, "", heading)->heading = true;
+                inPattern = true;
                 if (c->fault != nullptr) {
                     ErrorInfo info = *c->fault;
                     const RowPlace place = editor_.RowPlaceOf(info.line);
                     info.line = place.paragraph;
-                    QTreeWidgetItem* error = entry(pattern, c->fault->line, ja::ErrorLabel(),
-                                                   FirstLine(ja::Sentences(info, place.segment)));
-                    error->setToolTip(kMessageColumn, WindowErrorMessage(info, place.segment));
+                    entry(c->fault->line, ja::ErrorLabel(),
+                          FirstLine(ja::Sentences(info, place.segment)))
+                        ->toolTip = WindowErrorMessage(info, place.segment);
                 } else if (!c->hasBody || c->stepCount == 0) {
-                    entry(pattern, c->titleLine, ja::WarningLabel(),
+                    entry(c->titleLine, ja::WarningLabel(),
                           Words(c->hasBody ? ja::NoStepsNote() : ja::NoBodyNote()));
                 }
             }
@@ -162,23 +171,77 @@ void CheckWindow::Refresh()
                     // It names the pattern it ends by the file's line.
                     finding.value = editor_.RowPlaceOf(static_cast<int>(finding.value)).paragraph;
                 }
-                QTreeWidgetItem* item =
-                    entry(pattern, row, ja::WarningLabel(), Words(ja::FindingMessage(finding)));
-                if (finding.hasFix) item->setData(0, kFixRole, Words(Cp932ToUtf8(finding.fix)));
+                Listed* e = entry(row, ja::WarningLabel(), Words(ja::FindingMessage(finding)));
+                if (finding.hasFix) {
+                    e->fix = Words(Cp932ToUtf8(finding.fix));
+                    e->checkedText = editor_.RowText(row);
+                }
             }
         });
     } catch (const std::exception& e) {
         ReportError(this, e);
     }
-    entryList->expandAll();
-    summaryLabel->setText(Words(ja::CheckSummary(tally)));
-    if (keep != nullptr) entryList->setCurrentItem(keep);
+    summary_ = Words(ja::CheckSummary(tally));
+    summaryLabel->setText(summary_);
+    ShowMore();
+    // The entry chosen before, when it is drawn still.
+    for (QTreeWidgetItemIterator it(entryList); *it != nullptr; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (item->data(0, kRowRole).toInt() == currentRow && !item->data(0, kMoreRole).isValid() &&
+            (item->parent() != nullptr ? 1 : 0) == currentDepth) {
+            entryList->setCurrentItem(item);
+            break;
+        }
+    }
     OnCurrentChanged();
+}
+
+QTreeWidgetItem* CheckWindow::ShowMore()
+{
+    const int last = entryList->topLevelItemCount() - 1;
+    if (last >= 0 && entryList->topLevelItem(last)->data(0, kMoreRole).isValid()) {
+        delete entryList->takeTopLevelItem(last);
+    }
+    QTreeWidgetItem* first = nullptr;
+    const std::size_t end = std::min(listed_.size(), shown_ + kShownAtOnce);
+    for (; shown_ < end; ++shown_) {
+        const Listed& e = listed_[shown_];
+        auto* item = e.underHeading && lastHeading_ != nullptr ? new QTreeWidgetItem(lastHeading_)
+                                                               : new QTreeWidgetItem(entryList);
+        item->setText(kPlaceColumn, PlaceOfRow(e.row));
+        item->setText(kKindColumn, e.kind);
+        item->setText(kMessageColumn, e.message);
+        item->setToolTip(kMessageColumn, e.toolTip);
+        item->setData(0, kRowRole, e.row);
+        if (!e.fix.isNull()) {
+            item->setData(0, kFixRole, e.fix);
+            item->setData(0, kCheckedTextRole, e.checkedText);
+        }
+        if (e.heading) {
+            lastHeading_ = item;
+            item->setExpanded(true);
+        }
+        if (first == nullptr) first = item;
+    }
+    if (shown_ < listed_.size()) {
+        auto* more = new QTreeWidgetItem(entryList);
+        more->setText(kMessageColumn, Words(ja::ShowMore())
+                                          .replace(QStringLiteral("%1"),
+                                                   QString::number(listed_.size() - shown_)));
+        more->setData(0, kMoreRole, true);
+    }
+    return first;
 }
 
 void CheckWindow::OnEntryActivated(QTreeWidgetItem* item)
 {
-    if (item != nullptr) emit RowChosen(item->data(0, kRowRole).toInt());
+    if (item == nullptr) return;
+    if (item->data(0, kMoreRole).isValid()) {
+        QTreeWidgetItem* first = ShowMore();
+        if (first != nullptr) entryList->setCurrentItem(first);
+        return;
+    }
+    emit RowChosen(item->data(0, kRowRole).toInt());
 }
 
 void CheckWindow::OnCurrentChanged()
@@ -193,6 +256,13 @@ void CheckWindow::OnFixClicked()
     const QTreeWidgetItem* item = entryList->currentItem();
     if (item == nullptr || !item->data(0, kFixRole).isValid()) return;
     const int row = item->data(0, kRowRole).toInt();
+    // A row rewritten since the check is no row the fix was made for.
+    if (row >= editor_.RowCount() ||
+        editor_.RowText(row) != item->data(0, kCheckedTextRole).toString()) {
+        ReportError(this, Words(ja::FixLineChanged())
+                              .replace(QStringLiteral("%1"), item->text(kPlaceColumn)));
+        return;
+    }
     if (editor_.ReplaceRow(row, item->data(0, kFixRole).toString())) {
         Refresh();
         emit RowChosen(row);

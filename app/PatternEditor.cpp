@@ -259,50 +259,27 @@ std::string EditorRows::Line(int index) const
     return editor_.EncodedRow(index);
 }
 
-void PatternEditor::ReplaceRows(int first, int count, const QString& text, bool joinPrevious)
+void PatternEditor::ApplyChanges(const std::vector<EditorChange>& changes, bool joinPrevious)
 {
     EnsureRowIndex();
-    const int rows = rows_.RowCount();
-    auto rowStart = [this](int row) {
+    const int endOfText = document()->characterCount() - 1;
+    auto position = [&](int row, std::size_t column) {
         int start = 0;
         int end = 0;
-        rows_.RowRange(row, start, end);
-        return start;
+        if (!rows_.RowRange(row, start, end)) return endOfText;
+        return std::min(start + static_cast<int>(column), end);
     };
-    auto rowEnd = [this](int row) {
-        int start = 0;
-        int end = 0;
-        rows_.RowRange(row, start, end);
-        return end;
+    // Every place is found before the first change moves any.
+    struct Span {
+        int from;
+        int to;
+        QString text;
     };
-    int from = 0;
-    int to = 0;
-    QString replacement = text;
-    if (count == 0) {
-        if (first < rows) {
-            from = to = rowStart(first);
-            replacement += u'\n';
-        } else {
-            // After the last row: behind a final line break, or with one put before.
-            from = to = document()->characterCount() - 1;
-            if (rows_.EmptyLast()) {
-                replacement += u'\n';
-            } else {
-                replacement.prepend(u'\n');
-            }
-        }
-    } else {
-        const int last = std::min(first + count, rows) - 1;
-        from = rowStart(first);
-        to = rowEnd(last);
-        if (text.isEmpty()) {
-            // The rows go with one line break: the one after them, or the one before.
-            if (last + 1 < rows) {
-                to = rowStart(last + 1);
-            } else if (first > 0) {
-                from = rowEnd(first - 1);
-            }
-        }
+    std::vector<Span> spans;
+    spans.reserve(changes.size());
+    for (const EditorChange& c : changes) {
+        spans.push_back({position(c.fromLine, c.fromColumn), position(c.toLine, c.toColumn),
+                         QString::fromStdU16String(c.insert)});
     }
     QTextCursor cursor(document());
     if (joinPrevious) {
@@ -310,9 +287,12 @@ void PatternEditor::ReplaceRows(int first, int count, const QString& text, bool 
     } else {
         cursor.beginEditBlock();
     }
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    cursor.insertText(replacement);
+    // The last first, so the places of those before it stay where they were.
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        cursor.setPosition(it->from);
+        cursor.setPosition(it->to, QTextCursor::KeepAnchor);
+        cursor.insertText(it->text);
+    }
     cursor.endEditBlock();
 }
 

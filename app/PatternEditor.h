@@ -10,6 +10,7 @@
 
 #include "EditorRowLayout.h"
 #include "PatternCompiler.h"
+#include "TextEdit.h"
 
 namespace blinkcheck {
 
@@ -45,11 +46,10 @@ public:
     // The same in CP932 (a character CP932 cannot store reads as '?').
     std::string EncodedRow(int row);
 
-    // Replaces display rows first .. first + count - 1 with text (rows separated by '\n') as
-    // one undoable edit; count 0 puts text in as rows before row first (after the last row
-    // when first is RowCount()), empty text with count > 0 removes the rows. JoinPrevious:
-    // one change with the edit before it (the cells of one drag), undone together.
-    void ReplaceRows(int first, int count, const QString& text, bool joinPrevious = false);
+    // Makes changes (EditorChanges of a core edit: places in display rows and their UTF-16
+    // columns, all of the text before them) as one undoable edit. JoinPrevious: one change
+    // with the edit before it (the cells of one drag), undone together.
+    void ApplyChanges(const std::vector<EditorChange>& changes, bool joinPrevious = false);
 
     // Changes whenever a display row may have changed (an edit, a new width or font), so
     // what was computed from the rows can be kept while it stays the same.

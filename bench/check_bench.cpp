@@ -6,10 +6,10 @@
 
 #include "../tests/default_text.h"
 #include "Baseline.h"
+#include "CheckFindings.h"
 #include "LampTick.h"
 #include "PatternCheck.h"
 #include "PatternCompiler.h"
-#include "PatternFindings.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {

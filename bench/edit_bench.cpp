@@ -38,7 +38,7 @@ void BM_ToggleCell(benchmark::State& state)
         const ByteLines lines(text);
         const auto map = StepMap::Build(lines, 0);
         step = (step + 7919) % map->StepCount();
-        text = ApplyLineEdit(text, ToggleCircuit(*map, step, 2));
+        text = ApplyTextEdit(text, ToggleCircuit(*map, step, 2));
         benchmark::DoNotOptimize(text.data());
     }
 }

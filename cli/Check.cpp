@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "CheckFindings.h"
 #include "EnglishMessages.h"
 #include "ExitCodes.h"
 #include "JapaneseMessages.h"
 #include "PatternCheck.h"
 #include "PatternFile.h"
-#include "PatternFindings.h"
 #include "SafeFile.h"
 #include "ShiftJis.h"
 

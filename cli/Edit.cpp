@@ -61,7 +61,7 @@ std::pair<std::string_view, std::string_view> Pair(const EditCommand& c, const c
     return {text.substr(0, colon), text.substr(colon + 1)};
 }
 
-LineEdit MakeEdit(const EditCommand& c, const StepMap& map)
+TextEdit MakeEdit(const EditCommand& c, const StepMap& map)
 {
     switch (c.operation) {
         case EditOperation::Toggle:
@@ -134,7 +134,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
                                   shown + ": no pattern with steps to edit at or after line " +
                                       std::to_string(command.startLine)};
             }
-            LineEdit edit;
+            TextEdit edit;
             try {
                 edit = MakeEdit(command, *map);
             } catch (const EditError& e) {
@@ -142,7 +142,7 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
                     e.Kind() == ErrorKind::LiteralUnwritable ? ExitPatternError : ExitUsage;
                 throw EditFailure{status, shown + ": " + EnglishErrorMessage(e.Info())};
             }
-            edited = ApplyLineEdit(bytes, edit);
+            edited = ApplyTextEdit(bytes, edit);
             // The edited pattern must still compile (an inserted step can pass the limit).
             const ByteLines after(edited);
             PlaybackState state;

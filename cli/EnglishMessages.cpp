@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "ShiftJis.h"
 
 namespace blinkcheck {
 
@@ -122,6 +125,40 @@ std::string TooLargeProblem(const ErrorInfo& info)
             break;
     }
     return "the output would be too large";
+}
+
+std::string CircuitList(std::int64_t bits)
+{
+    std::vector<std::string> numbers;
+    for (int c = 0; c < 8; ++c) {
+        if ((bits >> c) & 1) numbers.push_back(std::to_string(c + 1));
+    }
+    std::string out = numbers.size() == 1 ? "circuit " : "circuits ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += numbers[i];
+    }
+    return out;
+}
+
+std::string Lines(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+// "the 1 line after it ... is never played", "the 2 lines ... are".
+std::string NeverPlayed(std::int64_t count, std::string_view where)
+{
+    return "the " + Lines(count) + " after it" + std::string(where) +
+           (count == 1 ? " is" : " are") + " never played";
+}
+
+// A step's eight bits as a binary literal, circuit 8 first.
+std::string StepBits(std::int64_t value)
+{
+    std::string bits;
+    for (int c = 7; c >= 0; --c) bits += ((value >> c) & 1) != 0 ? '1' : '0';
+    return bits + "B";
 }
 
 }  // namespace
@@ -251,6 +288,88 @@ std::string EnglishErrorMessage(const ErrorInfo& info)
 std::string ShownFileName(const std::string& file)
 {
     return file == "-" ? "<stdin>" : file;
+}
+
+std::string EnglishFindingMessage(const Finding& f)
+{
+    const std::string text = Cp932ToUtf8(f.text);
+    const std::string quoted = "\"" + text + "\"";
+    switch (f.kind) {
+        case FindingKind::IndentedTitle:
+            if (f.value < 0) {
+                return quoted +
+                       " is not a title: the \"*\" of a title must be the first character of "
+                       "the line. It is not listed, and nothing plays its lines";
+            }
+            return quoted +
+                   " is not a title: the \"*\" of a title must be the first character of the "
+                   "line. It ends the pattern of line " +
+                   std::to_string(f.value + 1) + " here" +
+                   (f.detail > 0 ? ", and " + NeverPlayed(f.detail, "") : "") +
+                   "; it is not listed";
+        case FindingKind::FullWidth:
+            return quoted +
+                   " holds full-width characters, which are not read as digits, letters or "
+                   "signs; write them half-width";
+        case FindingKind::SuffixMismatch:
+            if (f.detail == 1) {
+                return "the LOOP count " + quoted + " is read as " + std::to_string(f.value) +
+                       ": after a space the B and H suffixes are not read";
+            }
+            if (f.limit == 'B') {
+                return quoted +
+                       ": the digits before B are not all 0 or 1, so the line is read "
+                       "as the decimal number " +
+                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
+            }
+            if (f.limit == 'H') {
+                return quoted +
+                       ": the digits before H are not all hexadecimal, so the line is "
+                       "read as the decimal number " +
+                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
+            }
+            return quoted + " is read as the number " + std::to_string(f.value) + " (step " +
+                   StepBits(f.value) + "); the text after it is not read";
+        case FindingKind::HexLeadingLetter:
+            return quoted +
+                   " is passed over: a hexadecimal number with H must start with a digit "
+                   "(write 0" +
+                   text + ")";
+        case FindingKind::CircuitBeyondTitle:
+            return quoted + " lights " + CircuitList(f.value) + ", but the title has " +
+                   std::to_string(f.limit) + (f.limit == 1 ? " circuit" : " circuits") +
+                   "; they never show";
+        case FindingKind::EndWithoutLoop:
+            if (f.detail > 0) {
+                return "END closes no LOOP: the pattern ends here, and " +
+                       NeverPlayed(f.detail, " up to the next title");
+            }
+            return "END closes no LOOP: the pattern ends here";
+        case FindingKind::LoopWithoutEnd:
+            return "LOOP has no END: its block runs to the end of the pattern";
+        case FindingKind::LoopCount:
+            if (f.limit == 1) {
+                return "\"LOOP" + text + "\" repeats its block " + std::to_string(f.value) +
+                       " times: the block is never played";
+            }
+            return "the LOOP count " + quoted +
+                   " cannot be read, so the block is played once "
+                   "(only spaces may stand between LOOP and the count)";
+        case FindingKind::ZeroCircuits:
+            return "the title has 0 circuits: nothing lights, and the pattern cannot be exported";
+        case FindingKind::NineCircuits:
+            return "the title has 9 circuits, but a step holds 8 bits: circuit 9 never lights";
+        case FindingKind::IgnoredLine:
+            return quoted +
+                   " is read as nothing: it is no step, LOOP, END or title (a comment starts "
+                   "with \";\")";
+        case FindingKind::FlashRate:
+            return "at speed " + std::to_string(f.detail) + " a circuit turns on up to " +
+                   std::to_string(f.value) +
+                   " times a second, more than the 3 flashes a second of WCAG 2.3.1; at speed " +
+                   std::to_string(f.limit) + " or slower it is 3 or fewer";
+    }
+    return quoted;
 }
 
 }  // namespace blinkcheck

@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "PatternCheck.h"
+#include "PatternScanner.h"
 
 namespace blinkcheck {
 
@@ -42,5 +43,8 @@ std::string CheckSummary(const CheckTally& tally);
 // or over the cap of cap bytes; Left patterns not exported.
 std::string TotalCapMessage(std::int64_t files, std::int64_t bytes, std::int64_t cap,
                             std::int64_t left);
+
+// The finding in English, one sentence or two, without the line number.
+std::string EnglishFindingMessage(const Finding& finding);
 
 }  // namespace blinkcheck

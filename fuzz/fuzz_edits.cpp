@@ -1,6 +1,7 @@
 // Arbitrary bytes as a pattern file: every edit of the first pattern recompiles to exactly
-// the steps the same edit gives on the compiled steps, and leaves the lines before it and
-// the text after the pattern byte for byte. An edit may only refuse with an EditError.
+// the steps the same edit gives on the compiled steps, its splices stand in order inside the
+// lines they name, and every byte outside them stays as it was. An edit may only refuse
+// with an EditError.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
 #include "StepMap.h"
+#include "TextEdit.h"
 
 namespace {
 
@@ -26,6 +28,58 @@ StepBytes Compile(const std::string& bytes, int start)
     if (compiled < 0 && start == lines.Count() - 1) return {};
     if (compiled != start) std::abort();
     return state.pattern;
+}
+
+// Where each line starts and how long it is, read here apart from the core's line splitter.
+struct Line {
+    std::size_t start;
+    std::size_t length;
+};
+
+std::vector<Line> LinesOf(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        lines.push_back({start, end - start});
+        if (end == bytes.size()) break;
+        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+// Bytes with edit applied, checked: the splices in order, each place inside its line, and
+// the result the old bytes between the splices with each splice's new bytes put in.
+std::string Applied(const std::string& bytes, const blinkcheck::TextEdit& edit)
+{
+    using blinkcheck::TextPlace;
+    const std::vector<Line> lines = LinesOf(bytes);
+    const auto offset = [&](TextPlace place) {
+        // Column 0 of the line after the last: the end of the text.
+        if (place.line == static_cast<int>(lines.size()) && place.column == 0) return bytes.size();
+        if (place.line < 0 || place.line >= static_cast<int>(lines.size())) std::abort();
+        const Line& line = lines[static_cast<std::size_t>(place.line)];
+        if (place.column > line.length) std::abort();
+        return line.start + place.column;
+    };
+    const std::vector<blinkcheck::ByteSplice> placed = blinkcheck::ByteSplices(bytes, edit);
+    if (placed.size() != edit.splices.size()) std::abort();
+    std::string expected;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const std::size_t from = offset(edit.splices[i].from);
+        const std::size_t to = offset(edit.splices[i].to);
+        if (from < at || to < from || placed[i].from != from || placed[i].to != to) std::abort();
+        expected.append(bytes, at, from - at);
+        expected += placed[i].insert;
+        at = to;
+    }
+    expected.append(bytes, at);
+    const std::string edited = blinkcheck::ApplyTextEdit(bytes, edit);
+    if (edited != expected) std::abort();
+    return edited;
 }
 
 }  // namespace
@@ -62,16 +116,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (auto& v : out) v = f(v);
         return out;
     };
-    auto check = [&](const std::function<LineEdit()>& edit, const StepBytes& expected) {
-        LineEdit e;
+    auto check = [&](const std::function<TextEdit()>& edit, const StepBytes& expected) {
+        TextEdit e;
         try {
             e = edit();
         } catch (const EditError& error) {
             if (error.Kind() != ErrorKind::LiteralUnwritable) std::abort();
             return;
         }
-        const std::string edited = ApplyLineEdit(bytes, e);
-        if (Compile(edited, title) != expected) std::abort();
+        if (Compile(Applied(bytes, e), title) != expected) std::abort();
+    };
+    auto rotated = [&](int by) {
+        return perStep([&](std::uint8_t v) {
+            std::uint8_t out = v & static_cast<std::uint8_t>(~mask);
+            for (int i = 0; i < circuits; ++i) {
+                if ((v >> i) & 1) {
+                    out |= static_cast<std::uint8_t>(1u << (((i + by) % circuits + circuits) % circuits));
+                }
+            }
+            return out;
+        });
     };
 
     check([&] { return MirrorCircuits(*map); }, perStep([&](std::uint8_t v) {
@@ -86,6 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check([&] { return ReverseTime(*map); }, StepBytes(steps.rbegin(), steps.rend()));
     check([&] { return CompactPattern(*map).edit; }, steps);
     if (steps.empty() || circuits == 0) return 0;
+    const int by = static_cast<int>(seed % 7) - 3;
+    check([&] { return RotateCircuits(*map, by); }, rotated(by));
+    const auto value = static_cast<std::uint8_t>(seed >> 8);
+    check([&] { return SetStep(*map, step, value); },
+          [&] {
+              StepBytes out = steps;
+              for (std::size_t i = 0; i < out.size(); ++i) {
+                  if (lines[i] == line) out[i] = value;
+              }
+              return out;
+          }());
     check([&] { return ToggleCircuit(*map, step, circuit); },
           [&] {
               StepBytes out = steps;

@@ -137,8 +137,10 @@ TEST_F(CliTest, EditChangesOnlyThatPatternsLines)
     } cases[] = {
         {"toggle every pass", "edit chase.txt --toggle 3:1",
          head + "  1111B\r\n  0DH ; two\r\nEND\r\n" + other},
+        // The LOOP's comment stays on a line of its own where no LOOP is left.
         {"toggle one pass", "edit chase.txt --toggle-once 4:2",
-         "; lib\r\n*4 chase\r\n  1110B\r\n  0DH ; two\r\n  1110B\r\n  0FH ; two\r\n" + other},
+         "; lib\r\n*4 chase\r\n; twice\r\n  1110B\r\n  0DH ; two\r\n  1110B\r\n  0FH ; two\r\n" +
+             other},
         {"set in any notation", "edit chase.txt --set 1:\\$0F",
          head + "  1111B\r\n  0DH ; two\r\nEND\r\n" + other},
         {"insert after", "edit chase.txt --insert-after 2",

@@ -348,10 +348,11 @@ TEST_F(ChartGridTest, ClickFlipsTheCellInItsLineAndUndoBringsItBack)
               QStringLiteral("; top\n*4 chase\nLOOP 2 ; twice\n  1110B\n  0DH ; two\nEND"));
     EXPECT_EQ(grid_->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
-    // With Shift only this pass: the LOOP splits.
+    // With Shift only this pass: the LOOP splits, its comment kept.
     Click(3, 1, Qt::ShiftModifier);
     EXPECT_EQ(editor_->Text(),
-              QStringLiteral("; top\n*4 chase\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
+              QStringLiteral(
+                  "; top\n*4 chase\n; twice\n  1110B\n  0DH ; two\n  1110B\n  0FH ; two"));
     EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 
@@ -428,6 +429,27 @@ TEST_F(ChartGridTest, TransformsOfTheToolbarEditTheText)
     }
     EXPECT_EQ(editor_->Text(), QStringLiteral("*4 chase\n$0C\n1000B ; one\n"));
     EXPECT_EQ(edits_, 2);
+}
+
+TEST_F(ChartGridTest, EditsKeepTheCharactersTheCodePageLacks)
+{
+    // The core reads an emoji or an accented letter as '?': an edit must never write that.
+    Open(QStringLiteral("*4 chase\n\t0001B ; \U0001F389\n$03 ; caf\u00E9\n; \u00E9 end\n"), 0);
+    Click(0, 1);
+    EXPECT_EQ(editor_->RowText(1), QStringLiteral("\t0011B ; \U0001F389"));
+    for (QPushButton* button : chartWindow_->findChildren<QPushButton*>()) {
+        if (button->text() == Words(ja::ReverseCommand())) button->click();
+    }
+    EXPECT_EQ(editor_->Text(),
+              QStringLiteral("*4 chase\n$03 ; caf\u00E9\n\t0011B ; \U0001F389\n; \u00E9 end\n"));
+    Click(0, 0, Qt::ShiftModifier);
+    EXPECT_EQ(editor_->RowText(1), QStringLiteral("$02 ; caf\u00E9"));
+    EXPECT_EQ(edits_, 3);
+    // Each edit is one change undo takes back.
+    editor_->undo();
+    editor_->undo();
+    EXPECT_EQ(editor_->RowText(1), QStringLiteral("\t0011B ; \U0001F389"));
+    EXPECT_TRUE(reports_.isEmpty()) << reports_.join("\n").toStdString();
 }
 
 }  // namespace

@@ -1203,6 +1203,79 @@ TEST_F(MainWindowTest, CheckWindowFixIsOneUndoableEditAndTheListFollowsTheText)
     EXPECT_EQ(window.tabs->currentWidget(), window.editorPage);
 }
 
+TEST_F(MainWindowTest, CheckWindowFixRefusesALineRewrittenSinceTheCheck)
+{
+    const QString checked = QStringLiteral("*4a\n  １１B ;c\nFFH\n");
+    struct Case {
+        const char* name;
+        std::function<void(PatternEditor&)> edit;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the line rewritten", [](PatternEditor& e) { e.ReplaceRow(1, QStringLiteral("  ２２B")); },
+         QStringLiteral("*4a\n  ２２B\nFFH\n")},
+        {"a line put above it",
+         [](PatternEditor& e) {
+             QTextCursor cursor(e.document()->findBlockByNumber(1));
+             cursor.insertText(QStringLiteral("1B\n"));
+         },
+         QStringLiteral("*4a\n1B\n  １１B ;c\nFFH\n")},
+    };
+    MainWindow& window = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        window.patternEditor->SetText(checked);
+        window.OnCheckRequested();
+        CheckWindow& check = *window.checkWindow;
+        check.entryList->setCurrentItem(EntryOnRow(check, 1));
+        ASSERT_TRUE(check.fixButton->isEnabled());
+        // Changed before the list follows the text.
+        c.edit(*window.patternEditor);
+        EXPECT_TRUE(check.summaryLabel->text().contains(QStringLiteral("変更前のテキスト")))
+            << "the list says it is out of date: " << check.summaryLabel->text().toStdString();
+        QTest::mouseClick(check.fixButton, Qt::LeftButton);
+        EXPECT_EQ(window.patternEditor->Text(), c.text) << "no line is mended";
+        ASSERT_EQ(reports_.size(), 1);
+        EXPECT_TRUE(reports_[0].contains(QStringLiteral("2 行目")) &&
+                    reports_[0].contains(QStringLiteral("修正しませんでした")))
+            << reports_[0].toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !check.summaryLabel->text().contains(QStringLiteral("変更前")); }))
+            << "checked again, the list is current";
+    }
+}
+
+TEST_F(MainWindowTest, CheckWindowDrawsAPageOfAManyWarningsAtATime)
+{
+    MainWindow& window = Start();
+    QString text = QStringLiteral("*4a\n1B\n");
+    const int warned = 2500;
+    for (int i = 0; i < warned; ++i) text += QStringLiteral("１B\n");
+    window.patternEditor->SetText(text);
+    window.OnCheckRequested();
+    CheckWindow& check = *window.checkWindow;
+    EXPECT_TRUE(check.summaryLabel->text().contains(QStringLiteral("警告が 2500 件")))
+        << check.summaryLabel->text().toStdString();
+    // Pages until every warning is drawn: each at most kShownAtOnce entries.
+    int pages = 1;
+    for (;;) {
+        const int last = check.entryList->topLevelItemCount() - 1;
+        QTreeWidgetItem* more = check.entryList->topLevelItem(last);
+        if (!more->data(0, CheckWindow::kMoreRole).isValid()) break;
+        ASSERT_LE(check.entryList->topLevelItem(0)->childCount(),
+                  static_cast<int>(CheckWindow::kShownAtOnce) * pages);
+        check.entryList->setCurrentItem(more);
+        QTest::keyClick(check.entryList, Qt::Key_Return);
+        ++pages;
+        ASSERT_LE(pages, 10);
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(check.entryList->topLevelItem(0)->childCount(), warned);
+    EXPECT_EQ(check.entryList->currentItem()->data(0, CheckWindow::kRowRole).toInt(), 2001)
+        << "the next page's first entry is chosen";
+}
+
 TEST_F(MainWindowTest, EditorContextMenuOpensTheCheckWindow)
 {
     MainWindow& window = Start();

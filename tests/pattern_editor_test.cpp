@@ -101,30 +101,28 @@ TEST(PatternEditorTest, LongRunsWrapAnywhere)
     ExpectRowsAsFullLayout(editor);
 }
 
-TEST(PatternEditorTest, ReplaceRowsIsOneUndoableChangeOfThoseRows)
+TEST(PatternEditorTest, ApplyChangesIsOneUndoableChangeAtPlacesOfTheTextBefore)
 {
     const struct {
         const char* name;
         QString text;
-        int first;
-        int count;
-        QString replacement;
+        std::vector<EditorChange> changes;
         QString expected;
     } cases[] = {
-        {"one row", "*4\n0001B\n0010B\n", 1, 1, "0011B", "*4\n0011B\n0010B\n"},
-        {"rows for more rows", "*4\nLOOP 2\n1\nEND\n2", 1, 3, "1\n1\n3", "*4\n1\n1\n3\n2"},
-        {"put in before a row", "*4\n1\n2", 2, 0, "1", "*4\n1\n1\n2"},
-        {"after the last row, behind the line break", "*4\n1\n", 2, 0, "2", "*4\n1\n2\n"},
-        {"after the last row without a line break", "*4\n1", 2, 0, "2", "*4\n1\n2"},
-        {"removed with the line break after them", "*4\n1\n2\n3", 1, 1, "", "*4\n2\n3"},
-        {"the last rows removed", "*4\n1\n2", 2, 1, "", "*4\n1"},
+        {"a part of a row, the rest kept", "*4\n0001B ; \U0001F389\n", {{1, 2, 1, 3, u"1"}},
+         "*4\n0011B ; \U0001F389\n"},
+        {"several, each at its place before the others", "*4\n1\n2\n3",
+         {{1, 0, 1, 1, u"4\n5"}, {3, 0, 3, 1, u"6"}}, "*4\n4\n5\n2\n6"},
+        {"a row after the last, behind the line break", "*4\n1\n", {{1, 1, 1, 1, u"\n2"}},
+         "*4\n1\n2\n"},
+        {"rows removed with their line break", "*4\n1\n2\n3", {{1, 0, 3, 0, u""}}, "*4\n3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PatternEditor editor;
         editor.resize(400, 300);
         editor.SetText(c.text);
-        editor.ReplaceRows(c.first, c.count, c.replacement);
+        editor.ApplyChanges(c.changes);
         EXPECT_EQ(editor.Text(), c.expected);
         editor.undo();
         EXPECT_EQ(editor.Text(), c.text);

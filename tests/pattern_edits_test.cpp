@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
+#include "ShiftJis.h"
+#include "LiteralText.h"
 #include "StepMap.h"
+#include "TextEdit.h"
 
 namespace blinkcheck {
 namespace {
@@ -120,9 +124,9 @@ std::string Shown(const std::string& text)
     return out;
 }
 
-std::string Applied(const std::string& bytes, const LineEdit& edit)
+std::string Applied(const std::string& bytes, const TextEdit& edit)
 {
-    return ApplyLineEdit(bytes, edit);
+    return ApplyTextEdit(bytes, edit);
 }
 
 // Steps with circuit c of every step from `line` flipped.
@@ -213,7 +217,7 @@ TEST(StepMap, RefusesWhatTheCompilerRefuses)
 struct EditCase {
     const char* name;
     std::string body;  // the first pattern's lines after its title, "\r\n" ends
-    std::function<LineEdit(const StepMap&)> edit;
+    std::function<TextEdit(const StepMap&)> edit;
     std::string expectedBody;
 };
 
@@ -244,6 +248,14 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
          "3\r\nLOOP 2\r\n1\r\nEND\r\n"},
         {"once: a LOOP the end closes gets its END", "LOOP 2\r\n1\r\n",
          [](const StepMap& m) { return ToggleCircuitOnce(m, 1, 1); }, "1\r\n3\r\n"},
+        {"once: the comments of the LOOP and END unrolled stay on lines of their own",
+         "LOOP 3 ; outer\r\n1\r\nEND ; outer end\r\n",
+         [](const StepMap& m) { return ToggleCircuitOnce(m, 1, 1); },
+         "; outer\r\n1\r\n3\r\n1\r\n; outer end\r\n"},
+        {"once: the comments go with the part that stays a LOOP",
+         "LOOP 3 ; outer\r\n1\r\nEND ; outer end\r\n",
+         [](const StepMap& m) { return ToggleCircuitOnce(m, 0, 1); },
+         "3\r\nLOOP 2 ; outer\r\n1\r\nEND ; outer end\r\n"},
         {"set writes the value in the notation", "  $0E ; s\r\n",
          [](const StepMap& m) { return SetStep(m, 0, 5); }, "  $05 ; s\r\n"},
         {"insert copies the line without its comment", "LOOP 2\r\n  0EH ; c\r\nEND\r\n",
@@ -264,6 +276,12 @@ TEST(PatternEdits, RewriteTheSmallestPartOfTheText)
          "; one\r\n1\r\nLOOP 2\r\n 2\r\n 3\r\nEND\r\n; tail\r\n",
          [](const StepMap& m) { return ReverseTime(m); },
          "LOOP 2\r\n 3\r\n 2\r\nEND\r\n; one\r\n1\r\n; tail\r\n"},
+        {"reverse: a LOOP the end closes stays without an END", "LOOP 2\r\n1\r\n0\r\n",
+         [](const StepMap& m) { return ReverseTime(m); }, "LOOP 2\r\n0\r\n1\r\n"},
+        {"reverse: an END only where items come to follow a LOOP the end closes",
+         "1\r\nLOOP 2\r\n 2\r\n LOOP 3\r\n  3\r\n",
+         [](const StepMap& m) { return ReverseTime(m); },
+         "LOOP 2\r\n LOOP 3\r\n  3\r\n END\r\n 2\r\nEND\r\n1\r\n"},
         {"reverse of a range of lines", "1\r\n2\r\n3\r\n4\r\n",
          [](const StepMap& m) {
              return ReverseTime(m, LineRange{2, 3});
@@ -295,6 +313,59 @@ TEST(PatternEdits, KeepEachLineEnd)
     EXPECT_EQ(Applied(text, InsertStepAfter(map, 2)), "*4 t\n0001B\r1\r\n2\r\n2");
     EXPECT_EQ(Applied(text, DeleteStep(map, 2)), "*4 t\n0001B\r1\r\n");
     EXPECT_EQ(Applied(text, ReverseTime(map)), "*4 t\n2\r1\r\n0001B");
+}
+
+TEST(PatternEdits, KeepTheEditorsCharactersWhereTheCoreReadsQuestionMarks)
+{
+    // An editor holds Unicode; the core reads each character CP932 lacks as '?'.
+    const std::vector<std::u16string> editor = {
+        u"*4 t", u"LOOP 2 ; \U0001F389 twice", u"\t1000B ; caf\u00E9", u"END ; \u2713",
+        u"0001B ; \u00E9\u00E9"};
+    std::string bytes;
+    for (const auto& line : editor) bytes += EncodeCp932Lossy(line) + "\n";
+    // Edits applied to the editor's lines as a front end applies them.
+    const auto applied = [&](const TextEdit& edit) {
+        std::u16string text;
+        for (std::size_t i = 0; i < editor.size(); ++i) text += (i ? u"\n" : u"") + editor[i];
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\n') starts.push_back(i + 1);
+        }
+        const auto changes =
+            EditorChanges(edit, [&](int line) { return editor[static_cast<std::size_t>(line)]; });
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+            const std::size_t from = starts[static_cast<std::size_t>(c->fromLine)] + c->fromColumn;
+            const std::size_t to = starts[static_cast<std::size_t>(c->toLine)] + c->toColumn;
+            text.replace(from, to - from, c->insert);
+        }
+        return text;
+    };
+    const StepMap map = MapOf(bytes);
+    const struct {
+        const char* name;
+        TextEdit edit;
+        std::u16string expected;
+    } cases[] = {
+        {"toggle", ToggleCircuit(map, 0, 0),
+         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1001B ; caf\u00E9\nEND ; \u2713\n0001B ; \u00E9\u00E9"},
+        {"once", ToggleCircuitOnce(map, 1, 1),
+         u"*4 t\n; \U0001F389 twice\n\t1000B ; caf\u00E9\n\t1010B ; caf\u00E9\n; \u2713\n"
+         u"0001B ; \u00E9\u00E9"},
+        {"reverse", ReverseTime(map),
+         u"*4 t\n0001B ; \u00E9\u00E9\nLOOP 2 ; \U0001F389 twice\n\t1000B ; caf\u00E9\nEND ; "
+         u"\u2713"},
+        {"insert", InsertStepAfter(map, 0),
+         u"*4 t\nLOOP 2 ; \U0001F389 twice\n\t1000B ; caf\u00E9\n\t1000B\nEND ; \u2713\n"
+         u"0001B ; \u00E9\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(applied(c.edit), c.expected);
+    }
+    // A literal's change alone is covered: one character.
+    const TextSplice& toggle = cases[0].edit.splices.at(0);
+    EXPECT_EQ(toggle.from, (TextPlace{2, 4}));
+    EXPECT_EQ(toggle.to, (TextPlace{2, 5}));
 }
 
 TEST(PatternEdits, RefuseWhatIsOutOfRangeNamingIt)
@@ -374,10 +445,17 @@ std::string RandomText(std::mt19937& rng, int lamps)
                 return std::to_string(v);
         }
     };
-    std::function<void(int)> block = [&](int depth) {
+    // A LOOP left open at the block's end is closed by the next title.
+    const bool leaveOpen = pick(3) == 0;
+    std::function<void(int, bool)> block = [&](int depth, bool open) {
         const int items = 1 + pick(4);
         for (int i = 0; i < items; ++i) {
             const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+            if (open && i + 1 == items && depth < 3) {
+                line(indent + "LOOP " + std::to_string(1 + pick(4)));
+                block(depth + 1, pick(2) == 0);
+                return;
+            }
             const int kind = pick(10);
             if (kind < 6 || depth >= 3) {
                 const std::uint32_t v =
@@ -387,15 +465,74 @@ std::string RandomText(std::mt19937& rng, int lamps)
             } else if (kind < 9) {
                 line(indent + (pick(3) == 0 ? "loop " : "LOOP ") + std::to_string(pick(5)) +
                      (pick(3) == 0 ? " ; rep" : ""));
-                block(depth + 1);
+                block(depth + 1, false);
                 line(indent + (pick(3) == 0 ? "end" : "END"));
             } else {
                 line(pick(2) == 0 ? "" : indent + "; note");
             }
         }
     };
-    block(0);
+    block(0, leaveOpen);
     return text + kOther;
+}
+
+// The notation of each line's number from line `from` on, up to the next title (none for
+// a line without one), read apart from the edits.
+std::vector<std::optional<Notation>> NotationsOf(const std::string& bytes, int from)
+{
+    const ByteLines lines(bytes);
+    std::vector<std::optional<Notation>> out;
+    for (int i = from; i < lines.Count(); ++i) {
+        const std::string raw = lines.Line(i);
+        const std::string p = ProcessLine(raw);
+        if (p.starts_with("*")) break;
+        std::optional<LiteralSpan> span;
+        if (p.starts_with("LOOP")) {
+            span = FindLiteral(raw, 5);
+        } else if (!p.starts_with("END")) {
+            span = FindLiteral(raw, 1);
+        }
+        out.push_back(span ? std::optional<Notation>(span->notation) : std::nullopt);
+    }
+    return out;
+}
+
+// The lines of the first pattern's body, sorted: what reverse must keep, in another order.
+std::vector<std::string> SortedBody(const std::string& bytes)
+{
+    const ByteLines lines(bytes);
+    std::vector<std::string> out;
+    for (int i = 2; i < lines.Count(); ++i) {
+        if (IsTitleLine(lines.Line(i))) break;
+        out.push_back(lines.Line(i));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The ENDs reverse must add: those of the LOOPs left open that come to stand before other
+// lines of their block, or inside such a LOOP.
+int EndsReverseAdds(const StepMap& map)
+{
+    int ends = 0;
+    bool followed = false;
+    for (int block = 0;;) {
+        const std::vector<int>& children = map.Item(block).children;
+        int last = -1;
+        int items = 0;
+        for (const int child : children) {
+            if (map.Item(child).kind != StepItem::Kind::Other) {
+                last = child;
+                ++items;
+            }
+        }
+        if (last < 0 || map.Item(last).kind != StepItem::Kind::Loop || map.Item(last).endLine >= 0) {
+            return ends;
+        }
+        followed = followed || items > 1;
+        if (followed) ++ends;
+        block = last;
+    }
 }
 
 TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
@@ -411,17 +548,41 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
         ASSERT_EQ(map.Steps(), Compiled(text));
         ASSERT_EQ(before.steps, Compiled(text));
         const int other = ByteLines(text).Count() - 4;
-        auto check = [&](const char* op, const LineEdit& edit, const Steps& expected) {
+        const int lineCount = ByteLines(text).Count();
+        const auto notations = NotationsOf(text, 2);
+        // Kept: the line count and each line's notation stay (mirror, rotate, invert, a
+        // toggle, set); reverse keeps every line in another order.
+        enum class Keeps { Lines, LinesInOrder, Notations };
+        auto check = [&](const char* op, const TextEdit& edit, const Steps& expected,
+                         Keeps keeps = Keeps::Notations) {
             SCOPED_TRACE(op);
             const std::string edited = Applied(text, edit);
+            if (keeps == Keeps::Lines) {
+                EXPECT_EQ(ByteLines(edited).Count(), lineCount) << Shown(edited);
+                EXPECT_EQ(NotationsOf(edited, 2), notations) << Shown(edited);
+            } else if (keeps == Keeps::LinesInOrder) {
+                EXPECT_EQ(ByteLines(edited).Count(), lineCount + EndsReverseAdds(map))
+                    << Shown(edited);
+                if (EndsReverseAdds(map) == 0) {
+                    EXPECT_EQ(SortedBody(edited), SortedBody(text));
+                }
+            } else {
+                // Every number the edit writes or copies keeps a notation the text has.
+                for (const auto& n : NotationsOf(edited, 2)) {
+                    if (n) {
+                        EXPECT_NE(std::find(notations.begin(), notations.end(), n),
+                                  notations.end());
+                    }
+                }
+            }
             EXPECT_EQ(Compiled(edited, 1), expected) << Shown(edited);
             // Everything before the edit and the next pattern stay byte for byte.
-            const std::size_t head = LineStart(text, edit.first);
+            const int first = edit.Empty() ? 0 : edit.splices.front().from.line;
+            const std::size_t head = LineStart(text, first);
             EXPECT_EQ(edited.substr(0, head), text.substr(0, head)) << Shown(edited);
             EXPECT_TRUE(edited.ends_with(kOther));
-            EXPECT_EQ(Compiled(edited, other + static_cast<int>(edit.lines.size()) - edit.count),
-                      Compiled(text, other))
-                << Shown(edited);
+            const int added = ByteLines(edited).Count() - ByteLines(text).Count();
+            EXPECT_EQ(Compiled(edited, other + added), Compiled(text, other)) << Shown(edited);
             ++checked;
         };
         const int circuits = map.Circuits();
@@ -430,26 +591,28 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
             Steps s = steps;
             for (auto& v : s) v = Mirrored(v, circuits);
             return s;
-        }());
+        }(), Keeps::Lines);
         const int by = static_cast<int>(rng() % 11) - 5;
         check("rotate", RotateCircuits(map, by), [&] {
             Steps s = steps;
             for (auto& v : s) v = Rotated(v, circuits, by);
             return s;
-        }());
+        }(), Keeps::Lines);
         check("invert", InvertCircuits(map), [&] {
             Steps s = steps;
             for (auto& v : s) v = static_cast<std::uint8_t>(v ^ ((1u << circuits) - 1));
             return s;
-        }());
-        check("reverse", ReverseTime(map), Steps(steps.rbegin(), steps.rend()));
+        }(), Keeps::Lines);
+        check("reverse", ReverseTime(map), Steps(steps.rbegin(), steps.rend()),
+              Keeps::LinesInOrder);
         check("compact", CompactPattern(map).edit, steps);
         if (steps.empty()) continue;
         const auto s = static_cast<std::int64_t>(rng() % steps.size());
         const auto at = static_cast<std::size_t>(s);
         const int line = before.lines[at];
         const int c = static_cast<int>(rng() % static_cast<unsigned>(circuits));
-        check("toggle", ToggleCircuit(map, s, c), FlipWhere(steps, before.lines, line, c));
+        check("toggle", ToggleCircuit(map, s, c), FlipWhere(steps, before.lines, line, c),
+              Keeps::Lines);
         check("toggle once", ToggleCircuitOnce(map, s, c), [&] {
             Steps out = steps;
             out[at] ^= static_cast<std::uint8_t>(1u << c);
@@ -462,7 +625,7 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
                 if (before.lines[i] == line) out[i] = value;
             }
             return out;
-        }());
+        }(), Keeps::Lines);
         check("insert", InsertStepAfter(map, s), [&] {
             Steps out;
             for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -479,9 +642,10 @@ TEST(PatternEdits, RandomEditsMatchTheSameEditOfTheSteps)
             return out;
         }());
         // One line changes when a cell is toggled for every pass.
-        const LineEdit toggle = ToggleCircuit(map, s, c);
-        EXPECT_EQ(toggle.count, 1);
-        EXPECT_EQ(toggle.lines.size(), 1u);
+        const TextEdit toggle = ToggleCircuit(map, s, c);
+        ASSERT_EQ(toggle.splices.size(), 1u);
+        EXPECT_EQ(toggle.splices[0].from.line, line);
+        EXPECT_EQ(toggle.splices[0].to.line, line);
     }
     EXPECT_GT(checked, 3000);
 }
@@ -494,7 +658,7 @@ TEST(PatternEdits, ReverseAndMirrorTwiceGiveBackTheBytes)
         "all\r\nEND\r\n\r\n" +
         std::string(kOther);
     for (const auto& [name, transform] :
-         std::vector<std::pair<const char*, std::function<LineEdit(const StepMap&)>>>{
+         std::vector<std::pair<const char*, std::function<TextEdit(const StepMap&)>>>{
              {"reverse", [](const StepMap& m) { return ReverseTime(m); }},
              {"mirror", [](const StepMap& m) { return MirrorCircuits(m); }},
              {"invert", [](const StepMap& m) { return InvertCircuits(m); }}}) {

@@ -4,9 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "CheckFindings.h"
+#include "EnglishMessages.h"
 #include "JapaneseMessages.h"
 #include "LampTick.h"
-#include "PatternFindings.h"
 #include "default_text.h"
 
 namespace blinkcheck {

@@ -77,7 +77,7 @@ BenchFigures RunBenchCases()
     for (int i = 0; i < 10000; ++i) text += (i % 3 == 0 ? "  10110010B\r\n" : "  01001101B\r\n");
     std::optional<StepMap> map = StepMap::Build(ByteLines(text), 0);
     f.toggleMs = FastestMean(3, 20, [&](int i) {
-        text = ApplyLineEdit(text, ToggleCircuit(*map, (i * 7919) % 10000, i % 8));
+        text = ApplyTextEdit(text, ToggleCircuit(*map, (i * 7919) % 10000, i % 8));
         const ByteLines lines(text);
         CompilePattern(lines, 0, state);
         map = StepMap::Build(lines, 0);

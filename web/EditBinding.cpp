@@ -20,21 +20,19 @@ namespace blinkcheck::web {
 
 namespace {
 
-// The editor's rows first .. first + count - 1 of `text` (rows split at '\n').
-std::vector<std::u16string_view> EditorRows(std::u16string_view text, int first, int count)
+// Where each row of text (rows split at '\n') starts.
+std::vector<std::size_t> RowStarts(std::u16string_view text)
 {
-    std::vector<std::u16string_view> rows;
-    std::size_t at = 0;
-    for (int row = 0; row < first + count && at <= text.size(); ++row) {
-        const std::size_t brk = std::min(text.find(u'\n', at), text.size());
-        if (row >= first) rows.push_back(text.substr(at, brk - at));
-        at = brk + 1;
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = text.find(u'\n'); at != std::u16string_view::npos;
+         at = text.find(u'\n', at + 1)) {
+        starts.push_back(at + 1);
     }
-    return rows;
+    return starts;
 }
 
 // The core's edit of kind `kind` (see GridEdit).
-LineEdit MakeEdit(const StepMap& map, const std::string& kind, std::int64_t step, int circuit,
+TextEdit MakeEdit(const StepMap& map, const std::string& kind, std::int64_t step, int circuit,
                   int value)
 {
     if (kind == "toggle") return ToggleCircuit(map, step, circuit);
@@ -95,7 +93,7 @@ val Page::GridWindow(double first, int count)
 
 val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
 {
-    LineEdit edit;
+    TextEdit edit;
     try {
         if (mapVersion_ != textVersion_) GridMap(mapTitle_);
         if (!map_) return FailedWith(ja::PageWords("gridNothing"));
@@ -105,86 +103,70 @@ val Page::GridEdit(const std::string& kind, double step, int circuit, int value)
     } catch (const std::bad_alloc&) {
         return OutOfMemory();
     }
-    // The rows the edit replaces, as the core reads them and as the editor holds them.
-    const std::vector<std::string>& rows = lines_.rows;
-    const std::vector<std::u16string_view> written = EditorRows(text_, edit.first, edit.count);
-    int first = edit.first;
-    int count = edit.count;
-    std::size_t begin = 0;
-    std::size_t end = edit.lines.size();
-    // Rows that come out as they were are no part of the change.
-    const auto same = [&](std::size_t line, int row) {
-        return row < static_cast<int>(rows.size()) &&
-               edit.lines[line] == rows[static_cast<std::size_t>(row)];
+    // The splices in the editor's own text: its columns, its characters.
+    const std::vector<std::size_t> starts = RowStarts(text_);
+    const auto row = [&](int index) {
+        const std::size_t begin = starts[static_cast<std::size_t>(index)];
+        const std::size_t end = static_cast<std::size_t>(index) + 1 < starts.size()
+                                    ? starts[static_cast<std::size_t>(index) + 1] - 1
+                                    : text_.size();
+        return std::u16string(text_.substr(begin, end - begin));
     };
-    while (count > 0 && begin < end && same(begin, first)) ++begin, ++first, --count;
-    while (count > 0 && begin < end && same(end - 1, first + count - 1)) --end, --count;
-    if (count == 0 && begin == end) {
-        val result = Ok();
-        result.set("first", -1);
-        return result;
-    }
+    const std::vector<EditorChange> changes = EditorChanges(edit, row);
+    editPlaces_.clear();
     editText_.clear();
-    for (std::size_t i = begin; i < end; ++i) {
-        if (i > begin) editText_ += u'\n';
-        // A row moved or kept by the edit keeps the editor's characters (those CP932 lacks).
-        std::size_t old = 0;
-        while (old < written.size() &&
-               rows[static_cast<std::size_t>(edit.first) + old] != edit.lines[i]) {
-            ++old;
-        }
-        if (old < written.size()) {
-            editText_ += written[old];
-        } else {
-            editText_ += DecodeCp932(edit.lines[i]);
-        }
+    // The line after the last starts at the end of the text.
+    const auto place = [&](int line, std::size_t column) {
+        const auto index = static_cast<std::size_t>(line);
+        return static_cast<std::int32_t>(index < starts.size() ? starts[index] + column
+                                                                : text_.size());
+    };
+    for (const EditorChange& c : changes) {
+        editPlaces_.push_back(place(c.fromLine, c.fromColumn));
+        editPlaces_.push_back(place(c.toLine, c.toColumn));
+        editPlaces_.push_back(static_cast<std::int32_t>(c.insert.size()));
+        editText_ += c.insert;
     }
-    TakeRows(first, count,
-             {edit.lines.begin() + static_cast<std::ptrdiff_t>(begin),
-              edit.lines.begin() + static_cast<std::ptrdiff_t>(end)},
-             editText_);
+    TakeChanges(changes);
     val result = Ok();
-    result.set("first", first);
-    result.set("count", count);
-    result.set("rows", static_cast<int>(end - begin));
+    result.set("places",
+               val(emscripten::typed_memory_view(editPlaces_.size(), editPlaces_.data())));
     result.set("text", val(emscripten::typed_memory_view(
                            editText_.size(), reinterpret_cast<std::uint16_t*>(editText_.data()))));
     return result;
 }
 
-void Page::TakeRows(int first, int count, std::vector<std::string> rows,
-                    const std::u16string& written)
+void Page::TakeChanges(const std::vector<EditorChange>& changes)
 {
-    std::vector<std::string>& all = lines_.rows;
-    const int total = static_cast<int>(all.size());
-    // Where row `row` starts in the text, and where it ends (before its line break).
-    const auto start = [&](int row) {
-        std::size_t at = 0;
-        for (int r = 0; r < row; ++r) at = text_.find(u'\n', at) + 1;
-        return at;
-    };
-    const auto end = [&](int row) { return std::min(text_.find(u'\n', start(row)), text_.size()); };
-    if (count == 0) {
-        // Before an existing row, or after the last one.
-        if (first < total) {
-            text_.insert(start(first), written + u'\n');
-        } else {
-            text_ += u'\n' + written;
-        }
-    } else if (!rows.empty()) {
-        const std::size_t from = start(first);
-        text_.replace(from, end(first + count - 1) - from, written);
-    } else if (first + count < total) {
-        const std::size_t from = start(first);
-        text_.erase(from, start(first + count) - from);
-    } else {
-        // The last rows go with the line break before them.
-        text_.erase(first > 0 ? end(first - 1) : 0);
+    if (changes.empty()) return;
+    const int first = changes.front().fromLine;
+    const int last = changes.back().toLine;
+    int added = 0;
+    for (const EditorChange& c : changes) {
+        added += static_cast<int>(std::count(c.insert.begin(), c.insert.end(), u'\n')) -
+                 (c.toLine - c.fromLine);
     }
-    const auto at = all.begin() + first;
-    all.insert(all.erase(at, at + count), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
-    if (all.empty()) all.emplace_back();
+    // The places are those of the text before: the last change first.
+    for (std::size_t i = changes.size(); i-- > 0;) {
+        const auto from = static_cast<std::size_t>(editPlaces_[3 * i]);
+        const auto to = static_cast<std::size_t>(editPlaces_[3 * i + 1]);
+        text_.replace(from, to - from, changes[i].insert);
+    }
+    // Rows first .. last became first .. last + added: those read again.
+    std::vector<std::string>& rows = lines_.rows;
+    const std::vector<std::size_t> starts = RowStarts(text_);
+    std::vector<std::string> made;
+    for (int r = first; r <= last + added && static_cast<std::size_t>(r) < starts.size(); ++r) {
+        const std::size_t begin = starts[static_cast<std::size_t>(r)];
+        const std::size_t end = static_cast<std::size_t>(r) + 1 < starts.size()
+                                    ? starts[static_cast<std::size_t>(r) + 1] - 1
+                                    : text_.size();
+        made.push_back(EncodeCp932Lossy(std::u16string_view(text_).substr(begin, end - begin)));
+    }
+    const auto at = rows.begin() + first;
+    const auto stop = rows.begin() + std::min(last + 1, static_cast<int>(rows.size()));
+    rows.insert(rows.erase(at, stop), std::make_move_iterator(made.begin()),
+                std::make_move_iterator(made.end()));
     ++textVersion_;
 }
 

@@ -23,12 +23,13 @@
 
 #include "AnimationRenderer.h"
 #include "Bmp24.h"
+#include "CheckFindings.h"
 #include "Errors.h"
 #include "LampRow.h"
 #include "PatternCompiler.h"
-#include "PatternFindings.h"
 #include "Playback.h"
 #include "StepMap.h"
+#include "TextEdit.h"
 
 namespace blinkcheck::web {
 
@@ -190,13 +191,13 @@ public:
     // One edit of the mapped pattern, made by the core from the text given by setText():
     // `kind` toggle, toggleOnce (this pass alone), set (value), insertAfter, delete,
     // mirror, rotate (by value), invert, reverse, compact; step and circuit 0-based.
-    // {ok, first, count, rows, text: Uint16Array view}: rows first .. first + count - 1 of
-    // the text become the `rows` rows of `text` (joined by '\n'; count 0 inserts before
-    // first, rows 0 deletes), trimmed to the rows that change, each new row that equals an
-    // old one of the range in bytes taken as the editor wrote it; {ok, first: -1} when
-    // nothing changes; {ok: false, error} for an edit the core refuses or no pattern mapped.
-    // The text given by setText() takes the change at once, as the editor's replaceRows
-    // makes it, so the page need not hand the whole text over again.
+    // {ok, places: Int32Array view, text: Uint16Array view}: the edit's splices, each three
+    // places (from, to: offsets in the text's UTF-16 units; the length of its new text, the
+    // next part of `text`), in order, all of the text before the edit, so the editor makes
+    // them as one change; what no splice covers (a comment, a character CP932 lacks) stays
+    // as the editor holds it; no places when nothing changes; {ok: false, error} for an edit
+    // the core refuses or no pattern mapped. The text given by setText() takes the change at
+    // once, so the page need not hand the whole text over again.
     val GridEdit(const std::string& kind, double step, int circuit, int value);
 
 private:
@@ -204,10 +205,8 @@ private:
     // fix (the line's new text, or null)}.
     static val FindingObject(const Finding& f);
     val CheckAll(int speed, const val& progress) const;
-    // Rows first .. first + count - 1 of the text become `rows` (CP932) and `written` (the
-    // editor's units, joined by '\n'), as PatternEditor.replaceRows changes the editor.
-    void TakeRows(int first, int count, std::vector<std::string> rows,
-                  const std::u16string& written);
+    // The text given by setText() with changes made (places of the text before them).
+    void TakeChanges(const std::vector<EditorChange>& changes);
 
     PlaybackState state_;
     LampRow row_;
@@ -230,6 +229,7 @@ private:
     std::vector<std::uint8_t> windowValues_;
     std::vector<std::int32_t> windowLines_;
     std::u16string editText_;
+    std::vector<std::int32_t> editPlaces_;
 };
 
 // --- Free functions of the binding, each in the file of what it converts.

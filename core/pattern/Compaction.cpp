@@ -319,13 +319,12 @@ Compaction CompactPattern(const StepMap& map)
         }
     }
     // Without steps there is nothing to compact: the text stays, comments and all.
-    if (first < 0 || map.StepCount() == 0) {
-        result.edit = {map.BodyBegin(), 0, {}};
-        return result;
+    if (first < 0 || map.StepCount() == 0) return result;
+    std::vector<NewLine> lines;
+    for (std::string& line : CompactSteps(map.Steps(), written, notation, &result.method)) {
+        lines.push_back({TextPiece::Text(std::move(line))});
     }
-    result.edit.first = first;
-    result.edit.count = last - first + 1;
-    result.edit.lines = CompactSteps(map.Steps(), written, notation, &result.method);
+    ReplaceLines(TextOf(map), first, last - first + 1, std::move(lines), result.edit);
     return result;
 }
 

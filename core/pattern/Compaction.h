@@ -27,7 +27,7 @@ enum class CompactionMethod {
 };
 
 struct Compaction {
-    LineEdit edit;
+    TextEdit edit;
     CompactionMethod method = CompactionMethod::Optimal;
 };
 
@@ -38,8 +38,9 @@ std::vector<std::string> CompactSteps(const StepBytes& steps, std::string_view w
 
 // The pattern's body from its first step or LOOP to its last, rewritten by CompactSteps in
 // the notation of its first literal (binary of Circuits() digits when it has none). The
-// comments and other lines in that run go; the lines before and after it stay. A pattern
-// without steps stays as it is (an empty edit). Throws
+// comments and other lines in that run go; the lines before and after it stay, and so does
+// what the new lines share with the old at the run's start and end. A pattern without steps
+// stays as it is (an empty edit). Throws
 // EditError LiteralUnwritable only for a pattern whose first literal cannot be reused.
 Compaction CompactPattern(const StepMap& map);
 

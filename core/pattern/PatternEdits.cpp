@@ -6,6 +6,7 @@
 
 #include "LiteralText.h"
 #include "ShiftJis.h"
+#include "TextEdit.h"
 
 namespace blinkcheck {
 
@@ -52,21 +53,63 @@ const StepItem& At(const StepMap& map, int item)
     return map.Item(item);
 }
 
-// The line of a step or LOOP with its number rewritten as value.
-std::string Rewritten(const StepMap& map, int line, std::string_view raw, std::int32_t pos,
-                      std::uint32_t value)
+using Lines = std::vector<NewLine>;
+
+// Where the code of a line ends: before its comment and the blanks before that.
+std::size_t CodeEnd(std::string_view raw)
 {
-    auto text = RewriteLiteral(raw, pos, value);
+    std::size_t end = std::min(raw.find(';'), raw.size());
+    while (end > 0 && (raw[end - 1] == ' ' || raw[end - 1] == '\t')) --end;
+    return end;
+}
+
+// The line as it stands.
+NewLine Whole(const StepMap& map, int line)
+{
+    return {TextPiece::CopyOf(line, 0, map.Line(line).size())};
+}
+
+// The line without its comment.
+NewLine CodeOnly(const StepMap& map, int line)
+{
+    return {TextPiece::CopyOf(line, 0, CodeEnd(map.Line(line)))};
+}
+
+// The line of a step or LOOP with its number (at pos) rewritten as value, the rest of the
+// line copied (without its comment unless keepComment).
+NewLine Rewritten(const StepMap& map, int line, std::int32_t pos, std::uint32_t value,
+                  bool keepComment = true)
+{
+    const std::string& raw = map.Line(line);
+    const auto span = FindLiteral(raw, pos);
+    const auto text = span ? RewriteLiteral(raw, pos, value) : std::nullopt;
     if (!text) FailAtLine(map, ErrorKind::LiteralUnwritable, line, value);
-    return std::move(*text);
+    const std::size_t after = raw.size() - span->end;
+    NewLine out{TextPiece::CopyOf(line, 0, span->begin),
+                TextPiece::Text(text->substr(span->begin, text->size() - span->begin - after))};
+    const std::size_t stop = keepComment ? raw.size() : CodeEnd(raw);
+    if (stop > span->end) out.push_back(TextPiece::CopyOf(line, span->end, stop));
+    return out;
+}
+
+// The comment of a line on a line of its own, at the line's indentation; nothing when the
+// line has none.
+void EmitComment(const StepMap& map, int line, Lines& out)
+{
+    const std::string& raw = map.Line(line);
+    const std::size_t semicolon = raw.find(';');
+    if (semicolon == std::string::npos) return;
+    out.push_back({TextPiece::CopyOf(line, 0, Indentation(raw).size()),
+                   TextPiece::CopyOf(line, semicolon, raw.size())});
 }
 
 // The END that closes a LOOP whose END the pattern's end stood for, in its keyword's case.
-std::string MadeEnd(std::string_view loopLine)
+NewLine MadeEnd(const StepMap& map, int loopLine)
 {
-    const std::string_view indent = Indentation(loopLine);
-    const bool lower = loopLine.size() > indent.size() && loopLine[indent.size()] == 'l';
-    return std::string(indent) + (lower ? "end" : "END");
+    const std::string& raw = map.Line(loopLine);
+    const std::size_t indent = Indentation(raw).size();
+    const bool lower = raw.size() > indent && raw[indent] == 'l';
+    return {TextPiece::CopyOf(loopLine, 0, indent), TextPiece::Text(lower ? "end" : "END")};
 }
 
 // The last line of a LOOP's body.
@@ -77,56 +120,67 @@ int BodyLast(const StepItem& loop)
 
 // Writes lines from..to as they are, then an END for each LOOP among them that only the
 // pattern's end closed, so the run stands on its own.
-void EmitRaw(const StepMap& map, int from, int to, std::vector<std::string>& out)
+void EmitRaw(const StepMap& map, int from, int to, Lines& out)
 {
     std::vector<int> unclosed;
     for (int line = from; line <= to; ++line) {
-        out.push_back(map.Line(line));
+        out.push_back(Whole(map, line));
         const int item = map.ItemAtLine(line);
         if (item >= 0 && At(map, item).kind == Kind::Loop && At(map, item).endLine < 0) {
             unclosed.push_back(line);
         }
     }
-    for (auto it = unclosed.rbegin(); it != unclosed.rend(); ++it) {
-        out.push_back(MadeEnd(map.Line(*it)));
-    }
+    for (auto it = unclosed.rbegin(); it != unclosed.rend(); ++it) out.push_back(MadeEnd(map, *it));
 }
 
 // Passes of a LOOP as a block of their own: "LOOP passes", the body, "END"; one pass is the
-// body written out.
-void EmitPasses(const StepMap& map, const StepItem& loop, std::int32_t passes, bool keepComment,
-                std::vector<std::string>& out)
+// body written out. LoopComment and endComment: whether this part keeps the comments of the
+// LOOP's line and of its END (one pass: each on a line of its own).
+void EmitPasses(const StepMap& map, const StepItem& loop, std::int32_t passes, bool loopComment,
+                bool endComment, Lines& out)
 {
     if (passes == 1) {
+        if (loopComment) EmitComment(map, loop.line, out);
         EmitRaw(map, loop.line + 1, BodyLast(loop), out);
+        if (endComment && loop.endLine >= 0) EmitComment(map, loop.endLine, out);
         return;
     }
-    const std::string& loopLine = map.Line(loop.line);
-    out.push_back(Rewritten(map, loop.line, keepComment ? loopLine : WithoutComment(loopLine), 5,
-                            static_cast<std::uint32_t>(passes)));
+    out.push_back(Rewritten(map, loop.line, 5, static_cast<std::uint32_t>(passes), loopComment));
     EmitRaw(map, loop.line + 1, BodyLast(loop), out);
-    out.push_back(loop.endLine >= 0 ? map.Line(loop.endLine) : MadeEnd(loopLine));
+    if (loop.endLine < 0) {
+        out.push_back(MadeEnd(map, loop.line));
+    } else {
+        out.push_back(endComment ? Whole(map, loop.endLine) : CodeOnly(map, loop.endLine));
+    }
 }
 
 struct Split {
     const StepMap& map;
     const std::vector<LoopPass>& chain;  // the LOOPs to split, outermost first
     int stepLine;
-    std::string stepText;  // the step's line as the one pass shows it
+    NewLine stepText;  // the step's line as the one pass shows it
 
-    // The LOOP chain[k] split around its pass.
-    void Loop(std::size_t k, std::vector<std::string>& out) const
+    // The LOOP chain[k] split around its pass: the passes before, this pass written out and
+    // the passes after. The LOOP's comment goes with the first part that is a LOOP, its
+    // END's with the last; with none, each stands on a line of its own.
+    void Loop(std::size_t k, Lines& out) const
     {
         const StepItem& loop = At(map, chain[k].item);
         const std::int32_t before = chain[k].pass;
         const std::int32_t after = chain[k].count - chain[k].pass - 1;
-        if (before > 0) EmitPasses(map, loop, before, true, out);
+        const bool loopOnBefore = before >= 2 || (before == 1 && after < 2);
+        const bool loopOnAfter = !loopOnBefore && after >= 2;
+        const bool endOnAfter = after >= 2 || (after == 1 && before < 2);
+        const bool endOnBefore = !endOnAfter && before >= 2;
+        if (before > 0) EmitPasses(map, loop, before, loopOnBefore, endOnBefore, out);
+        if (!loopOnBefore && !loopOnAfter) EmitComment(map, loop.line, out);
         Pass(loop.line + 1, BodyLast(loop), k + 1, out);
-        if (after > 0) EmitPasses(map, loop, after, before == 0, out);
+        if (!endOnBefore && !endOnAfter && loop.endLine >= 0) EmitComment(map, loop.endLine, out);
+        if (after > 0) EmitPasses(map, loop, after, loopOnAfter, endOnAfter, out);
     }
 
     // Lines from..to of the pass written out, the next LOOP of the chain split in them.
-    void Pass(int from, int to, std::size_t k, std::vector<std::string>& out) const
+    void Pass(int from, int to, std::size_t k, Lines& out) const
     {
         std::vector<int> unclosed;
         for (int line = from; line <= to; ++line) {
@@ -139,14 +193,14 @@ struct Split {
                 out.push_back(stepText);
                 continue;
             }
-            out.push_back(map.Line(line));
+            out.push_back(Whole(map, line));
             const int item = map.ItemAtLine(line);
             if (item >= 0 && At(map, item).kind == Kind::Loop && At(map, item).endLine < 0) {
                 unclosed.push_back(line);
             }
         }
         for (auto it = unclosed.rbegin(); it != unclosed.rend(); ++it) {
-            out.push_back(MadeEnd(map.Line(*it)));
+            out.push_back(MadeEnd(map, *it));
         }
     }
 };
@@ -163,33 +217,19 @@ LineRange CheckedRange(const StepMap& map, std::optional<LineRange> range)
 }
 
 // Rewrites every step literal of range by transform (a function of the value's low bits).
-LineEdit RewriteSteps(const StepMap& map, std::optional<LineRange> range,
+TextEdit RewriteSteps(const StepMap& map, std::optional<LineRange> range,
                       const std::function<std::uint32_t(std::uint32_t)>& transform)
 {
     const LineRange lines = CheckedRange(map, range);
-    LineEdit edit;
-    edit.first = lines.first;
-    std::vector<std::string> all;
-    int lastChanged = -1;
+    const OldText old = TextOf(map);
+    TextEdit edit;
     for (int line = lines.first; line <= lines.last; ++line) {
         const int item = map.ItemAtLine(line);
-        if (item >= 0 && At(map, item).kind == Kind::Step) {
-            const std::uint32_t value = At(map, item).value;
-            const std::uint32_t changed = transform(value);
-            if (changed != value) {
-                if (lastChanged < 0) edit.first = line;
-                lastChanged = line;
-                all.push_back(Rewritten(map, line, map.Line(line), 1, changed));
-                continue;
-            }
-        }
-        all.push_back(map.Line(line));
+        if (item < 0 || At(map, item).kind != Kind::Step) continue;
+        const std::uint32_t value = At(map, item).value;
+        const std::uint32_t changed = transform(value);
+        if (changed != value) ReplaceLines(old, line, 1, {Rewritten(map, line, 1, changed)}, edit);
     }
-    if (lastChanged < 0) return LineEdit{lines.first, 0, {}};
-    edit.count = lastChanged - edit.first + 1;
-    const auto skip = static_cast<std::ptrdiff_t>(edit.first - lines.first);
-    edit.lines.assign(std::make_move_iterator(all.begin() + skip),
-                      std::make_move_iterator(all.begin() + skip + edit.count));
     return edit;
 }
 
@@ -201,17 +241,18 @@ std::uint32_t CircuitMask(const StepMap& map)
 // The items children[from..to] of a block in reverse order, each LOOP's own items too. An
 // explicit stack of what is still to write, so deep nesting costs heap, not C++ stack.
 void EmitReversed(const StepMap& map, const std::vector<int>& children, std::size_t from,
-                  std::size_t to, std::vector<std::string>& out)
+                  std::size_t to, Lines& out)
 {
     struct Pending {
         const std::vector<int>* block;  // items to reverse; null: Text is a line
         std::size_t from;
         std::size_t to;
-        std::string text;
+        bool followed;  // whether lines come after the block's in what is written
+        NewLine text;
     };
     std::vector<Pending> stack;
-    stack.push_back({&children, from, to, {}});
-    auto line = [&](std::string text) { stack.push_back({nullptr, 0, 0, std::move(text)}); };
+    stack.push_back({&children, from, to, false, {}});
+    auto line = [&](NewLine text) { stack.push_back({nullptr, 0, 0, false, std::move(text)}); };
     while (!stack.empty()) {
         Pending next = std::move(stack.back());
         stack.pop_back();
@@ -229,34 +270,52 @@ void EmitReversed(const StepMap& map, const std::vector<int>& children, std::siz
                 groupStart = i + 1;
             }
         }
+        const bool tail = groupStart <= next.to;
         // Pushed in the reverse of the order they are written: the last group comes first.
-        for (std::size_t i = next.to + 1; i-- > groupStart;) line(map.Line(At(map, items[i]).line));
-        for (const auto& [first, item] : groups) {
+        for (std::size_t i = next.to + 1; i-- > groupStart;) line(Whole(map, At(map, items[i]).line));
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const auto [first, item] = groups[g];
             const StepItem& it = At(map, items[item]);
             if (it.kind == Kind::Loop) {
-                line(it.endLine >= 0 ? map.Line(it.endLine) : MadeEnd(map.Line(it.line)));
+                // A LOOP that the pattern's end closed needs an END only where lines now
+                // follow it; where none do it stays without, so no line is added.
+                const bool followed = g > 0 || tail || next.followed;
+                const bool ended = it.endLine >= 0 || followed;
+                if (it.endLine >= 0) {
+                    line(Whole(map, it.endLine));
+                } else if (followed) {
+                    line(MadeEnd(map, it.line));
+                }
                 if (!it.children.empty()) {
-                    stack.push_back({&it.children, 0, it.children.size() - 1, {}});
+                    stack.push_back({&it.children, 0, it.children.size() - 1, ended, {}});
                 }
             }
-            line(map.Line(it.line));
-            for (std::size_t i = item; i-- > first;) line(map.Line(At(map, items[i]).line));
+            line(Whole(map, it.line));
+            for (std::size_t i = item; i-- > first;) line(Whole(map, At(map, items[i]).line));
         }
     }
 }
 
 }  // namespace
 
-LineEdit ToggleCircuit(const StepMap& map, std::int64_t step, int circuit)
+OldText TextOf(const StepMap& map)
+{
+    return {[&map](int line) -> std::string_view { return map.Line(line); },
+            map.EndsText() ? map.BodyEnd() : map.BodyEnd() + 1};
+}
+
+TextEdit ToggleCircuit(const StepMap& map, std::int64_t step, int circuit)
 {
     CheckStep(map, step);
     CheckCircuit(map, circuit);
     const StepSource source = map.Source(step);
     const std::uint32_t value = At(map, source.item).value ^ (1u << circuit);
-    return {source.line, 1, {Rewritten(map, source.line, map.Line(source.line), 1, value)}};
+    TextEdit edit;
+    ReplaceLines(TextOf(map), source.line, 1, {Rewritten(map, source.line, 1, value)}, edit);
+    return edit;
 }
 
-LineEdit ToggleCircuitOnce(const StepMap& map, std::int64_t step, int circuit)
+TextEdit ToggleCircuitOnce(const StepMap& map, std::int64_t step, int circuit)
 {
     CheckStep(map, step);
     CheckCircuit(map, circuit);
@@ -267,59 +326,57 @@ LineEdit ToggleCircuitOnce(const StepMap& map, std::int64_t step, int circuit)
     }
     if (chain.empty()) return ToggleCircuit(map, step, circuit);
     const std::uint32_t value = At(map, source.item).value ^ (1u << circuit);
-    const Split split{map, chain, source.line,
-                      Rewritten(map, source.line, map.Line(source.line), 1, value)};
+    const Split split{map, chain, source.line, Rewritten(map, source.line, 1, value)};
     const StepItem& outer = At(map, chain.front().item);
-    LineEdit edit{outer.line, outer.lastLine - outer.line + 1, {}};
-    split.Loop(0, edit.lines);
+    Lines lines;
+    split.Loop(0, lines);
+    TextEdit edit;
+    ReplaceLines(TextOf(map), outer.line, outer.lastLine - outer.line + 1, std::move(lines), edit);
     return edit;
 }
 
-LineEdit SetStep(const StepMap& map, std::int64_t step, std::uint8_t value)
+TextEdit SetStep(const StepMap& map, std::int64_t step, std::uint8_t value)
 {
     CheckStep(map, step);
     const int line = map.LineOfStep(step);
-    return {line, 1, {Rewritten(map, line, map.Line(line), 1, value)}};
+    TextEdit edit;
+    ReplaceLines(TextOf(map), line, 1, {Rewritten(map, line, 1, value)}, edit);
+    return edit;
 }
 
-LineEdit InsertStepAfter(const StepMap& map, std::int64_t step)
+TextEdit InsertStepAfter(const StepMap& map, std::int64_t step)
 {
     CheckStep(map, step);
     const int line = map.LineOfStep(step);
-    return {line + 1, 0, {WithoutComment(map.Line(line))}};
+    TextEdit edit;
+    ReplaceLines(TextOf(map), line + 1, 0, {CodeOnly(map, line)}, edit);
+    return edit;
 }
 
-LineEdit DeleteStep(const StepMap& map, std::int64_t step)
+TextEdit DeleteStep(const StepMap& map, std::int64_t step)
 {
     CheckStep(map, step);
     const StepSource source = map.Source(step);
-    // The LOOPs around the step that hold no other step line, innermost first.
-    std::vector<int> emptied;
+    std::vector<int> dropped{source.line};
+    // The LOOPs around the step that hold no other step line go with their ENDs.
     for (int parent = At(map, source.item).parent; parent > 0 && At(map, parent).stepLines == 1;
          parent = At(map, parent).parent) {
-        emptied.push_back(parent);
+        dropped.push_back(At(map, parent).line);
+        if (At(map, parent).endLine >= 0) dropped.push_back(At(map, parent).endLine);
     }
-    if (emptied.empty()) return {source.line, 1, {}};
-    const StepItem& outer = At(map, emptied.back());
-    LineEdit edit{outer.line, outer.lastLine - outer.line + 1, {}};
-    std::vector<bool> dropped(static_cast<std::size_t>(edit.count), false);
-    auto drop = [&](int line) {
-        if (line >= 0) dropped[static_cast<std::size_t>(line - outer.line)] = true;
-    };
-    drop(source.line);
-    for (const int loop : emptied) {
-        drop(At(map, loop).line);
-        drop(At(map, loop).endLine);
-    }
-    for (int line = outer.line; line <= outer.lastLine; ++line) {
-        if (!dropped[static_cast<std::size_t>(line - outer.line)]) {
-            edit.lines.push_back(map.Line(line));
-        }
+    std::sort(dropped.begin(), dropped.end());
+    const OldText old = TextOf(map);
+    TextEdit edit;
+    for (std::size_t i = 0; i < dropped.size();) {
+        std::size_t j = i + 1;
+        while (j < dropped.size() && dropped[j] == dropped[j - 1] + 1) ++j;
+        ReplaceLines(old, dropped[i], dropped[j - 1] - dropped[i] + 1, {}, edit);
+        i = j;
     }
     return edit;
 }
 
-LineEdit MirrorCircuits(const StepMap& map, std::optional<LineRange> range)
+TextEdit MirrorCircuits(const StepMap& map, std::optional<LineRange> range)
 {
     const int circuits = map.Circuits();
     return RewriteSteps(map, range, [circuits](std::uint32_t value) {
@@ -331,7 +388,7 @@ LineEdit MirrorCircuits(const StepMap& map, std::optional<LineRange> range)
     });
 }
 
-LineEdit RotateCircuits(const StepMap& map, int by, std::optional<LineRange> range)
+TextEdit RotateCircuits(const StepMap& map, int by, std::optional<LineRange> range)
 {
     const int circuits = map.Circuits();
     if (circuits == 0) return RewriteSteps(map, range, [](std::uint32_t v) { return v; });
@@ -345,13 +402,13 @@ LineEdit RotateCircuits(const StepMap& map, int by, std::optional<LineRange> ran
     });
 }
 
-LineEdit InvertCircuits(const StepMap& map, std::optional<LineRange> range)
+TextEdit InvertCircuits(const StepMap& map, std::optional<LineRange> range)
 {
     const std::uint32_t mask = CircuitMask(map);
     return RewriteSteps(map, range, [mask](std::uint32_t value) { return value ^ mask; });
 }
 
-LineEdit ReverseTime(const StepMap& map, std::optional<LineRange> range)
+TextEdit ReverseTime(const StepMap& map, std::optional<LineRange> range)
 {
     const LineRange lines = CheckedRange(map, range);
     const StepItem& body = At(map, 0);
@@ -372,100 +429,15 @@ LineEdit ReverseTime(const StepMap& map, std::optional<LineRange> range)
             FailAtLine(map, ErrorKind::NotWholeItems, lines.first, 0);
         }
     } else if (body.children.empty()) {
-        return LineEdit{lines.first, 0, {}};
+        return {};
     }
-    LineEdit edit{At(map, At(map, parent).children[from]).line, 0, {}};
+    const int first = At(map, At(map, parent).children[from]).line;
     const int last = At(map, At(map, parent).children[to]).lastLine;
-    edit.count = last - edit.first + 1;
-    EmitReversed(map, At(map, parent).children, from, to, edit.lines);
+    Lines reversed;
+    EmitReversed(map, At(map, parent).children, from, to, reversed);
+    TextEdit edit;
+    ReplaceLines(TextOf(map), first, last - first + 1, std::move(reversed), edit);
     return edit;
-}
-
-std::string ApplyLineEdit(std::string_view bytes, const LineEdit& edit)
-{
-    // Each line's text and its end, as ByteLines splits them.
-    struct Span {
-        std::size_t start;
-        std::size_t length;
-        std::size_t endLength;
-    };
-    std::vector<Span> spans;
-    ForEachLine(bytes, [&](std::string_view line) {
-        const auto start = static_cast<std::size_t>(line.data() - bytes.data());
-        std::size_t end = start + line.size();
-        std::size_t endLength = 0;
-        if (end < bytes.size() && bytes[end] == '\r') ++endLength;
-        if (end + endLength < bytes.size() && bytes[end + endLength] == '\n') ++endLength;
-        spans.push_back({start, line.size(), endLength});
-    });
-    const auto lineCount = static_cast<int>(spans.size());
-    const int first = std::clamp(edit.first, 0, lineCount);
-    const int stop = std::clamp(edit.first + edit.count, first, lineCount);
-    auto endOf = [&](int line) {
-        const Span& s = spans[static_cast<std::size_t>(line)];
-        return bytes.substr(s.start + s.length, s.endLength);
-    };
-    // The line end new lines take where the one they stand for has none: the nearest one.
-    std::string_view fallback = "\r\n";
-    for (int line = std::max(first - 1, 0); line < lineCount; ++line) {
-        if (!endOf(line).empty()) {
-            fallback = endOf(line);
-            break;
-        }
-    }
-    const std::size_t textEnd =
-        lineCount == 0 ? 0 : spans.back().start + spans.back().length + spans.back().endLength;
-    auto startOf = [&](int line) {
-        return line < lineCount ? spans[static_cast<std::size_t>(line)].start : textEnd;
-    };
-    std::string out(bytes.substr(0, startOf(first)));
-    const int replaced = stop - first;
-    const bool lastUnended = lineCount > 0 && endOf(lineCount - 1).empty();
-    // Appending after a last line without an end: that line gets one first.
-    const bool appending = first == lineCount && lineCount > 0;
-    if (appending && lastUnended && !edit.lines.empty()) out += fallback;
-    const std::size_t n = edit.lines.size();
-    std::vector<std::string_view> ends(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string_view end = fallback;
-        if (replaced > 0) end = endOf(first + std::min(static_cast<int>(i), replaced - 1));
-        if (i + 1 == n && stop == lineCount) {
-            // The new last line of the text ends as the old last line did.
-            end = lastUnended ? std::string_view() : (replaced > 0 ? end : fallback);
-        } else if (end.empty()) {
-            end = fallback;
-        }
-        ends[i] = end;
-    }
-    const std::size_t tail = startOf(stop);
-    // A lone CR before an empty line that ends in LF would read as one CR LF, the two lines
-    // as one: that CR gets its LF.
-    auto append = [&out](std::string_view chunk) {
-        if (!chunk.empty() && chunk.front() == '\n' && !out.empty() && out.back() == '\r') {
-            out += '\n';
-        }
-        out += chunk;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        if (edit.lines[i].empty()) {
-            append(ends[i]);
-        } else {
-            out += edit.lines[i];
-            out += ends[i];
-        }
-    }
-    append(bytes.substr(tail));
-    return out;
-}
-
-std::string JoinLines(const LineEdit& edit, std::string_view separator)
-{
-    std::string out;
-    for (std::size_t i = 0; i < edit.lines.size(); ++i) {
-        if (i > 0) out += separator;
-        out += edit.lines[i];
-    }
-    return out;
 }
 
 }  // namespace blinkcheck

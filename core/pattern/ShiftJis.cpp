@@ -200,6 +200,24 @@ std::string EncodeCp932Lossy(std::u16string_view text)
     return Encode(text, true);
 }
 
+std::size_t Utf16ColumnOf(std::u16string_view text, std::size_t byteColumn)
+{
+    const Cp932Tables& t = Tables();
+    std::size_t bytes = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        // A pair beyond the BMP, and any character CP932 lacks, is one '?'.
+        const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+        const std::uint16_t code = pair ? kNoCode : t.encode[c];
+        const std::size_t length = code != kNoCode && code > 0xFF ? 2 : 1;
+        if (bytes + length > byteColumn) break;
+        bytes += length;
+        i += pair ? 2 : 1;
+    }
+    return i;
+}
+
 std::string Cp932ToUtf8(std::string_view bytes)
 {
     return Utf16ToUtf8(Decode(bytes, false));

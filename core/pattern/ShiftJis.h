@@ -43,6 +43,11 @@ std::string EncodeCp932(std::u16string_view text);
 // As EncodeCp932, but a character CP932 cannot store becomes '?'. Never fails.
 std::string EncodeCp932Lossy(std::u16string_view text);
 
+// The UTF-16 index of text at which byte column byteColumn of EncodeCp932Lossy(text)
+// stands: how an editor holding text finds a column the core counted in bytes. A column
+// inside a character gives that character's start; one past the end gives text's size.
+std::size_t Utf16ColumnOf(std::u16string_view text, std::size_t byteColumn);
+
 // CP932 bytes to UTF-8 for terminals and messages; each byte that is not part of
 // a CP932 character becomes U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);

@@ -105,6 +105,7 @@ std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
     Builder builder(map);
     const WalkedBody end = WalkBody(lines, head->titleLine + 1, kMaxPatternSteps, builder);
     map.bodyEnd_ = end.line;
+    map.endsText_ = end.line >= lines.Count();
     StepItem& root = map.items_[0];
     root.total = root.length;
     root.lastLine = end.line - 1;

@@ -64,6 +64,8 @@ public:
     // the next title, an END that closes no LOOP, or the end of the text).
     int BodyBegin() const { return TitleLine() + 1; }
     int BodyEnd() const { return bodyEnd_; }
+    // Whether the body runs to the end of the text (no line stands at BodyEnd()).
+    bool EndsText() const { return endsText_; }
 
     // The raw text (CP932, without its line end) of a line of the pattern,
     // TitleLine() <= line < BodyEnd().
@@ -94,6 +96,7 @@ private:
 
     int lampCount_ = 0;
     int bodyEnd_ = 0;
+    bool endsText_ = false;
     std::vector<std::string> text_;  // the lines from the title to BodyEnd
     std::vector<int> itemAtLine_;    // per line from the title on
     std::vector<StepItem> items_;    // item 0 is the body

@@ -890,6 +890,19 @@ std::string FixButton()
 {
     return "修正";
 }
+std::string FixLineChanged()
+{
+    return "%1はチェックの後に書き換えられたため、修正しませんでした。"
+           "もう一度チェックしてください。";
+}
+std::string CheckListOutdated()
+{
+    return "テキストが変わったため、この一覧は変更前のテキストのものです。";
+}
+std::string ShowMore()
+{
+    return "続きを表示（残り %1 件）";
+}
 std::string ChartCircuitAxis()
 {
     return "回路";
@@ -924,6 +937,8 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
                                   "ドラッグでなぞったセルを塗ります。"},
         {"gridValue", "値"},
         {"gridNothing", "再生中のパターンには編集できるステップがありません。"},
+        {"gridRedrawn",
+         "テキストが変わったため、ステップの表示を新しくしました。もう一度操作してください。"},
         {"gridSetStep", "ステップの値を設定"},
         {"gridInsertAfter", "後ろにステップを挿入"},
         {"gridDeleteStep", "ステップを削除"},
@@ -952,11 +967,13 @@ const std::map<std::string, std::string, std::less<>>& PageWordTable()
         {"checking", "チェックしています…"},
         {"checkFailed", "チェックできませんでした。"},
         // %1: how many entries are not shown yet.
-        {"showMore", "続きを表示（残り %1 件）"},
+        {"showMore", ShowMore()},
         {"exportFailed", "書き出せませんでした。"},
         {"noneSaved", "次のパターンは保存できませんでした。保存したファイルはありません。"},
         // The editor's offer to mend a warned line (the check window's button).
         {"fix", FixButton()},
+        // %1: the warned line's place.
+        {"fixLineChanged", FixLineChanged()},
         // The page's own controls and captions (filled into its HTML when it is built), the
         // window's words where the window has the same control.
         {"windowCaption", WindowCaption()},

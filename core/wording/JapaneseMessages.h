@@ -23,7 +23,7 @@
 #include "ChartLayout.h"
 #include "Errors.h"
 #include "PatternCheck.h"
-#include "PatternFindings.h"
+#include "PatternScanner.h"
 
 namespace blinkcheck::ja {
 
@@ -78,6 +78,13 @@ std::string CheckCommand();
 std::string ErrorLabel();
 std::string WarningLabel();
 std::string FixButton();
+// A fix refused because its line was rewritten after the check; %1: the line's place
+// ("12 行目").
+std::string FixLineChanged();
+// The note of a check's list made from an older text than the editor holds now.
+std::string CheckListOutdated();
+// "続きを表示（残り %1 件）": the entry that lists the next page of a long list.
+std::string ShowMore();
 
 // The window's caption; also the caption of its message boxes.
 std::string WindowCaption();

@@ -4,19 +4,29 @@
 // the shared table words). The check runs in the second core, so a long one never stalls the
 // page: it shows progress and can be cancelled. An entry is a button that moves the editor
 // to its line; the list is one tab stop, and the arrow keys, Home and End move between its
-// entries.
+// entries. A result keeps the version of the text it was made from: one that arrives for a
+// text changed meanwhile is listed as out of date.
 
-import type { Core, CheckEntry, Finding } from './core';
+import type { Core, CheckEntry, Finding, TextWarning } from './core';
 import type { SecondCore } from './second-core';
 import type { JobProgress } from './progress';
 
-// Entries drawn at once; more follow on request, so a text of a million patterns neither
-// stalls the page nor fills it with nodes nobody reads.
+// Entries and warnings drawn at once; more follow on request, so a text of a million
+// patterns, or a pattern of a million warnings, neither stalls the page nor fills it with
+// nodes nobody reads.
 const shownAtOnce = 1000;
 
 export class CheckPanel {
+  private textWarnings: TextWarning[] = [];
   private entries: CheckEntry[] = [];
-  private shown = 0;
+  // What is drawn next: the text's warning, else the entry and its warning (-1: the entry
+  // itself), and the list the entry's warnings go into.
+  private next = { textWarning: 0, entry: 0, warning: -1 };
+  private entryWarnings: HTMLUListElement | null = null;
+  // Entries and warnings not drawn yet.
+  private rest = 0;
+  // The version of the text the listed result was made from.
+  private listedVersion = -1;
   private readonly list: HTMLOListElement;
   private readonly summary: HTMLElement;
   private readonly more: HTMLButtonElement;
@@ -24,9 +34,10 @@ export class CheckPanel {
   private readonly warnings: HTMLElement;
   private runs = 0;
 
-  // `text` is the editor's text and `speed` the speed the flashing is measured at; `goTo`
-  // moves the editor to a 0-based row, marking it failing with the message when one is
-  // given; `checked` hears the rows that fail and every warning with a line.
+  // `text` is the editor's text, `version` its version, and `speed` the speed the flashing
+  // is measured at; `goTo` moves the editor to a 0-based row, marking it failing with the
+  // message when one is given; `checked` hears the rows that fail and every warning with a
+  // line, and the version of the text they were found in.
   constructor(
     private readonly core: Core,
     private readonly secondCore: SecondCore,
@@ -34,9 +45,14 @@ export class CheckPanel {
     private readonly root: HTMLElement,
     run: HTMLElement,
     private readonly text: () => string,
+    private readonly version: () => number,
     private readonly speed: () => number,
     private readonly goTo: (line: number, error?: string) => void,
-    private readonly checked: (failingRows: Set<number>, warnings: Finding[]) => void,
+    private readonly checked: (
+      failingRows: Set<number>,
+      warnings: Finding[],
+      version: number,
+    ) => void,
     private readonly report: (message: string) => void,
   ) {
     const part = <T extends HTMLElement>(selector: string) => root.querySelector(selector) as T;
@@ -47,9 +63,7 @@ export class CheckPanel {
     this.warnings = part('.check-warnings');
     run.addEventListener('click', () => void this.run());
     this.more.addEventListener('click', () => {
-      const next = this.shown;
-      this.showMore();
-      this.button(next)?.focus();
+      this.showMore()?.focus();
     });
     this.list.addEventListener('keydown', (e) => this.move(e));
   }
@@ -57,6 +71,7 @@ export class CheckPanel {
   // Checks the editor's text and lists the result.
   async run(): Promise<void> {
     const text = this.text();
+    const version = this.version();
     let r;
     try {
       r = await this.progress.run(this.core.words('checking'), (report, signal) =>
@@ -76,28 +91,31 @@ export class CheckPanel {
     for (const p of r.patterns) if (p.error) failing.add(p.error.line >= 0 ? p.error.line : p.line);
     const findings: Finding[] = [];
     for (const w of r.warnings) if (w.code !== undefined) findings.push(w);
-    for (const p of r.patterns) findings.push(...p.warnings);
-    this.checked(failing, findings);
-    // What concerns the text rather than one pattern (a zero byte, lines before the first
-    // title), each taking the editor to its line.
-    this.warnings.replaceChildren(
-      ...r.warnings.map((w) => {
-        const li = document.createElement('li');
-        const button = this.warningButton(
-          w.line,
-          w.code !== undefined ? `${w.place}\u3000${w.message}` : w.message,
-        );
-        if (w.code !== undefined) button.dataset.code = w.code;
-        li.append(button);
-        return li;
-      }),
-    );
+    // One by one: a pattern's warnings may be more than a call takes arguments.
+    for (const p of r.patterns) for (const w of p.warnings) findings.push(w);
+    // A fix mends the row as it was checked, and no other text (see PatternEditor).
+    const fixed = findings.filter((f) => f.fix !== null);
+    if (fixed.length > 0) {
+      const rows = text.split('\n');
+      for (const f of fixed) f.was = rows[f.line];
+    }
+    this.textWarnings = r.warnings;
     this.entries = r.patterns;
-    this.shown = 0;
+    this.next = { textWarning: 0, entry: 0, warning: -1 };
+    this.entryWarnings = null;
+    this.rest = r.warnings.length;
+    for (const p of r.patterns) this.rest += 1 + p.warnings.length;
+    this.warnings.replaceChildren();
     this.list.replaceChildren();
     this.summary.textContent = r.summary;
-    this.stale.hidden = true;
+    this.listedVersion = version;
+    // A result for a text changed while it was made says so.
+    this.stale.hidden = version === this.version();
     this.showMore();
+    // The editor's marks in a task of their own: a long list of them and the list above
+    // are not made in one stretch the page cannot answer in.
+    await new Promise((resolve) => setTimeout(resolve));
+    this.checked(failing, findings, version);
     // Counts the checks listed (tests wait for the next one).
     this.root.dataset.checks = String(++this.runs);
   }
@@ -107,15 +125,64 @@ export class CheckPanel {
     if (this.entries.length > 0 || this.summary.textContent) this.stale.hidden = false;
   }
 
-  private showMore(): void {
-    const end = Math.min(this.entries.length, this.shown + shownAtOnce);
+  // Draws the next entries and warnings, at most shownAtOnce of them; returns the first
+  // entry's or warning's button drawn.
+  private showMore(): HTMLButtonElement | null {
+    let budget = shownAtOnce;
+    let first: HTMLButtonElement | null = null;
+    const drawn = (li: HTMLLIElement) => {
+      first ??= li.querySelector('button');
+      --budget;
+      return li;
+    };
+    // What concerns the text rather than one pattern (a zero byte, lines before the first
+    // title), each taking the editor to its line.
+    const textItems: HTMLLIElement[] = [];
+    while (budget > 0 && this.next.textWarning < this.textWarnings.length)
+      textItems.push(drawn(this.textWarningItem(this.textWarnings[this.next.textWarning++])));
+    this.warnings.append(...textItems);
     const items: HTMLLIElement[] = [];
-    for (let i = this.shown; i < end; ++i) items.push(this.item(this.entries[i], i === 0));
+    while (budget > 0 && this.next.entry < this.entries.length) {
+      const entry = this.entries[this.next.entry];
+      if (this.next.warning < 0) {
+        const li = drawn(this.item(entry, this.next.entry === 0));
+        items.push(li);
+        this.entryWarnings = li.querySelector('ul');
+        this.next.warning = 0;
+      }
+      const end = Math.min(entry.warnings.length, this.next.warning + budget);
+      const warnings: HTMLLIElement[] = [];
+      for (let i = this.next.warning; i < end; ++i)
+        warnings.push(drawn(this.patternWarningItem(entry.warnings[i])));
+      this.entryWarnings?.append(...warnings);
+      this.next.warning = end;
+      if (end === entry.warnings.length)
+        this.next = { ...this.next, entry: this.next.entry + 1, warning: -1 };
+    }
     this.list.append(...items);
-    this.shown = end;
-    const rest = this.entries.length - end;
-    this.more.hidden = rest === 0;
-    this.more.textContent = `${this.core.words('showMore').replace('%1', String(rest))}`;
+    this.rest -= shownAtOnce - budget;
+    this.more.hidden = this.rest === 0;
+    this.more.textContent = `${this.core.words('showMore').replace('%1', String(this.rest))}`;
+    return first;
+  }
+
+  private textWarningItem(w: TextWarning): HTMLLIElement {
+    const li = document.createElement('li');
+    const button = this.warningButton(
+      w.line,
+      w.code !== undefined ? `${w.place}\u3000${w.message}` : w.message,
+    );
+    if (w.code !== undefined) button.dataset.code = w.code;
+    li.append(button);
+    return li;
+  }
+
+  private patternWarningItem(w: Finding): HTMLLIElement {
+    const li = document.createElement('li');
+    const button = this.warningButton(w.line, `${w.place}\u3000${w.message}`);
+    button.dataset.code = w.code;
+    li.append(button);
+    return li;
   }
 
   // Text only, never markup: titles and messages come from the user's file.
@@ -161,22 +228,16 @@ export class CheckPanel {
     const error = entry.error;
     button.addEventListener('click', () => {
       this.roving(button);
-      if (error) this.goTo(error.line >= 0 ? error.line : entry.line, error.message);
-      else this.goTo(entry.line);
+      // A failing line of an older text is no line to mark in this one.
+      if (error && this.listedVersion === this.version())
+        this.goTo(error.line >= 0 ? error.line : entry.line, error.message);
+      else this.goTo(error && error.line >= 0 ? error.line : entry.line);
     });
     li.append(button);
     if (entry.warnings.length > 0) {
+      // Filled by showMore, a page at a time.
       const warnings = document.createElement('ul');
       warnings.className = 'check-pattern-warnings';
-      warnings.append(
-        ...entry.warnings.map((w) => {
-          const item = document.createElement('li');
-          const button = this.warningButton(w.line, `${w.place}\u3000${w.message}`);
-          button.dataset.code = w.code;
-          item.append(button);
-          return item;
-        }),
-      );
       li.append(warnings);
     }
     return li;
@@ -192,10 +253,6 @@ export class CheckPanel {
     button.textContent = text;
     button.addEventListener('click', () => this.goTo(line));
     return button;
-  }
-
-  private button(index: number): HTMLButtonElement | null {
-    return (this.list.children[index]?.firstElementChild as HTMLButtonElement | null) ?? null;
   }
 
   private roving(to: HTMLButtonElement): void {

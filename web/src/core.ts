@@ -31,6 +31,8 @@ export interface Finding {
   code: string;
   message: string;
   fix: string | null;
+  // The row's text the finding was made from (the page sets it for a finding with a fix).
+  was?: string;
 }
 export interface CheckEntry {
   line: number;
@@ -122,7 +124,7 @@ export interface PageBinding {
     step: number,
     circuit: number,
     value: number,
-  ): Result<{ first: number; count?: number; rows?: number; text?: Uint16Array }>;
+  ): Result<{ places: Int32Array; text: Uint16Array }>;
 }
 
 // The edits the step grid asks the core for.

@@ -11,6 +11,7 @@ import {
   StateEffect,
   StateField,
   Transaction,
+  type ChangeSpec,
   type Extension,
   type Text,
 } from '@codemirror/state';
@@ -117,6 +118,9 @@ export class PatternEditor {
   private joined: { doc: Text; text: string } | null = null;
   // When the stroke of grid edits now going on began (all its changes carry it).
   private strokeTime = 0;
+  // Counts the changes of the text: a view made from the text keeps the count it was made
+  // at, and is out of date once the count moved on.
+  private textVersion = 0;
 
   // `words` gives the core's words by key (the editor's label, "Control character").
   constructor(
@@ -153,6 +157,7 @@ export class PatternEditor {
       }),
       EditorView.updateListener.of((u) => {
         if (u.docChanged) {
+          ++this.textVersion;
           this.changed = true;
           this.onChange();
         }
@@ -171,7 +176,13 @@ export class PatternEditor {
   // Replaces the whole text (a loaded file); the undo history starts over.
   setText(text: string): void {
     this.view.setState(EditorState.create({ doc: text, extensions: this.extensions }));
+    ++this.textVersion;
     this.changed = true;
+  }
+
+  // The version of the text: it moves on at every change (see textVersion).
+  version(): number {
+    return this.textVersion;
   }
 
   // Replaces the whole text as one change the user can undo (another tab's text, say).
@@ -179,35 +190,16 @@ export class PatternEditor {
     this.view.dispatch({ changes: { from: 0, to: this.view.state.doc.length, insert: text } });
   }
 
-  // Replaces rows first .. first + count - 1 (0-based) by `text` (rows joined by "\n"; count
-  // 0 inserts before row first, null deletes the rows) as one change: every other row stays
-  // as it is. `change` says how it is undone (see RowsChange).
-  replaceRows(first: number, count: number, text: string | null, change: RowsChange): void {
-    const doc = this.view.state.doc;
-    let from: number;
-    let to: number;
-    let insert = text ?? '';
-    if (count === 0) {
-      // Before an existing row, or after the last one.
-      from = to = first < doc.lines ? doc.line(first + 1).from : doc.length;
-      insert = first < doc.lines ? `${insert}\n` : `\n${insert}`;
-    } else if (text !== null) {
-      from = doc.line(first + 1).from;
-      to = doc.line(first + count).to;
-    } else if (first + count < doc.lines) {
-      from = doc.line(first + 1).from;
-      to = doc.line(first + count + 1).from;
-    } else {
-      // The last rows go with the line break before them.
-      from = first > 0 ? doc.line(first).to : 0;
-      to = doc.length;
-    }
+  // Makes the core's splices (places of the text before them, in order) as one change:
+  // every character they do not cover stays as it is. `change` says how it is undone (see
+  // RowsChange).
+  applyChanges(changes: readonly ChangeSpec[], change: RowsChange): void {
     if (change !== 'stroke') this.strokeTime = Date.now();
     const annotations: Annotation<unknown>[] = [Transaction.time.of(this.strokeTime)];
     if (change === 'alone') annotations.push(isolateHistory.of('full'));
     if (change === 'strokeStart') annotations.push(isolateHistory.of('before'));
     if (change === 'stroke') annotations.push(strokeGoesOn.of(true));
-    this.view.dispatch({ changes: { from, to, insert }, annotations });
+    this.view.dispatch({ changes, annotations });
   }
 
   // Undoes (or redoes) the last change, as Ctrl+Z (Ctrl+Y) in the editor does; whether
@@ -276,13 +268,21 @@ export class PatternEditor {
 
   // Underlines each warning's line, its message shown on hover, with its fix (the line's
   // new text) offered as one change the user can undo. Replaces the warnings shown before.
-  setWarnings(warnings: Finding[], fixLabel: string): void {
+  // `version` is the version of the text the warnings were found in: those of an older text
+  // would stand on the wrong lines, so none is shown. A fix mends its line only while the
+  // line still reads as it did (`was`); else `fix.refused` hears the warning.
+  setWarnings(
+    warnings: Finding[],
+    version: number,
+    fix: { label: string; refused: (warning: Finding) => void },
+  ): void {
     const doc = this.view.state.doc;
-    const marks: Diagnostic[] = warnings
+    const current = version === this.textVersion;
+    const marks: Diagnostic[] = (current ? warnings : [])
       .filter((w) => w.line < doc.lines)
       .map((w) => {
         const l = doc.line(w.line + 1);
-        const fix = w.fix;
+        const mended = w.fix;
         return {
           from: l.from,
           to: l.to,
@@ -290,14 +290,18 @@ export class PatternEditor {
           message: w.message,
           source: w.code,
           actions:
-            fix === null
+            mended === null
               ? []
               : [
                   {
-                    name: fixLabel,
+                    name: fix.label,
                     apply: (view: EditorView, from: number) => {
                       const line = view.state.doc.lineAt(from);
-                      view.dispatch({ changes: { from: line.from, to: line.to, insert: fix } });
+                      if (line.text !== w.was) {
+                        fix.refused(w);
+                        return;
+                      }
+                      view.dispatch({ changes: { from: line.from, to: line.to, insert: mended } });
                     },
                   },
                 ],

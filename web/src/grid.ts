@@ -4,9 +4,12 @@
 // of its line, Shift+click (a long press on touch) in this pass alone, a drag paints; the
 // arrow keys move and Space flips. Each edit is the core's (the smallest change of the
 // text), goes into the editor as one undoable change, and the lamp row plays it at once.
+// The grid follows every change of the text, as the window's chart does; an edit asked of
+// cells drawn from an older text is not made.
 
 import { unitsToString, type Core, type GridEditKind } from './core';
 import type { PatternEditor, RowsChange } from './editor';
+import { longText } from './second-core';
 
 const headerWidth = 56;
 // The widest the scrolled track gets (browsers lay out nothing much wider): a pattern
@@ -15,6 +18,8 @@ const maxTrack = 8_000_000;
 const longPressMs = 500;
 // A touch that moves this far (CSS pixels) scrolls; it is no long press.
 const pressSlop = 10;
+// How long a text too long to map at every keystroke must rest before the grid follows it.
+const longTextRestMs = 1000;
 
 export interface GridContext {
   core: Core;
@@ -23,6 +28,8 @@ export interface GridContext {
   editor: () => PatternEditor | null;
   // Hands the editor's text to the core when it changed.
   sync: () => void;
+  // The version of the editor's text (see PatternEditor.version).
+  version: () => number;
   // The playing pattern's title row; negative when nothing plays.
   titleLine: () => number;
   // Compiles the playing pattern again from the editor's text (the grid is refreshed then).
@@ -52,6 +59,10 @@ export class StepGrid {
   private current = { step: 0, circuit: 0 };
   private pointedLine = -1;
   private shown = -1;
+  // The version of the text the cells were drawn from, and the redraw a change of it asked
+  // for.
+  private mapVersion = -1;
+  private redraw: number | null = null;
   // The scroll position the grid set itself (a scroll event there keeps `pos`).
   private setScroll = -1;
   private painting: { lit: boolean; last: HTMLElement } | null = null;
@@ -70,7 +81,10 @@ export class StepGrid {
   ) {
     this.cellName = c.words('gridCell');
     scroller.addEventListener('scroll', () => this.scrolled());
-    new ResizeObserver(() => this.layout()).observe(scroller);
+    // Shown again (the Disp page): drawn from the text as it is now.
+    new ResizeObserver(() =>
+      this.mapVersion >= 0 && !this.drawnFromText() ? this.refresh() : this.layout(),
+    ).observe(scroller);
     grid.addEventListener('pointerdown', (e) => this.pointerDown(e));
     grid.addEventListener('pointermove', (e) => this.pointerMove(e));
     grid.addEventListener('pointerleave', () => this.point(this.focusedCell()));
@@ -98,6 +112,9 @@ export class StepGrid {
 
   // Maps the playing pattern again from the editor's text and shows it.
   refresh(): void {
+    if (this.redraw !== null) window.clearTimeout(this.redraw);
+    this.redraw = null;
+    this.mapVersion = this.c.version();
     const title = this.c.titleLine();
     this.steps = 0;
     this.circuits = 0;
@@ -112,6 +129,27 @@ export class StepGrid {
     this.current.step = Math.min(this.current.step, Math.max(this.steps - 1, 0));
     this.current.circuit = Math.min(this.current.circuit, Math.max(this.circuits - 1, 0));
     this.layout();
+  }
+
+  // The editor's text changed: the grid is drawn again from it, in a task of its own (a
+  // burst of changes is drawn once; a long text once it rests), while it is in view.
+  textChanged(): void {
+    // The editor's length, not its text: the text is joined only when it is drawn.
+    const long = (this.c.editor()?.view.state.doc.length ?? 0) > longText;
+    if (this.redraw !== null && !long) return;
+    if (this.redraw !== null) window.clearTimeout(this.redraw);
+    this.redraw = window.setTimeout(
+      () => {
+        this.redraw = null;
+        if (!this.drawnFromText() && this.scroller.offsetParent !== null) this.refresh();
+      },
+      long ? longTextRestMs : 0,
+    );
+  }
+
+  // Whether the cells are drawn from the text as it is.
+  private drawnFromText(): boolean {
+    return this.mapVersion === this.c.version();
   }
 
   // Marks the step the lamp row shows (called every frame; changes only what moved).
@@ -417,6 +455,13 @@ export class StepGrid {
     change: RowsChange = 'alone',
   ): void {
     const editor = this.c.editor();
+    if (!this.drawnFromText()) {
+      // The cell or step asked for is one of another text: drawn again, it is asked anew.
+      this.painting = null;
+      this.refresh();
+      this.c.problem(this.c.words('gridRedrawn'));
+      return;
+    }
     if (!editor || this.steps === 0) return;
     this.c.sync();
     const r = this.c.core.page.gridEdit(kind, step, circuit, value);
@@ -424,11 +469,20 @@ export class StepGrid {
       this.c.problem(r.error.message);
       return;
     }
-    if (r.first < 0) return;
-    const text = r.rows! > 0 ? unitsToString(r.text!) : null;
-    editor.replaceRows(r.first, r.count!, text, change);
+    // The views are of the core's memory: read before it is called again.
+    const text = unitsToString(r.text);
+    const changes: { from: number; to: number; insert: string }[] = [];
+    for (let i = 0, at = 0; i < r.places.length; i += 3) {
+      const length = r.places[i + 2];
+      changes.push({ from: r.places[i], to: r.places[i + 1], insert: text.slice(at, at + length) });
+      at += length;
+    }
+    if (changes.length === 0) return;
+    editor.applyChanges(changes, change);
     // The core took the same change already (gridEdit): nothing to hand over.
     editor.takeChanged();
+    // Drawn from the edited text at once: the next cell of a stroke edits it.
+    this.refresh();
     this.c.replay();
   }
 }

@@ -88,6 +88,12 @@ async function main(): Promise<void> {
   // or at once when something needs it. Until then the text is `startText`.
   let editor: PatternEditor | null = null;
   const text = () => (editor ? editor.text() : startText);
+  const textVersion = () => editor?.version() ?? 0;
+  // What was made from the text (the list of a check, the step grid) hears of every change.
+  const textChanged = () => {
+    checkPanel.markStale();
+    if (gridShown) grid.textChanged();
+  };
   let pendingMark: CoreError | null = null;
   const ensureEditor = (): PatternEditor => {
     editor ??= new (editorLoaded())(
@@ -95,7 +101,7 @@ async function main(): Promise<void> {
       startText,
       () => {
         keeper?.edited();
-        checkPanel.markStale();
+        textChanged();
       },
       (key) => core.words(key),
     );
@@ -157,6 +163,7 @@ async function main(): Promise<void> {
       progress,
       text,
       sync,
+      version: textVersion,
       speed: () => speed.valueAsNumber,
       paused: () => lamps.isPaused(),
       compiled: (error) => {
@@ -186,8 +193,9 @@ async function main(): Promise<void> {
       words,
       editor: () => (editorLoadedNow() ? ensureEditor() : null),
       sync,
-      titleLine: () => playback.playing().line,
-      replay: () => playback.compileFrom(playback.playing().line),
+      version: textVersion,
+      titleLine: () => playback.titleRowNow(),
+      replay: () => playback.compileFrom(playback.titleRowNow()),
       problem: (message) => messages.error(message),
     },
     el('step-grid'),
@@ -230,7 +238,7 @@ async function main(): Promise<void> {
       files.accept(file);
       fileName = file.name;
       showFileName();
-      checkPanel.markStale();
+      textChanged();
       messages.withdraw('compile');
       if (r.undecodableRow) messages.error(words('undecodable', r.undecodableRow));
       if (r.zeroByteRow) messages.error(words('zeroByte', r.zeroByteRow));
@@ -310,6 +318,7 @@ async function main(): Promise<void> {
     el('check'),
     el('check-run'),
     text,
+    textVersion,
     () => speed.valueAsNumber,
     (line, error) =>
       whenEditorLoaded(() => {
@@ -317,16 +326,20 @@ async function main(): Promise<void> {
         if (error !== undefined) e.markError(line, error);
         e.moveToLine(line);
       }),
-    (failing, warnings) =>
+    (failing, warnings, version) =>
       whenEditorLoaded(() => {
-        // A line marked failing that the check finds fixed loses its mark.
+        // A line marked failing that the check finds fixed (in the text as it is) loses its
+        // mark.
         const e = ensureEditor();
         const marked = e.markedLine();
-        if (marked !== null && !failing.has(marked)) {
+        if (version === e.version() && marked !== null && !failing.has(marked)) {
           e.markError(null);
           messages.withdraw('compile');
         }
-        e.setWarnings(warnings, words('fix'));
+        e.setWarnings(warnings, version, {
+          label: words('fix'),
+          refused: (w) => messages.error(words('fixLineChanged', w.place)),
+        });
       }),
     (message) => messages.error(message),
   );

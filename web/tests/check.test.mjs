@@ -340,3 +340,91 @@ test('the panel lists every warning as check --format json --lang ja does, and a
   assert.equal(await row(1), '  *3 before');
   await page.close();
 });
+
+// Puts the cursor-free change `change` (a CodeMirror change spec) into the editor.
+const changeText = (page, change) =>
+  page.evaluate((c) => {
+    const { view } = document.querySelector('.cm-content').cmTile;
+    view.dispatch({ changes: c });
+  }, change);
+
+// The checks listed so far, and waiting for the one after `before`.
+const checksListed = (page) => page.$eval('#check', (c) => c.dataset.checks ?? '0');
+const nextCheckListed = (page, before) =>
+  page.waitForFunction(
+    (b) => (document.getElementById('check').dataset.checks ?? '0') !== b,
+    { timeout: 60000 },
+    before,
+  );
+
+test('a result for a text changed while it was checked says it is old, and a fix refuses a changed line', async () => {
+  const { page } = await openPage(browser, {
+    context: await browser.createBrowserContext(),
+    beforeLoad: holdAnswers,
+  });
+  await typeTextFast(page, '*4a\n１１B\nFFH\n');
+  const before = await checksListed(page);
+  await page.evaluate(() => {
+    window.blinkcheckHold.on = true;
+  });
+  await (await button(page, 'チェック')).click();
+  // A line goes in above the warned ones while the check runs.
+  await changeText(page, { from: 0, insert: '; note\n' });
+  await page.evaluate(() => window.blinkcheckHold.release());
+  await nextCheckListed(page, before);
+  assert.equal(await page.$eval('.check-stale', (e) => e.hidden), false, 'the note stays');
+  assert.deepEqual(
+    await page.$$eval('.cm-lintRange-warning', (l) => l.map((x) => x.textContent)),
+    [],
+    'no warning stands on the lines the old ones had',
+  );
+
+  // Checked again, the result is current; then the warned line changes, and its fix, still
+  // offered, mends nothing.
+  await panel(page);
+  assert.equal(await page.$eval('.check-stale', (e) => e.hidden), true);
+  const row = (n) =>
+    page.evaluate(
+      (i) => document.querySelector('.cm-content').cmTile.view.state.doc.line(i).text,
+      n,
+    );
+  assert.equal(await row(3), '１１B');
+  const from = await page.evaluate(
+    () => document.querySelector('.cm-content').cmTile.view.state.doc.line(3).from,
+  );
+  await changeText(page, { from: from + 1, insert: '1' });
+  const wide = await page.waitForSelector('.cm-lintRange-warning');
+  await wide.hover();
+  const fix = await page.waitForSelector('.cm-tooltip-lint .cm-diagnosticAction', {
+    timeout: 5000,
+  });
+  await fix.click();
+  assert.equal(await row(3), '１1１B', 'the changed line stays');
+  assert.match(
+    await alertText(page),
+    /3 行目はチェックの後に書き換えられたため、修正しませんでした/,
+  );
+  await page.close();
+});
+
+test('133,000 warnings are listed a page at a time, every one reachable', async () => {
+  const warned = 133000;
+  const { page } = await openPage(browser, { context: await browser.createBrowserContext() });
+  await typeTextFast(page, `*4 many\n1B\n${'１B\n'.repeat(warned)}`);
+  await panel(page);
+  assert.match(await page.$eval('.check-summary', (e) => e.textContent), /警告が 13万3000 件/);
+  const drawn = () => page.$$eval('#check .check-warning', (b) => b.length);
+  assert.equal(await drawn(), 999, 'the entry and 999 of its warnings');
+  // The rest follow a page at a time; the keyboard goes on at the first one drawn.
+  const more = await button(page, `続きを表示（残り ${warned - 999} 件）`);
+  await more.click();
+  assert.equal(await drawn(), 1999);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.line), String(2 + 999 + 1));
+  await page.keyboard.press('End');
+  assert.equal(
+    await page.evaluate(() => document.activeElement.dataset.line),
+    String(2 + 1999),
+    'the arrows and End move within what is drawn',
+  );
+  await page.close();
+});

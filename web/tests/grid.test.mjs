@@ -1,10 +1,11 @@
 // The Disp page's step grid: cells toggle the playing pattern's lines in the editor (every
 // pass, or one pass with Shift), a drag and each edit undo as one change, the toolbar's
 // transforms rewrite the body and leave the other rows as written, the lamp row plays the
-// edit at once, and a pattern of 16 Mi steps keeps only the cells in view.
+// edit at once, a pattern of 16 Mi steps keeps only the cells in view, and the grid follows
+// every change of the text.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openPage, editorText, tab, button, typeText } from './browser.mjs';
+import { launch, openPage, editorText, tab, button, typeText, alertText } from './browser.mjs';
 
 let browser;
 before(async () => {
@@ -140,8 +141,9 @@ test("the core's copy of the text follows each edit, wherever its rows are", asy
       '後ろにステップを挿入',
       '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B\n11B',
     ],
-    ['the last row taken out', [5, 1], 'ステップを削除', '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B'],
-    ['rows taken out inside', [1, 1], 'ステップを削除', '*2 copy\n10B\n11B'],
+    // The row before keeps its line break, as every line keeps its end.
+    ['the last row taken out', [5, 1], 'ステップを削除', '*2 copy\nLOOP 2\n11B\nEND\n10B\n11B\n'],
+    ['rows taken out inside', [1, 1], 'ステップを削除', '*2 copy\n10B\n11B\n'],
   ];
   for (const [what, [step, circuit], command, want] of edits) {
     const target = await cell(page, step, circuit);
@@ -173,6 +175,27 @@ test("the toolbar's transforms rewrite the body and keep the rows they leave alo
     await withKey(page, 'Control', () => page.keyboard.press('z'));
     assert.equal(await editorText(page), loopText, `${name} undone`);
   }
+  await page.close();
+});
+
+test('an edit leaves every character it does not change as the editor holds it', async () => {
+  // The core reads 🎉, é and ✓ as '?': only the characters an edit changes are written.
+  const text = '*4 emoji\nLOOP 2 ; 🎉 twice\n1000B ; é\nEND ; ✓ end\n0001B ; 🎉';
+  const { page, errors } = await playing(text);
+  await (await cell(page, 1, 1)).click();
+  assert.equal((await rows(page))[2], '1001B ; é');
+  await withKey(page, 'Shift', async () => (await cell(page, 2, 2)).click());
+  const split = '*4 emoji\n; 🎉 twice\n1001B ; é\n1011B ; é\n; ✓ end\n0001B ; 🎉';
+  assert.equal(await editorText(page), split);
+  await (await button(page, '逆再生')).click();
+  assert.equal(
+    await editorText(page),
+    '*4 emoji\n; ✓ end\n0001B ; 🎉\n1011B ; é\n; 🎉 twice\n1001B ; é',
+  );
+  await (await cell(page, 1, 1)).focus();
+  await withKey(page, 'Control', () => page.keyboard.press('z'));
+  assert.equal(await editorText(page), split);
+  assert.deepEqual(errors, []);
   await page.close();
 });
 
@@ -214,5 +237,72 @@ test('a pattern of 16 Mi steps keeps only the cells in view, and its last step e
   await page.keyboard.press('Space');
   assert.equal((await rows(page))[3], '3');
   assert.equal(await pressed(page, 16777216, 2), 'true');
+  await page.close();
+});
+
+test('the grid follows every change of the text: a file dropped while it shows is drawn at once', async () => {
+  const { page } = await playing('*1 a\n1\n0');
+  assert.equal(await pressed(page, 1, 1), 'true');
+  // Dropped on the Disp page, where the grid stands.
+  await page.$eval(
+    '#lamps',
+    (target, text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'x.txt', { type: 'text/plain' }));
+      for (const type of ['dragenter', 'dragover', 'drop'])
+        target.dispatchEvent(
+          new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }),
+        );
+    },
+    '*2 x\r\n11B\r\n00B\r\n',
+  );
+  await page.waitForFunction(() => document.getElementById('file-name').textContent === 'x.txt');
+  // x's two circuits, as its rows have them.
+  const shown = await page.waitForSelector('::-p-aria([name="ステップ 1 回路 2"][role="button"])', {
+    timeout: 5000,
+  });
+  assert.equal(await shown.evaluate((b) => b.getAttribute('aria-pressed')), 'true');
+  assert.equal(await pressed(page, 2, 1), 'false');
+  await (await cell(page, 2, 1)).click();
+  assert.equal(await editorText(page), '*2 x\n11B\n01B\n');
+  assert.equal(await pressed(page, 2, 1), 'true');
+  await page.close();
+});
+
+test('a cell of a grid drawn from an older text edits nothing: the grid is drawn again', async () => {
+  const { page } = await playing('*1 a\n1\n0');
+  // The text changes, and a cell is clicked before the grid could follow.
+  await page.evaluate(() => {
+    const { view } = document.querySelector('.cm-content').cmTile;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: '*2 x\n11B\n00B' } });
+    document.querySelector('#step-grid button[aria-label="ステップ 2 回路 1"]').click();
+  });
+  assert.equal(await editorText(page), '*2 x\n11B\n00B');
+  assert.match(await alertText(page), /テキストが変わったため/);
+  assert.equal(await pressed(page, 1, 2), 'true');
+  await page.close();
+});
+
+test('the grid and the selector follow the playing title when the rows above it go', async () => {
+  const { page } = await playing('*1 a\n1\n0\n*2 b\n11B\n00B');
+  await page.select('#selector', '3');
+  await page.waitForSelector('::-p-aria([name="ステップ 1 回路 2"][role="button"])');
+  // a goes, and b's last step changes, while b plays.
+  await page.evaluate(() => {
+    const { view } = document.querySelector('.cm-content').cmTile;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: '*2 b\n11B\n01B' } });
+  });
+  await page.waitForFunction(
+    () =>
+      document
+        .querySelector('#step-grid button[aria-label="ステップ 2 回路 1"]')
+        ?.getAttribute('aria-pressed') === 'true',
+    { timeout: 5000 },
+  );
+  assert.equal(await pressed(page, 1, 2), 'true');
+  // Shown again, the Disp page plays b from the row it stands on now.
+  await (await tab(page, '設定')).click();
+  await (await tab(page, 'Disp')).click();
+  assert.equal(await page.$eval('#selector', (s) => s.value), '0');
   await page.close();
 });

@@ -1,19 +1,17 @@
 #pragma once
 // Warnings about a pattern text: what the compiler reads differently from what the sign
 // maker meant, or passes over without a word (an indented title, full-width digits, a
-// suffix that does not fit its digits, an END that closes no LOOP, ...), and how fast a
-// pattern flashes. The compiler's results never change for them: a finding is a note
-// beside the steps, with the line it is about and, where one is plain, the line's fix.
+// suffix that does not fit its digits, an END that closes no LOOP, ...). The compiler's
+// results never change for them: a finding is a note beside the steps, with the line it is
+// about and, where one is plain, the line's fix.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "PatternCheck.h"
+#include "FlashRate.h"
 #include "PatternCompiler.h"
-#include "Playback.h"
 
 namespace blinkcheck {
 
@@ -44,13 +42,6 @@ enum class FindingKind {
                          // setting at which it is kMaxFlashesPerSecond or fewer
 };
 
-// The most times a second a circuit may turn on before it is a warning: WCAG 2.3.1's
-// general flash threshold.
-inline constexpr int kMaxFlashesPerSecond = 3;
-// A check measures the flashing of patterns up to this many steps (1 Mi, a cycle of over
-// six hours at the fastest speed); a longer one is left unmeasured rather than expanded.
-inline constexpr std::int64_t kMaxFlashMeasuredSteps = std::int64_t{1} << 20;
-
 struct Finding {
     FindingKind kind = FindingKind::IgnoredLine;
     int line = 0;             // 0-based index of the line in the LineSource
@@ -68,26 +59,6 @@ struct Finding {
 // "flash-rate".
 std::string_view FindingCode(FindingKind kind);
 
-// The finding in English, one sentence or two, without the line number.
-std::string EnglishFindingMessage(const Finding& finding);
-
-// How a pattern flashes when played at a speed, with the window's 22 ms frames.
-struct FlashSummary {
-    bool known = false;                  // false: no steps or no circuits, nothing flashes
-    int speed = 0;                       // the speed slider's setting it was measured at
-    std::int64_t cycleMilliseconds = 0;  // one cycle of the steps
-    int flashesPerSecond = 0;            // most times one circuit turns on in any second
-    int calmSpeed = 0;                   // lowest speed at which that is kMaxFlashesPerSecond
-                                         // or fewer (the current one when it already is)
-};
-
-// The flashing of steps on lampCount circuits (circuits past 8 never light) at speed
-// (0..1000): a circuit turns on at a step that lights it after one that does not, the
-// steps looping. Linear in the number of steps.
-FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed);
-// The same, working in Scratch (its contents replaced) so that many patterns share memory.
-FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed, StepBytes& scratch);
-
 // The findings of one group of lines: a pattern, from its title line to the line before
 // the next title, or the lines before the first title.
 struct PatternFindings {
@@ -95,10 +66,6 @@ struct PatternFindings {
     std::vector<Finding> findings;  // in line order
     FlashSummary flash;             // filled in by AddFlashFinding
 };
-
-// Adds flash to group, and a FlashRate finding on its title line when it flashes more
-// than kMaxFlashesPerSecond times a second.
-void AddFlashFinding(PatternFindings& group, const FlashSummary& flash);
 
 // Walks the lines once, in text order, handing out one group at a time: first the lines
 // before the first title, then each pattern (its title line has "*" first, as the
@@ -139,27 +106,5 @@ private:
     int endingFinding_ = -1;      // the finding that ended the pattern early, -1 none
     std::vector<int> openLoops_;  // lines of the LOOPs not yet closed
 };
-
-// Every group of lines with its findings, and the flashing of each pattern that compiles
-// to steps at speed (compiled here, as CompilePattern from its title does). For the
-// window; a front end that compiles anyway pairs FindingScanner with its own results.
-std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed);
-
-// CheckPatternFile with each pattern's findings and flashing at speed beside its result, as
-// `blinkcheck-cli check` reports them: OnPattern gets each pattern's check with its group,
-// and a group of lines that has findings but no pattern (the lines before the first title)
-// with a null check, in text order. The zero byte's warning comes with no findings.
-void CheckPatternFileFindings(
-    std::string bytes, int speed,
-    const std::function<void(const PatternCheck* check, const PatternFindings& findings)>&
-        onPattern);
-
-// The same for lines already split (the window's editor rows, the page's), with
-// CheckPatterns; the lines before the first title come with the first pattern, or last when
-// there is none. Progress as CheckPatterns takes it; false when it stopped the check.
-bool CheckLinesFindings(const LineSource& lines, int speed,
-                        const std::function<void(const PatternCheck* check,
-                                                 const PatternFindings& findings)>& onPattern,
-                        const CheckProgress& progress = {});
 
 }  // namespace blinkcheck

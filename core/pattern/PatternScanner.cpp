@@ -1,16 +1,9 @@
-#include "PatternFindings.h"
+#include "PatternScanner.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cmath>
-#include <cstring>
-#include <optional>
 
-#include "AnimationRenderer.h"
 #include "Errors.h"
 #include "NumberReader.h"
-#include "ShiftJis.h"
 
 namespace blinkcheck {
 
@@ -228,174 +221,7 @@ std::string_view FirstWord(std::string_view text)
     return text.substr(0, end);
 }
 
-// The most index steps apart two turn-ons can be and still fall in one second.
-std::int64_t StepsInSecond(std::int64_t stepMilliseconds)
-{
-    return 999 / stepMilliseconds;
-}
-
-std::string CircuitList(std::int64_t bits)
-{
-    std::vector<std::string> numbers;
-    for (int c = 0; c < 8; ++c) {
-        if ((bits >> c) & 1) numbers.push_back(std::to_string(c + 1));
-    }
-    std::string out = numbers.size() == 1 ? "circuit " : "circuits ";
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
-        out += numbers[i];
-    }
-    return out;
-}
-
-std::string Lines(std::int64_t count)
-{
-    return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
-// "the 1 line after it ... is never played", "the 2 lines ... are".
-std::string NeverPlayed(std::int64_t count, std::string_view where)
-{
-    return "the " + Lines(count) + " after it" + std::string(where) +
-           (count == 1 ? " is" : " are") + " never played";
-}
-
-// A step's eight bits as a binary literal, circuit 8 first.
-std::string StepBits(std::int64_t value)
-{
-    std::string bits;
-    for (int c = 7; c >= 0; --c) bits += ((value >> c) & 1) != 0 ? '1' : '0';
-    return bits + "B";
-}
-
-// The eight bits of b spread to the eight bytes of a word: byte c is 1 where bit c is set.
-constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
-    std::array<std::uint64_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b) {
-        for (unsigned c = 0; c < 8; ++c) {
-            if ((b >> c) & 1U) table[b] |= std::uint64_t{1} << (8 * c);
-        }
-    }
-    return table;
-}();
-
-// The most turn-ons of one circuit in the windows of window + 1 steps of a looping cycle of
-// n steps, counted for all eight circuits at once, a byte each (a count never reaches 128).
-// laidOut holds the cycle's turn-ons and, after them, its first window steps again.
-int MostInWindow(const std::uint8_t* laidOut, std::size_t n, std::size_t window)
-{
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    const std::size_t width = window + 1;
-    const std::size_t size = n + window;
-    // A byte of counts reaches best + 1 when its high bit shows in (counts | high) - next,
-    // next holding best + 1 in every byte; a count grows by one at most a step.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    std::uint64_t counts = 0;
-    std::uint64_t next = kOnes;
-    int best = 0;
-    const auto keepMost = [&] {
-        if ((((counts | kHigh) - next) & kHigh) != 0) {
-            ++best;
-            next += kOnes;
-        }
-    };
-    // The windows [i - window, i] that start before the first step are windows of an earlier
-    // cycle counted in part, never more than in whole.
-    const std::size_t first = std::min(width, size);
-    for (std::size_t i = 0; i < first; ++i) {
-        counts += kSpreadBits[laidOut[i]];
-        keepMost();
-    }
-    for (std::size_t i = first; i < size; ++i) {
-        counts += kSpreadBits[laidOut[i]] - kSpreadBits[laidOut[i - width]];
-        keepMost();
-    }
-    return best;
-}
-
 }  // namespace
-
-std::string EnglishFindingMessage(const Finding& f)
-{
-    const std::string text = Cp932ToUtf8(f.text);
-    const std::string quoted = "\"" + text + "\"";
-    switch (f.kind) {
-        case FindingKind::IndentedTitle:
-            if (f.value < 0) {
-                return quoted +
-                       " is not a title: the \"*\" of a title must be the first character of "
-                       "the line. It is not listed, and nothing plays its lines";
-            }
-            return quoted +
-                   " is not a title: the \"*\" of a title must be the first character of the "
-                   "line. It ends the pattern of line " +
-                   std::to_string(f.value + 1) + " here" +
-                   (f.detail > 0 ? ", and " + NeverPlayed(f.detail, "") : "") +
-                   "; it is not listed";
-        case FindingKind::FullWidth:
-            return quoted +
-                   " holds full-width characters, which are not read as digits, letters or "
-                   "signs; write them half-width";
-        case FindingKind::SuffixMismatch:
-            if (f.detail == 1) {
-                return "the LOOP count " + quoted + " is read as " + std::to_string(f.value) +
-                       ": after a space the B and H suffixes are not read";
-            }
-            if (f.limit == 'B') {
-                return quoted +
-                       ": the digits before B are not all 0 or 1, so the line is read "
-                       "as the decimal number " +
-                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
-            }
-            if (f.limit == 'H') {
-                return quoted +
-                       ": the digits before H are not all hexadecimal, so the line is "
-                       "read as the decimal number " +
-                       std::to_string(f.value) + " (step " + StepBits(f.value) + ")";
-            }
-            return quoted + " is read as the number " + std::to_string(f.value) + " (step " +
-                   StepBits(f.value) + "); the text after it is not read";
-        case FindingKind::HexLeadingLetter:
-            return quoted +
-                   " is passed over: a hexadecimal number with H must start with a digit "
-                   "(write 0" +
-                   text + ")";
-        case FindingKind::CircuitBeyondTitle:
-            return quoted + " lights " + CircuitList(f.value) + ", but the title has " +
-                   std::to_string(f.limit) + (f.limit == 1 ? " circuit" : " circuits") +
-                   "; they never show";
-        case FindingKind::EndWithoutLoop:
-            if (f.detail > 0) {
-                return "END closes no LOOP: the pattern ends here, and " +
-                       NeverPlayed(f.detail, " up to the next title");
-            }
-            return "END closes no LOOP: the pattern ends here";
-        case FindingKind::LoopWithoutEnd:
-            return "LOOP has no END: its block runs to the end of the pattern";
-        case FindingKind::LoopCount:
-            if (f.limit == 1) {
-                return "\"LOOP" + text + "\" repeats its block " + std::to_string(f.value) +
-                       " times: the block is never played";
-            }
-            return "the LOOP count " + quoted +
-                   " cannot be read, so the block is played once "
-                   "(only spaces may stand between LOOP and the count)";
-        case FindingKind::ZeroCircuits:
-            return "the title has 0 circuits: nothing lights, and the pattern cannot be exported";
-        case FindingKind::NineCircuits:
-            return "the title has 9 circuits, but a step holds 8 bits: circuit 9 never lights";
-        case FindingKind::IgnoredLine:
-            return quoted +
-                   " is read as nothing: it is no step, LOOP, END or title (a comment starts "
-                   "with \";\")";
-        case FindingKind::FlashRate:
-            return "at speed " + std::to_string(f.detail) + " a circuit turns on up to " +
-                   std::to_string(f.value) +
-                   " times a second, more than the 3 flashes a second of WCAG 2.3.1; at speed " +
-                   std::to_string(f.limit) + " or slower it is 3 or fewer";
-    }
-    return quoted;
-}
 
 std::string_view FindingCode(FindingKind kind)
 {
@@ -426,81 +252,6 @@ std::string_view FindingCode(FindingKind kind)
             return "flash-rate";
     }
     return "unknown";
-}
-
-FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed)
-{
-    StepBytes scratch;
-    return MeasureFlashes(steps, lampCount, speed, scratch);
-}
-
-FlashSummary MeasureFlashes(const StepBytes& steps, int lampCount, int speed, StepBytes& scratch)
-{
-    FlashSummary f;
-    f.speed = speed;
-    f.calmSpeed = speed;
-    if (steps.empty() || lampCount <= 0) return f;
-    f.known = true;
-    const CycleTiming timing = TimeCycle(steps.size(), speed);
-    f.cycleMilliseconds = timing.milliseconds;
-    const auto mask = static_cast<std::uint8_t>(
-        lampCount >= 8 ? 0xFF : (1U << static_cast<unsigned>(lampCount)) - 1);
-    // The circuits turning on at each step of the looping sequence, and the first window's
-    // steps once more after them.
-    const std::int64_t window = StepsInSecond(timing.framesPerStep * kFrameMilliseconds);
-    const std::size_t n = steps.size();
-    StepBytes& turnOn = scratch;
-    turnOn.resize(n + static_cast<std::size_t>(window));
-    std::uint8_t* const on = turnOn.data();
-    const std::uint8_t* const step = steps.data();
-    on[0] = static_cast<std::uint8_t>(step[0] & ~step[n - 1] & mask);
-    std::uint8_t any = on[0];
-    for (std::size_t i = 1; i < n; ++i) {
-        on[i] = static_cast<std::uint8_t>(step[i] & ~step[i - 1] & mask);
-        any |= on[i];
-    }
-    if (any == 0) return f;
-    // The cycle's turn-ons again after it, as far as the longest window reaches.
-    for (std::size_t i = n; i < turnOn.size(); i += n) {
-        std::memcpy(on + i, on, std::min(n, turnOn.size() - i));
-    }
-    f.flashesPerSecond = MostInWindow(turnOn.data(), n, static_cast<std::size_t>(window));
-    if (f.flashesPerSecond > kMaxFlashesPerSecond) {
-        // Slower speeds hold fewer steps in a second: the first number of frames a step
-        // at which few enough turn-ons fit, and the first speed that gives it.
-        std::int64_t frames = timing.framesPerStep;
-        for (std::int64_t shorter = window; shorter > 0;) {
-            ++frames;
-            const std::int64_t fewer = StepsInSecond(frames * kFrameMilliseconds);
-            if (fewer == shorter) continue;
-            shorter = fewer;
-            if (MostInWindow(turnOn.data(), n, static_cast<std::size_t>(shorter)) <=
-                kMaxFlashesPerSecond) {
-                break;
-            }
-        }
-        // The step interval, speed * speed div 1000 + 10, must reach (frames - 1) frames.
-        const std::int64_t interval = (frames - 1) * kFrameMilliseconds;
-        auto calm = static_cast<std::int64_t>(
-            std::sqrt(static_cast<double>(std::max<std::int64_t>(0, interval - 10) * 1000)));
-        while (calm > 0 && StepInterval(static_cast<int>(calm - 1)) >= interval) --calm;
-        while (calm < kSpeedMax && StepInterval(static_cast<int>(calm)) < interval) ++calm;
-        f.calmSpeed = static_cast<int>(std::max<std::int64_t>(calm, speed));
-    }
-    return f;
-}
-
-void AddFlashFinding(PatternFindings& group, const FlashSummary& flash)
-{
-    group.flash = flash;
-    if (!flash.known || flash.flashesPerSecond <= kMaxFlashesPerSecond) return;
-    // The title line comes before every other line of the pattern.
-    Finding& f = *group.findings.emplace(group.findings.begin());
-    f.kind = FindingKind::FlashRate;
-    f.line = group.titleLine;
-    f.value = flash.flashesPerSecond;
-    f.detail = flash.speed;
-    f.limit = flash.calmSpeed;
 }
 
 FindingScanner::FindingScanner(const LineSource& lines)
@@ -687,7 +438,8 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
             f.text = std::string(after);
             std::size_t first = 0;
             while (first < after.size() && IsBlank(after[first])) ++first;
-            const std::string number = " " + std::string(after.substr(first));
+            std::string number(1, ' ');
+            number += after.substr(first);
             std::int32_t fixed = 0;
             if (first > 0 && ReadNumberQuietly(number, 1, fixed)) {
                 f.fix = Replaced(raw, span, std::string(code.substr(0, 4)) + number);
@@ -741,7 +493,9 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         Finding& f = add(hexWord ? FindingKind::HexLeadingLetter : FindingKind::IgnoredLine);
         f.text = std::string(hexWord ? word : code);
         if (hexWord) {
-            f.fix = Replaced(raw, span, "0" + std::string(code));
+            std::string withZero(1, '0');
+            withZero += code;
+            f.fix = Replaced(raw, span, withZero);
             f.hasFix = true;
         }
         return;
@@ -764,109 +518,6 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         }
     }
     CheckCircuits(code.substr(0, length), value, index, out);
-}
-
-std::vector<PatternFindings> FindPatternFindings(const LineSource& lines, int speed)
-{
-    std::vector<PatternFindings> groups;
-    FindingScanner scanner(lines);
-    PlaybackState state;
-    PatternFindings group;
-    while (scanner.Next(group)) {
-        if (group.titleLine >= 0) {
-            try {
-                if (CompilePattern(lines, group.titleLine, state) >= 0) {
-                    AddFlashFinding(group, MeasureFlashes(state.pattern, state.lampCount, speed));
-                }
-            } catch (const PatternError&) {
-                // The pattern's error is the check's to report; it has no flashing.
-            }
-        }
-        groups.push_back(std::move(group));
-        group = PatternFindings{};
-    }
-    return groups;
-}
-
-namespace {
-
-// Hands each check out with its lines' findings: the scanner walks the checked lines beside
-// the checks, one group per title, and the lines before the first title come with the first
-// pattern.
-class FindingPairer {
-public:
-    using OnPattern =
-        std::function<void(const PatternCheck* check, const PatternFindings& findings)>;
-    FindingPairer(int speed, const OnPattern& onPattern) : speed_(speed), onPattern_(onPattern) {}
-
-    void Hand(const PatternCheck& check)
-    {
-        if (check.warning != nullptr) {
-            onPattern_(&check, PatternFindings{});  // about the text, not a pattern
-            return;
-        }
-        if (!scanner_) scanner_.emplace(*check.lines);
-        bool found = false;
-        while (!found && scanner_->Next(group_)) {
-            found = group_.titleLine == check.titleLine;
-            if (!found && !group_.findings.empty()) onPattern_(nullptr, group_);
-        }
-        if (!found) {
-            group_ = PatternFindings{};
-            group_.titleLine = check.titleLine;
-        }
-        // The check hands the steps of every pattern up to kMaxFlashMeasuredSteps over; one of
-        // very many steps is only counted, and not measured.
-        if (check.fault == nullptr && check.steps != nullptr && !check.steps->empty()) {
-            AddFlashFinding(group_,
-                            MeasureFlashes(*check.steps, check.lampCount, speed_, turnOns_));
-        }
-        onPattern_(&check, group_);
-    }
-
-    // The groups left after the last check (all of a text without a title).
-    void Finish(const LineSource& lines)
-    {
-        if (!scanner_) scanner_.emplace(lines);
-        while (scanner_->Next(group_)) {
-            if (!group_.findings.empty()) onPattern_(nullptr, group_);
-        }
-    }
-
-private:
-    int speed_;
-    const OnPattern& onPattern_;
-    std::optional<FindingScanner> scanner_;
-    PatternFindings group_;
-    StepBytes turnOns_;  // MeasureFlashes' room, reused from pattern to pattern
-};
-
-}  // namespace
-
-void CheckPatternFileFindings(std::string bytes, int speed,
-                              const std::function<void(const PatternCheck* check,
-                                                       const PatternFindings& findings)>& onPattern)
-{
-    // A text without a title hands no lines out: nothing is listed or played there.
-    FindingPairer pairer(speed, onPattern);
-    CheckPatternFile(
-        std::move(bytes), [&](const PatternCheck& check) { pairer.Hand(check); },
-        kMaxFlashMeasuredSteps);
-}
-
-bool CheckLinesFindings(const LineSource& lines, int speed,
-                        const std::function<void(const PatternCheck* check,
-                                                 const PatternFindings& findings)>& onPattern,
-                        const CheckProgress& progress)
-{
-    FindingPairer pairer(speed, onPattern);
-    if (!CheckPatterns(
-            lines, [&](const PatternCheck& check) { pairer.Hand(check); }, progress,
-            kMaxFlashMeasuredSteps)) {
-        return false;
-    }
-    pairer.Finish(lines);
-    return true;
 }
 
 }  // namespace blinkcheck
