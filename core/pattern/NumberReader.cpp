@@ -153,12 +153,13 @@ bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value)
     return read;
 }
 
-std::optional<NumberLiteral> ReadLiteral(std::string_view text, std::size_t at)
+bool ReadLiteral(std::string_view text, std::size_t at, NumberLiteral& literal)
 {
-    NumberLiteral literal;
+    NumberLiteral read;
     std::size_t last = 0;
-    if (!ReadForms(text, at, literal, last)) return std::nullopt;
-    return literal;
+    if (!ReadForms(text, at, read, last)) return false;
+    literal = read;
+    return true;
 }
 
 }  // namespace blinkcheck

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,8 +28,9 @@ struct NumberLiteral {
 bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value);
 
 // ReadNumber from the 0-based index At, telling where the literal it reads stands and how it
-// is written; nullopt where ReadNumber reads none. Throws ConvertError as ReadNumber does.
-std::optional<NumberLiteral> ReadLiteral(std::string_view text, std::size_t at);
+// is written: true with Literal set, false (Literal left as it was) where ReadNumber reads
+// none. Throws ConvertError as ReadNumber does.
+bool ReadLiteral(std::string_view text, std::size_t at, NumberLiteral& literal);
 
 // Hexadecimal digits in either case, and the value of one (c must be such a digit).
 bool IsHexDigit(char c);

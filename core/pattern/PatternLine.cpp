@@ -25,13 +25,17 @@ struct CodeSpan {
 
 CodeSpan CodeOf(std::string_view raw)
 {
-    // ';' (0x3B) is never the second byte of a CP932 character, so a byte search is exact.
-    const std::size_t comment = raw.find(';');
-    std::size_t end = std::min(comment, raw.size());
-    std::size_t begin = 0;
-    while (begin < end && IsBlank(raw[begin])) ++begin;
-    while (end > begin && IsBlank(raw[end - 1])) --end;
-    return {begin, end, comment};
+    // One pass: lines are short. ';' (0x3B) is never the second byte of a CP932 character,
+    // so a byte search is exact.
+    const std::size_t size = raw.size();
+    std::size_t i = 0;
+    while (i < size && IsBlank(raw[i]) && raw[i] != ';') ++i;
+    const std::size_t begin = i;
+    std::size_t end = i;
+    for (; i < size && raw[i] != ';'; ++i) {
+        if (!IsBlank(raw[i])) end = i + 1;
+    }
+    return {begin, end, i < size ? i : std::string_view::npos};
 }
 
 // Whether code starts with Keyword (upper-case ASCII), its letters in either case.
@@ -54,27 +58,25 @@ LineKind KeywordOf(std::string_view code)
     return LineKind::Step;
 }
 
-// The number read at the 0-based index At of the code [span.begin, span.end) of raw. The
-// reader treats letters in either case alike, so the code reads as the processed line.
-LineNumber NumberInCode(std::string_view raw, const CodeSpan& span, std::size_t at)
+// The number read at the 0-based index At of the code [span.begin, span.end) of raw, into
+// Number with its offsets in raw. The reader treats letters in either case alike, so the
+// code reads as the processed line.
+NumberRead NumberInCode(std::string_view raw, const CodeSpan& span, std::size_t at,
+                        NumberLiteral& number)
 {
-    LineNumber out;
     const std::string_view code = raw.substr(span.begin, span.end - span.begin);
     try {
-        const auto literal = ReadLiteral(code, at);
-        if (!literal) return out;
-        out.read = NumberRead::Read;
-        out.number = *literal;
-        out.number.begin += span.begin;
-        out.number.end += span.begin;
+        if (!ReadLiteral(code, at, number)) return NumberRead::None;
+        number.begin += span.begin;
+        number.end += span.begin;
+        return NumberRead::Read;
     } catch (const ConvertError& e) {
         // Only a suffix-H literal throws; its text runs from At to its "H".
-        out.read = NumberRead::TooLarge;
-        out.number.begin = span.begin + at;
-        out.number.end = out.number.begin + e.Info().text.size();
-        out.number.notation = Notation::HexSuffix;
+        number.begin = span.begin + at;
+        number.end = number.begin + e.Info().text.size();
+        number.notation = Notation::HexSuffix;
+        return NumberRead::TooLarge;
     }
-    return out;
 }
 
 }  // namespace
@@ -93,18 +95,20 @@ PatternLine ReadPatternLine(std::string_view raw)
     line.kind = KeywordOf(raw.substr(span.begin, span.end - span.begin));
     if (line.kind == LineKind::Loop || line.kind == LineKind::Step) {
         // a LOOP's count stands after the keyword, a step's number first
-        const LineNumber n = NumberInCode(raw, span, line.kind == LineKind::Loop ? 4 : 0);
-        line.read = n.read;
-        line.number = n.number;
-        if (line.kind == LineKind::Step && n.read == NumberRead::None) line.kind = LineKind::Nothing;
+        line.read = NumberInCode(raw, span, line.kind == LineKind::Loop ? 4 : 0, line.number);
+        if (line.kind == LineKind::Step && line.read == NumberRead::None) {
+            line.kind = LineKind::Nothing;
+        }
     }
     return line;
 }
 
 LineNumber ReadLineNumber(std::string_view raw, std::int32_t pos)
 {
-    if (pos < 1) return {};
-    return NumberInCode(raw, CodeOf(raw), static_cast<std::size_t>(pos - 1));
+    LineNumber out;
+    if (pos < 1) return out;
+    out.read = NumberInCode(raw, CodeOf(raw), static_cast<std::size_t>(pos - 1), out.number);
+    return out;
 }
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text)
@@ -115,12 +119,14 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text)
         return n.read == NumberRead::Read && n.number.begin == begin && n.number.end == end;
     };
     // As a step line reads it: "0b1110" there is the zero of "0B" and text after it.
-    const LineNumber step = NumberInCode(text, span, 0);
+    LineNumber step;
+    step.read = NumberInCode(text, span, 0, step.number);
     if (whole(step, span.begin, span.end)) return step.number.value;
     // After a space, as a LOOP's count is read, the prefix forms: 0b1110 among them.
     std::string spaced(1, ' ');
     spaced.append(text.substr(span.begin, span.end - span.begin));
-    const LineNumber count = NumberInCode(spaced, {0, spaced.size(), std::string_view::npos}, 0);
+    LineNumber count;
+    count.read = NumberInCode(spaced, {0, spaced.size(), std::string_view::npos}, 0, count.number);
     if (whole(count, 1, spaced.size())) return count.number.value;
     return std::nullopt;
 }

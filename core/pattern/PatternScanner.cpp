@@ -52,6 +52,30 @@ bool IsHex(char c)
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// A line that holds a step written "1110B" (blanks around it, a comment after it allowed),
+// read in one pass; Code is the step as written. False for any other line. The common
+// line of a text, read here without the whole line reader; ReadPatternLine reads it alike
+// (a step, its literal the whole code).
+bool ReadBinaryStep(std::string_view raw, std::string_view& code, std::int32_t& value)
+{
+    std::size_t i = 0;
+    const std::size_t size = raw.size();
+    while (i < size && IsBlank(raw[i])) ++i;
+    const std::size_t start = i;
+    std::uint32_t acc = 0;
+    while (i < size && (raw[i] == '0' || raw[i] == '1')) {
+        acc = acc * 2 + static_cast<std::uint32_t>(raw[i] - '0');
+        ++i;
+    }
+    if (i == start || i == size || Upper(raw[i]) != 'B') return false;
+    code = raw.substr(start, i + 1 - start);
+    for (++i; i < size && raw[i] != ';'; ++i) {
+        if (!IsBlank(raw[i])) return false;
+    }
+    value = static_cast<std::int32_t>(acc);
+    return true;
+}
+
 // The half-width form of the full-width CP932 character lead, trail, or '\0' when it has
 // none worth reading: digits, letters, "＊", "＄", "；" and the full-width space.
 char HalfWidth(char lead, char trail)
@@ -284,6 +308,12 @@ void FindingScanner::CheckCircuits(std::string_view literal, std::int32_t value,
 
 void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindings& out)
 {
+    std::string_view code;
+    std::int32_t value = 0;
+    if (played_ && ReadBinaryStep(raw, code, value)) {
+        CheckCircuits(code, value, index, out);
+        return;
+    }
     const PatternLine line = ReadPatternLine(raw);
     if (line.kind == LineKind::Blank) return;  // a blank line or a comment
     if (played_ && line.kind == LineKind::Step && line.read == NumberRead::Read &&
