@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../tests/default_text.h"
+#include "Baseline.h"
 #include "CheckFindings.h"
 #include "LampTick.h"
 #include "PatternCheck.h"
@@ -52,6 +53,7 @@ void BM_CheckMillionLines(benchmark::State& state)
     state.counters["patterns"] = static_cast<double>(patterns);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+    ShowAgainstBaseline(state, "BM_CheckMillionLines");
 }
 BENCHMARK(BM_CheckMillionLines)->Unit(benchmark::kMillisecond);
 
@@ -71,6 +73,7 @@ void BM_CheckNestedLoops(benchmark::State& state)
         benchmark::DoNotOptimize(steps);
     }
     state.counters["steps"] = static_cast<double>(steps);
+    ShowAgainstBaseline(state, "BM_CheckNestedLoops/" + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_CheckNestedLoops)->Arg(100)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -153,6 +156,7 @@ void BM_CheckWithFindingsBaseline(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+    ShowAgainstBaseline(state, "BM_CheckWithFindingsBaseline");
 }
 BENCHMARK(BM_CheckWithFindingsBaseline)->Unit(benchmark::kMillisecond);
 
@@ -166,6 +170,7 @@ void BM_CheckWithoutFindings(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+    ShowAgainstBaseline(state, "BM_CheckWithoutFindings");
 }
 BENCHMARK(BM_CheckWithoutFindings)->Unit(benchmark::kMillisecond);
 
@@ -186,6 +191,7 @@ void BM_CheckWithFindings(benchmark::State& state)
     state.counters["findings"] = static_cast<double>(findings);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(bytes.size()));
+    ShowAgainstBaseline(state, "BM_CheckWithFindings");
 }
 BENCHMARK(BM_CheckWithFindings)->Unit(benchmark::kMillisecond);
 

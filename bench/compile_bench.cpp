@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../tests/default_text.h"
+#include "Baseline.h"
 #include "PatternCompiler.h"
 
 namespace blinkcheck {
@@ -22,6 +23,7 @@ void BM_CompileDefaultText(benchmark::State& state)
         benchmark::DoNotOptimize(playback.pattern.data());
     }
     if (playback.pattern.size() != 34) state.SkipWithError("wrong step count");
+    ShowAgainstBaseline(state, "BM_CompileDefaultText");
 }
 BENCHMARK(BM_CompileDefaultText);
 
@@ -39,6 +41,7 @@ void BM_CompileExpansion(benchmark::State& state)
     if (playback.pattern.size() != kSixteenMi) state.SkipWithError("wrong step count");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(kSixteenMi));
+    ShowAgainstBaseline(state, "BM_CompileExpansion");
 }
 BENCHMARK(BM_CompileExpansion)->Unit(benchmark::kMillisecond);
 
@@ -55,6 +58,7 @@ void BM_CompileExpansionFresh(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(kSixteenMi));
+    ShowAgainstBaseline(state, "BM_CompileExpansionFresh");
 }
 BENCHMARK(BM_CompileExpansionFresh)->Unit(benchmark::kMillisecond);
 
@@ -78,8 +82,34 @@ void BM_CompileDeepChain(benchmark::State& state)
     if (playback.pattern.size() != kDepth + kInner) state.SkipWithError("wrong step count");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(kDepth + kInner));
+    ShowAgainstBaseline(state, "BM_CompileDeepChain");
 }
 BENCHMARK(BM_CompileDeepChain)->Unit(benchmark::kMillisecond);
+
+// A pattern of a million lines, each a step in one of the notations, indented, most with a
+// comment, some in LOOP blocks: the cost of reading lines, which the expansions above hide.
+void BM_CompileMillionLines(benchmark::State& state)
+{
+    static constexpr const char* kLines[] = {
+        "  1110B ; one", "  0EH", "  $0e ; three", "  0x0E", "  14 ; five", "LOOP 2 ; pass",
+        "  0111b", "end", "; a note", "",
+    };
+    constexpr int kLineCount = 1000000;
+    std::string text = "*8 long\r\n";
+    for (int i = 0; i < kLineCount; ++i) {
+        text += kLines[i % std::size(kLines)];
+        text += "\r\n";
+    }
+    const ByteLines lines(text);
+    PlaybackState playback;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CompilePattern(lines, 0, playback));
+        benchmark::DoNotOptimize(playback.pattern.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLineCount);
+    ShowAgainstBaseline(state, "BM_CompileMillionLines");
+}
+BENCHMARK(BM_CompileMillionLines)->Unit(benchmark::kMillisecond);
 
 // The baseline for the expansion: one memcpy of 16 MiB between buffers already in memory.
 void BM_Memcpy16MiB(benchmark::State& state)

@@ -8,9 +8,9 @@
 #include "Compaction.h"
 #include "EnglishMessages.h"
 #include "ExitCodes.h"
-#include "NumberReader.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
+#include "PatternLine.h"
 #include "SafeFile.h"
 #include "StepMap.h"
 
@@ -83,21 +83,12 @@ TextEdit MakeEdit(const EditCommand& c, const StepMap& map)
         case EditOperation::Set: {
             const auto [stepText, valueText] = Pair(c, "VALUE");
             const std::int64_t step = StepOf(c, map, stepText);
-            // The value in any notation of the language: 1110B, 0EH, $0E, 0x0E, 14.
-            const std::string processed = ProcessLine(valueText);
-            std::int32_t value = -1;
-            std::int32_t pos = 1;
-            bool read = false;
-            try {
-                read = ReadNumber(processed, pos, value);
-            } catch (const ConvertError&) {
-                read = false;
+            // The value in any notation of the language, read as the language reads it.
+            const std::optional<std::int32_t> value = ReadWholeNumber(valueText);
+            if (!value || *value < 0 || *value > 255) {
+                Usage(c, "VALUE needs a number in 0..255 (1110B, 0EH, $0E, 0x0E, 0b1110 or 14)");
             }
-            if (!read || value < 0 || value > 255 ||
-                pos <= static_cast<std::int32_t>(processed.size())) {
-                Usage(c, "VALUE needs a number in 0..255 (1110B, 0EH, $0E, 0x0E or 14)");
-            }
-            return SetStep(map, step, static_cast<std::uint8_t>(value));
+            return SetStep(map, step, static_cast<std::uint8_t>(*value));
         }
         case EditOperation::InsertAfter:
             return InsertStepAfter(map, StepOf(c, map, c.argument));

@@ -173,6 +173,48 @@ TEST_F(CliTest, EditChangesOnlyThatPatternsLines)
     EXPECT_EQ(ReadFile(dir_ / "chase.txt"), cases[0].expected);
 }
 
+TEST_F(CliTest, EditWritesACountInTheBinaryPrefixNotation)
+{
+    WriteFile("prefix.txt", "*1 t\r\nLOOP 0b11 ; c\r\n1\r\nEND\r\n");
+    const RunResult r = Run("edit prefix.txt --toggle-once 1:1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "*1 t\r\n0\r\nLOOP 0b10 ; c\r\n1\r\nEND\r\n");
+}
+
+TEST_F(CliTest, EditSetTakesAValueInEveryNotationOfTheLanguage)
+{
+    WriteFile("set.txt", "*4 s\r\n  0000B ; keep\r\n");
+    const struct {
+        const char* value;
+        std::string step;  // the step line written, in the notation it had
+    } cases[] = {
+        {"1110B", "  1110B ; keep"}, {"0EH", "  1110B ; keep"},  {"0eh", "  1110B ; keep"},
+        {"11B", "  0011B ; keep"},   {"\\$0E", "  1110B ; keep"}, {"0x0E", "  1110B ; keep"},
+        {"0b1110", "  1110B ; keep"}, {"14", "  1110B ; keep"},   {"255", "  11111111B ; keep"},
+        {"0", "  0000B ; keep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const RunResult r = Run(std::string("edit set.txt --set 1:") + c.value);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "*4 s\r\n" + c.step + "\r\n");
+    }
+}
+
+TEST_F(CliTest, EditSetRefusesAnythingButOneNumberOfAStep)
+{
+    WriteFile("set.txt", "*4 s\r\n  0000B ; keep\r\n");
+    for (const char* value : {"256", "0x100", "-1", "12X", "1110B2", "FFH", "123456789H", "0x"}) {
+        SCOPED_TRACE(value);
+        const RunResult r = Run(std::string("edit set.txt --set 1:") + value);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("VALUE needs a number in 0..255 (1110B, 0EH, $0E, 0x0E, 0b1110 or 14)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
 TEST_F(CliTest, EditRefusesWhatIsOutOfRangeNamingTheRange)
 {
     WriteFile("chase.txt", "*4 chase\r\nLOOP 2\r\n1110B\r\nEND\r\n");

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "Errors.h"
-#include "NumberReader.h"
-#include "PatternCompiler.h"
+#include "PatternLine.h"
 
 namespace blinkcheck {
 
@@ -18,58 +16,6 @@ bool IsBlank(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsBinDigit(char c)
-{
-    return c == '0' || c == '1';
-}
-
-// Where the processed line starts in raw: after its leading blanks.
-std::size_t LeadingBlanks(std::string_view raw)
-{
-    const std::string_view code = raw.substr(0, raw.find(';'));
-    std::size_t lead = 0;
-    while (lead < code.size() && IsBlank(code[lead])) ++lead;
-    return lead;
-}
-
-// The extent of the literal ReadNumber reads at index at of the processed line p, walking
-// the same order of forms: 1BH, then 1110B, then (after spaces) $1B, 0x1B and decimal.
-// Only called once ReadNumber has read a literal there.
-std::optional<LiteralSpan> ExtentAt(std::string_view p, std::size_t at)
-{
-    auto charAt = [&](std::size_t i) { return i < p.size() ? p[i] : '\0'; };
-    LiteralSpan span;
-    // a suffix-H literal: a decimal digit, hex digits, "H"
-    if (IsDigit(charAt(at))) {
-        std::size_t i = at;
-        while (IsHexDigit(charAt(i))) ++i;
-        if (charAt(i) == 'H') return LiteralSpan{at, i + 1, Notation::HexSuffix, 0};
-    }
-    // a suffix-B literal
-    if (IsBinDigit(charAt(at))) {
-        std::size_t i = at;
-        while (IsBinDigit(charAt(i))) ++i;
-        if (charAt(i) == 'B') return LiteralSpan{at, i + 1, Notation::BinarySuffix, 0};
-    }
-    std::size_t i = at;
-    while (charAt(i) == ' ') ++i;
-    if (charAt(i) == '$') {
-        std::size_t j = i + 1;
-        while (IsHexDigit(charAt(j))) ++j;
-        return LiteralSpan{i, j, Notation::Dollar, 0};
-    }
-    if (charAt(i) == '0' && charAt(i + 1) == 'X') {
-        std::size_t j = i + 2;
-        while (IsHexDigit(charAt(j))) ++j;
-        return LiteralSpan{i, j, Notation::HexPrefix, 0};
-    }
-    if (!IsDigit(charAt(i))) return std::nullopt;
-    std::size_t j = i;
-    while (IsDigit(charAt(j))) ++j;
-    span = {i, j, Notation::Decimal, 0};
-    return span;
 }
 
 std::string HexDigits(std::uint32_t value, bool lower)
@@ -115,22 +61,10 @@ bool HasLowerHexLetter(std::string_view text)
 
 std::optional<LiteralSpan> FindLiteral(std::string_view raw, std::int32_t pos)
 {
-    const std::string processed = ProcessLine(raw);
-    std::int32_t value = 0;
-    std::int32_t readPos = pos;
-    try {
-        if (!ReadNumber(processed, readPos, value)) return std::nullopt;
-    } catch (const ConvertError&) {
-        return std::nullopt;
-    }
-    auto span = ExtentAt(processed, static_cast<std::size_t>(pos - 1));
-    if (!span) return std::nullopt;
-    // Processing only trims and upper-cases, so offsets move by the leading blanks alone.
-    const std::size_t lead = LeadingBlanks(raw);
-    span->begin += lead;
-    span->end += lead;
-    span->value = static_cast<std::uint32_t>(value);
-    return span;
+    const LineNumber n = ReadLineNumber(raw, pos);
+    if (n.read != NumberRead::Read) return std::nullopt;
+    return LiteralSpan{n.number.begin, n.number.end, n.number.notation,
+                       static_cast<std::uint32_t>(n.number.value)};
 }
 
 std::string FormatLikeLiteral(std::string_view written, Notation notation, std::uint32_t value)
@@ -159,6 +93,10 @@ std::string FormatLikeLiteral(std::string_view written, Notation notation, std::
             const std::string_view digits = written.substr(2);
             return std::string(written.substr(0, 2)) +
                    PadTo(HexDigits(value, HasLowerHexLetter(digits)), digits.size());
+        }
+        case Notation::BinaryPrefix: {
+            const std::string_view digits = written.substr(2);
+            return std::string(written.substr(0, 2)) + PadTo(BinDigits(value), digits.size());
         }
         case Notation::Decimal: {
             const bool padded = written.size() > 1 && written.front() == '0';

@@ -1,6 +1,6 @@
 #pragma once
 // Where a number stands in a line of a pattern, and the same number written anew in the
-// notation its author chose: 1110B, 0EH, $0E, 0x0E or 14.
+// notation its author chose: 1110B, 0EH, $0E, 0x0E, 0b1110 (a LOOP's count) or 14.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace blinkcheck {
+#include "NumberReader.h"
 
-enum class Notation { BinarySuffix, HexSuffix, Dollar, HexPrefix, Decimal };
+namespace blinkcheck {
 
 // A literal inside a raw line: [begin, end) are byte offsets into that line.
 struct LiteralSpan {
@@ -20,9 +20,9 @@ struct LiteralSpan {
     std::uint32_t value = 0;  // all 32 bits as written; a step is the low 8
 };
 
-// The literal ReadNumber reads in raw (a line as written, comment and blanks included),
+// The literal the compiler reads in raw (a line as written, comment and blanks included),
 // starting at the 1-based Pos of the processed line (1 for a step, 5 for "LOOP n");
-// nullopt when ReadNumber reads none there (or throws).
+// nullopt when it reads none there (or the literal is too large).
 std::optional<LiteralSpan> FindLiteral(std::string_view raw, std::int32_t pos);
 
 // Value written like Written (the literal's text as it stands): binary keeps its digit count

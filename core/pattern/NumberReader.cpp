@@ -17,45 +17,6 @@ bool IsBinDigit(char c)
     return c == '0' || c == '1';
 }
 
-// One call's reading state: the text, the caller's position and the character in hand.
-// Reading past the end gives '\0' and stops the position one past the last character.
-class Reader {
-public:
-    Reader(std::string_view text, std::int32_t& pos) : text_(text), pos_(pos), start_(pos) {}
-
-    // Back to the starting position, with the character there in hand.
-    void Restart()
-    {
-        next_ = start_;
-        Get();
-    }
-
-    void Get()
-    {
-        const auto len = static_cast<std::int64_t>(text_.size());
-        if (next_ > len) {
-            pos_ = static_cast<std::int32_t>(len + 1);
-            ch = '\0';
-            return;
-        }
-        pos_ = static_cast<std::int32_t>(next_);
-        ch = text_[static_cast<std::size_t>(next_ - 1)];
-        ++next_;
-    }
-
-    // 0-based index of the character in hand in the text (its length past the end).
-    std::size_t Index() const { return static_cast<std::size_t>(pos_ - 1); }
-    std::string_view Text() const { return text_; }
-
-    char ch = '\0';
-
-private:
-    std::string_view text_;
-    std::int32_t& pos_;
-    std::int64_t start_;
-    std::int64_t next_ = 0;
-};
-
 // Hex digits to a 32-bit value: at most 8 significant digits; larger values wrap to
 // negative numbers, as the hexadecimal integer conversion does. False when too large.
 bool HexToInt32(std::string_view digits, std::int32_t& value)
@@ -71,84 +32,99 @@ bool HexToInt32(std::string_view digits, std::int32_t& value)
     return true;
 }
 
-// Reads the run of hex digits starting with the character in hand; a view of the text.
-std::string_view ReadHexRun(Reader& r)
-{
-    const std::size_t start = r.Index();
-    while (IsHexDigit(r.ch)) r.Get();
-    return r.Text().substr(start, r.Index() - start);
-}
-
-// Reads the run of binary digits in hand; the value wraps at 32 bits.
-std::int32_t ReadBinRun(Reader& r)
+// Binary digits to a 32-bit value; longer runs wrap, as the binary conversion does.
+std::int32_t BinToInt32(std::string_view digits)
 {
     std::uint32_t acc = 0;
-    while (IsBinDigit(r.ch)) {
-        acc = acc * 2 + static_cast<std::uint32_t>(r.ch - '0');
-        r.Get();
-    }
+    for (char c : digits) acc = acc * 2 + static_cast<std::uint32_t>(c - '0');
     return static_cast<std::int32_t>(acc);
 }
 
-// A literal like 0FFH: must start with a decimal digit and end with H.
-bool ReadSuffixHex(Reader& r, std::int32_t& value)
+// The one reading of a literal at the 0-based index At, in the order of its forms: 1BH,
+// then 1110B, then (after spaces) $1B, 0x1B, 0b11011 and decimal. Last is set to the index
+// of the last character examined (the text's length past its end), as ReadNumber's Pos
+// tells it; a character past the end reads as '\0'.
+bool ReadForms(std::string_view text, std::size_t at, NumberLiteral& literal, std::size_t& last)
 {
-    r.Restart();
-    if (!IsDigit(r.ch)) return false;
-    const std::string_view run = ReadHexRun(r);
-    if (r.ch != 'H' && r.ch != 'h') return false;
-    if (!HexToInt32(run, value)) {
-        ErrorInfo info;
-        info.kind = ErrorKind::NumberTooLarge;
-        info.text = std::string(run) + r.ch;
-        throw ConvertError(std::move(info));
+    const std::size_t size = text.size();
+    const auto ch = [&](std::size_t i) { return i < size ? text[i] : '\0'; };
+    if (at > size) at = size;
+
+    // The suffix forms stand at At itself: a run of binary digits is the start of the run
+    // of hex digits there, and the hex form, tried first, wins.
+    std::size_t bin = at;
+    while (IsBinDigit(ch(bin))) ++bin;
+    std::size_t hex = bin;
+    while (IsHexDigit(ch(hex))) ++hex;
+    if (IsDigit(ch(at)) && (ch(hex) == 'H' || ch(hex) == 'h')) {
+        const std::string_view run = text.substr(at, hex - at);
+        if (!HexToInt32(run, literal.value)) {
+            ErrorInfo info;
+            info.kind = ErrorKind::NumberTooLarge;
+            info.text = std::string(run) + ch(hex);
+            throw ConvertError(std::move(info));
+        }
+        literal = {at, hex + 1, Notation::HexSuffix, literal.value};
+        last = hex;
+        return true;
     }
-    return true;
-}
+    if (bin > at && (ch(bin) == 'B' || ch(bin) == 'b')) {
+        literal = {at, bin + 1, Notation::BinarySuffix, BinToInt32(text.substr(at, bin - at))};
+        last = bin;
+        return true;
+    }
 
-// A literal like 1110B.
-bool ReadSuffixBin(Reader& r, std::int32_t& value)
-{
-    r.Restart();
-    if (!IsBinDigit(r.ch)) return false;
-    const std::int32_t v = ReadBinRun(r);
-    if (r.ch != 'B' && r.ch != 'b') return false;
-    value = v;
-    return true;
-}
-
-// $1F, 0x1F, 0b11111 or decimal, after any spaces.
-bool ReadPrefixed(Reader& r, std::int32_t& value)
-{
-    r.Restart();
-    while (r.ch == ' ') r.Get();
-
-    auto hexAfterPrefix = [&]() {
-        r.Get();
-        if (!IsHexDigit(r.ch)) return false;
-        return HexToInt32(ReadHexRun(r), value);
+    // The prefix forms and decimal, after any spaces.
+    std::size_t i = at;
+    while (ch(i) == ' ') ++i;
+    const std::size_t begin = i;
+    const auto digitsAfterPrefix = [&](Notation notation, bool (*isDigit)(char)) {
+        ++i;
+        if (!isDigit(ch(i))) {
+            last = i;
+            return false;
+        }
+        const std::size_t first = i;
+        while (isDigit(ch(i))) ++i;
+        last = i;
+        const std::string_view run = text.substr(first, i - first);
+        if (notation == Notation::BinaryPrefix) {
+            literal.value = BinToInt32(run);
+        } else if (!HexToInt32(run, literal.value)) {
+            return false;
+        }
+        literal.begin = begin;
+        literal.end = i;
+        literal.notation = notation;
+        return true;
     };
-
-    if (r.ch == '$') return hexAfterPrefix();
-    if (!IsDigit(r.ch)) return false;
-    if (r.ch == '0') {
-        r.Get();
-        if (r.ch == 'X' || r.ch == 'x') return hexAfterPrefix();
-        if (r.ch == 'B' || r.ch == 'b') {
-            r.Get();
-            if (!IsBinDigit(r.ch)) return false;
-            value = ReadBinRun(r);
-            return true;
+    if (ch(i) == '$') return digitsAfterPrefix(Notation::Dollar, IsHexDigit);
+    if (!IsDigit(ch(i))) {
+        last = i;
+        return false;
+    }
+    if (ch(i) == '0') {
+        const char next = ch(i + 1);
+        if (next == 'X' || next == 'x') {
+            ++i;
+            return digitsAfterPrefix(Notation::HexPrefix, IsHexDigit);
+        }
+        if (next == 'B' || next == 'b') {
+            ++i;
+            return digitsAfterPrefix(Notation::BinaryPrefix, IsBinDigit);
         }
     }
-    // Decimal; a leading zero already taken only adds nothing to the value.
+    // Decimal; leading zeros add nothing to the value.
     std::int64_t acc = 0;
-    while (IsDigit(r.ch)) {
-        acc = acc * 10 + (r.ch - '0');
-        if (acc > INT32_MAX) return false;
-        r.Get();
+    for (; IsDigit(ch(i)); ++i) {
+        acc = acc * 10 + (ch(i) - '0');
+        if (acc > INT32_MAX) {
+            last = i;
+            return false;
+        }
     }
-    value = static_cast<std::int32_t>(acc);
+    last = i;
+    literal = {begin, i, Notation::Decimal, static_cast<std::int32_t>(acc)};
     return true;
 }
 
@@ -169,13 +145,21 @@ int HexValue(char c)
 bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value)
 {
     if (pos < 1) return false;
-    Reader r(text, pos);
-    std::int32_t v = 0;
-    if (ReadSuffixHex(r, v) || ReadSuffixBin(r, v) || ReadPrefixed(r, v)) {
-        value = v;
-        return true;
-    }
-    return false;
+    NumberLiteral literal;
+    std::size_t last = 0;
+    const bool read = ReadForms(text, static_cast<std::size_t>(pos) - 1, literal, last);
+    pos = static_cast<std::int32_t>(last + 1);
+    if (read) value = literal.value;
+    return read;
+}
+
+bool ReadLiteral(std::string_view text, std::size_t at, NumberLiteral& literal)
+{
+    NumberLiteral read;
+    std::size_t last = 0;
+    if (!ReadForms(text, at, read, last)) return false;
+    literal = read;
+    return true;
 }
 
 }  // namespace blinkcheck

@@ -5,44 +5,12 @@
 #include <cstring>
 #include <utility>
 
-#include "NumberReader.h"
+#include "PatternWalk.h"
 #include "ShiftJis.h"
 
 namespace blinkcheck {
 
 namespace {
-
-// Raises Info as an error about line `index` of `lines`.
-[[noreturn]] void FailAt(const LineSource& lines, int index, ErrorInfo info)
-{
-    info.line = index;
-    info.lineText = Cp932ToUtf8(lines.Line(index));
-    throw PatternError(std::move(info));
-}
-
-ErrorInfo TooManyStepsInfo()
-{
-    ErrorInfo info;
-    info.kind = ErrorKind::TooManySteps;
-    info.value = kMaxPatternSteps;
-    info.limit = kMaxPatternSteps;
-    return info;
-}
-
-// ReadNumber on a line of the pattern, its conversion error reported with the line.
-bool ReadNumberAt(const LineReader& r, std::int32_t pos, std::int32_t& value)
-{
-    try {
-        return ReadNumber(r.current, pos, value);
-    } catch (const ConvertError& e) {
-        FailAt(r.lines, r.currentIndex, e.Info());
-    }
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix)
-{
-    return s.starts_with(prefix);
-}
 
 // Makes room for size steps, growing by a factor so that many small appends cost linear
 // time. A sequence within the step limit is given no room past it; past it only step
@@ -167,40 +135,6 @@ std::vector<PatternTitle> ListPatterns(const LineSource& lines)
     return titles;
 }
 
-std::string ProcessLine(std::string_view raw)
-{
-    std::string out;
-    ProcessLineInto(raw, out);
-    return out;
-}
-
-void ProcessLineInto(std::string_view raw, std::string& out)
-{
-    // ';' (0x3B) is never the second byte of a CP932 character, so a byte search is exact.
-    std::string_view s = raw.substr(0, raw.find(';'));
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    out.assign(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-}
-
-const std::string& ReadNextLine(LineReader& reader)
-{
-    if (reader.nextIndex >= reader.lines.Count()) {
-        reader.atEnd = true;
-        reader.current.clear();
-        reader.currentIndex = reader.lines.Count();
-        return reader.current;
-    }
-    reader.currentIndex = reader.nextIndex++;
-    // Into the memory of the line before: a million lines cost no allocation each.
-    ProcessLineInto(reader.lines.LineView(reader.currentIndex, reader.buffer), reader.current);
-    return reader.current;
-}
-
 void ClearPattern(StepBytes& seq)
 {
     seq.clear();
@@ -225,163 +159,58 @@ void AppendRepeated(StepBytes& seq, const StepBytes& other, std::int64_t count)
     RepeatTail(seq, start, count);
 }
 
-StepBytes CompileBlock(LineReader& reader, StepBytes storage, std::int64_t cap)
-{
-    // All open blocks write into one sequence, each from its Start on, so closing a block
-    // only repeats its own steps where they stand: a LOOP 1 costs nothing at any depth.
-    // The first entry is the pattern's body itself. Blocks inside a LOOP with a count of
-    // 0 or less keep no steps (Discard), so they cost nothing.
-    struct Block {
-        std::size_t start;
-        std::int32_t count;
-        int loopIndex;
-        bool discard;
-    };
-    StepBytes steps = std::move(storage);
-    steps.clear();
-    std::vector<Block> open{{0, 1, -1, false}};
-    // Beyond the step limit the pattern is refused; beyond a caller's lower cap it is only
-    // given up, before any memory past the cap is taken.
-    auto tooMany = [&](int index) {
-        if (cap < kMaxPatternSteps) throw StepCapReached();
-        FailAt(reader.lines, index, TooManyStepsInfo());
-    };
-
-    // Closes the innermost block: its steps stand Count times in the block around it.
-    // Every step held now ends up in the pattern at least once, so the whole sequence, not
-    // the block's share, must stay within the limit, and is checked before memory is taken.
-    auto closeInner = [&]() {
-        const Block inner = open.back();
-        open.pop_back();
-        const auto size = static_cast<std::int64_t>(steps.size() - inner.start);
-        if (inner.discard || size == 0) return;
-        const auto after = static_cast<std::int64_t>(steps.size()) + size * (inner.count - 1);
-        if (after > cap) tooMany(inner.loopIndex);
-        ReserveSteps(steps, static_cast<std::size_t>(after));
-        RepeatTail(steps, inner.start, inner.count);
-    };
-
-    while (!reader.atEnd) {
-        const std::string& line = reader.current;
-        if (StartsWith(line, "*")) break;  // the next title ends every open block
-        if (StartsWith(line, "END")) {
-            if (open.size() == 1) break;  // an END that closes no LOOP ends the pattern
-            closeInner();
-        } else if (StartsWith(line, "LOOP")) {
-            std::int32_t count = 1;  // a missing or unreadable count repeats once
-            ReadNumberAt(reader, 5, count);
-            const bool discard = open.back().discard || count <= 0;
-            open.push_back({steps.size(), count, reader.currentIndex, discard});
-        } else {
-            // a step line; a line that is not a number adds nothing
-            std::int32_t value = 0;
-            const Block& block = open.back();
-            if (ReadNumberAt(reader, 1, value) && !block.discard) {
-                if (static_cast<std::int64_t>(steps.size() - block.start) >= cap) {
-                    tooMany(reader.currentIndex);
-                }
-                ReserveSteps(steps, steps.size() + 1);
-                AppendStep(steps, static_cast<std::uint8_t>(value));
-            }
-        }
-        ReadNextLine(reader);
-    }
-    // A title or the end of the text closes the blocks still open.
-    while (open.size() > 1) closeInner();
-    return steps;
-}
-
-std::int64_t CountBlock(LineReader& reader)
-{
-    // CompileBlock's walk with a number in place of each block's steps: Start is the count
-    // before the block opened, so Total - Start is the steps the block holds.
-    struct Block {
-        std::int64_t start;
-        std::int32_t count;
-        int loopIndex;
-        bool discard;
-    };
-    std::int64_t total = 0;
-    std::vector<Block> open{{0, 1, -1, false}};
-    // Total stays within the limit plus one step a line, so Size * (Count - 1) fits 64 bits.
-    auto closeInner = [&]() {
-        const Block inner = open.back();
-        open.pop_back();
-        const std::int64_t size = total - inner.start;
-        if (inner.discard || size == 0) return;
-        const std::int64_t after = total + size * (inner.count - 1);
-        if (after > kMaxPatternSteps) FailAt(reader.lines, inner.loopIndex, TooManyStepsInfo());
-        total = after;
-    };
-
-    while (!reader.atEnd) {
-        const std::string& line = reader.current;
-        if (StartsWith(line, "*")) break;
-        if (StartsWith(line, "END")) {
-            if (open.size() == 1) break;
-            closeInner();
-        } else if (StartsWith(line, "LOOP")) {
-            std::int32_t count = 1;
-            ReadNumberAt(reader, 5, count);
-            const bool discard = open.back().discard || count <= 0;
-            open.push_back({total, count, reader.currentIndex, discard});
-        } else {
-            std::int32_t value = 0;
-            const Block& block = open.back();
-            if (ReadNumberAt(reader, 1, value) && !block.discard) {
-                if (total - block.start >= kMaxPatternSteps) {
-                    FailAt(reader.lines, reader.currentIndex, TooManyStepsInfo());
-                }
-                ++total;
-            }
-        }
-        ReadNextLine(reader);
-    }
-    while (open.size() > 1) closeInner();
-    return total;
-}
-
 namespace {
 
-// Finds the first title at or after StartIndex and reads it into a reader standing on the
-// line after it; the lamp count is stored in LampCount. Returns the title's index, or -1
-// when there is none with a body. Throws PatternError LampDigit.
-int OpenPattern(LineReader& reader, int startIndex, int& lampCount)
-{
-    const LineSource& lines = reader.lines;
-    const int count = lines.Count();
-    int titleIndex = std::max(startIndex, 0);
-    std::string buffer;
-    while (titleIndex < count) {
-        if (IsTitleLine(lines.LineView(titleIndex, buffer))) break;
-        ++titleIndex;
-    }
-    if (titleIndex >= count) return -1;
-    // A title on the last line has no body: the pattern playing now stays.
-    if (titleIndex == count - 1) return -1;
+// The compile's sink: all open blocks write into one sequence, each from its Start on, so
+// closing a block only repeats its own steps where they stand: a LOOP 1 costs nothing at
+// any depth. Blocks that are not kept write nothing, so they cost nothing.
+class StepWriter {
+public:
+    explicit StepWriter(StepBytes& steps) : steps_(steps) {}
 
-    reader.nextIndex = titleIndex;
-    const std::string title = ReadNextLine(reader);
-    ReadNextLine(reader);
-
-    if (title.size() < 2 || title[1] < '0' || title[1] > '9') {
-        ErrorInfo info;
-        info.kind = ErrorKind::LampDigit;
-        FailAt(lines, titleIndex, std::move(info));
+    void Step(const BodyLine& body, bool kept)
+    {
+        if (!kept) return;
+        ReserveSteps(steps_, steps_.size() + 1);
+        AppendStep(steps_, static_cast<std::uint8_t>(body.line.number.value));
     }
-    lampCount = title[1] - '0';
-    return titleIndex;
-}
+    void Open(const BodyLine& /*Body*/, const OpenBlock& /*Block*/) {}
+    // The walk has checked the repeated steps against the cap before memory is taken.
+    void Close(const OpenBlock& block, std::int64_t held, const BodyLine* /*End*/,
+               int /*LastLine*/)
+    {
+        const auto start = static_cast<std::size_t>(block.start);
+        if (!block.kept || steps_.size() == start) return;
+        ReserveSteps(steps_, static_cast<std::size_t>(held));
+        RepeatTail(steps_, start, block.count);
+    }
+    void Other(const BodyLine& /*Body*/) {}
+
+private:
+    StepBytes& steps_;
+};
+
+// The count's sink: the walk counts the steps itself.
+struct NoSink {
+    void Step(const BodyLine& /*Body*/, bool /*Kept*/) {}
+    void Open(const BodyLine& /*Body*/, const OpenBlock& /*Block*/) {}
+    void Close(const OpenBlock& /*Block*/, std::int64_t /*Held*/, const BodyLine* /*End*/,
+               int /*LastLine*/)
+    {
+    }
+    void Other(const BodyLine& /*Body*/) {}
+};
 
 }  // namespace
 
 int CountPattern(const LineSource& lines, int startIndex, PatternCount& count)
 {
-    LineReader reader{lines, 0, {}, false, -1, {}};
-    const int titleIndex = OpenPattern(reader, startIndex, count.lampCount);
-    if (titleIndex < 0) return -1;
-    count.stepCount = CountBlock(reader);
-    return titleIndex;
+    const auto head = OpenPattern(lines, startIndex);
+    if (!head) return -1;
+    count.lampCount = head->lampCount;
+    NoSink counter;
+    count.stepCount = WalkBody(lines, head->titleLine + 1, kMaxPatternSteps, counter).steps;
+    return head->titleLine;
 }
 
 int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state)
@@ -392,17 +221,19 @@ int CompilePattern(const LineSource& lines, int startIndex, PlaybackState& state
 int CompilePatternWithin(const LineSource& lines, int startIndex, PlaybackState& state,
                          std::int64_t cap)
 {
-    LineReader reader{lines, 0, {}, false, -1, {}};
-    const int titleIndex = OpenPattern(reader, startIndex, state.lampCount);
-    if (titleIndex < 0) return -1;
+    const auto head = OpenPattern(lines, startIndex);
+    if (!head) return -1;
+    state.lampCount = head->lampCount;
     ClearPattern(state.pattern);
     // Recompiling reuses the memory of the sequence compiled before, unless it was far
     // larger than the new one.
-    StepBytes storage = std::move(state.pattern);
+    StepBytes steps = std::move(state.pattern);
     state.pattern.clear();
-    state.pattern = CompileBlock(reader, std::move(storage), std::min(cap, kMaxPatternSteps));
+    StepWriter writer(steps);
+    WalkBody(lines, head->titleLine + 1, std::min(cap, kMaxPatternSteps), writer);
+    state.pattern = std::move(steps);
     if (state.pattern.capacity() > 4 * state.pattern.size() + 65536) state.pattern.shrink_to_fit();
-    return titleIndex;
+    return head->titleLine;
 }
 
 }  // namespace blinkcheck

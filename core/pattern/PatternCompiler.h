@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "PatternLine.h"
 #include "Playback.h"
 
 namespace blinkcheck {
@@ -86,12 +87,6 @@ struct PatternTitle {
     int line;           // 0-based index of the title line
 };
 
-// Whether Line is a title line: its first character is "*".
-inline bool IsTitleLine(std::string_view line)
-{
-    return !line.empty() && line[0] == '*';
-}
-
 // The pattern's name as outputs show it: the title line (CP932) without "*", the circuit
 // digit, the blanks and separators right after it ("-", "_", ":", and their full-width
 // forms) and the blanks and control bytes at its end. "*4-２灯２滅" gives "２灯２滅".
@@ -131,36 +126,6 @@ struct PatternCount {
 // returned index, the lamp count and step count it would store, the same PatternError
 // (kind, line, value). Time grows with the pattern's lines, memory with its nesting only.
 int CountPattern(const LineSource& lines, int startIndex, PatternCount& count);
-
-// The line reader of one compile.
-struct LineReader {
-    const LineSource& lines;
-    int nextIndex = 0;      // index of the next line to read
-    std::string current;    // the line read last, already processed
-    bool atEnd = false;     // set once a read past the last line was attempted
-    int currentIndex = -1;  // index of the line in Current (for error messages)
-    std::string buffer;     // room for a line of a source that does not hold its lines
-};
-
-// A line as the compiler examines it: comment after the first ";" cut, bytes <= 32
-// trimmed from both ends, ASCII a-z upper-cased (every byte, also trail bytes).
-std::string ProcessLine(std::string_view raw);
-// The same into Out, reusing its memory.
-void ProcessLineInto(std::string_view raw, std::string& out);
-
-// Delivers the next line processed into reader.Current and returns it; past the last
-// line sets AtEnd and returns an empty string.
-const std::string& ReadNextLine(LineReader& reader);
-
-// Compiles steps from reader.Current on until a title line, an END closing no LOOP, or
-// the end of the text; returns them. Storage, if given, must be empty: its memory is
-// reused for the result. Throws PatternError naming the failing line, or StepCapReached
-// past a Cap below kMaxPatternSteps.
-StepBytes CompileBlock(LineReader& reader, StepBytes storage = {},
-                       std::int64_t cap = kMaxPatternSteps);
-
-// Counts the steps CompileBlock would return from reader.Current on, failing as it fails.
-std::int64_t CountBlock(LineReader& reader);
 
 // Empties seq.
 void ClearPattern(StepBytes& seq);

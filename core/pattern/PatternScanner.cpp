@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "NumberReader.h"
+#include "PatternLine.h"
 
 namespace blinkcheck {
 
@@ -30,41 +31,20 @@ char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Whether text starts with word (upper case), in either case, as the compiler compares.
-bool StartsWithWord(std::string_view text, std::string_view word)
-{
-    if (text.size() < word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (Upper(text[i]) != word[i]) return false;
-    }
-    return true;
-}
-
-// Where the code of a line stands: the text before ";" without the blanks around it, and
-// whether it holds a byte of a double-byte character.
+// Where the code of a line stands, as the line reader found it, and whether it holds a
+// byte of a double-byte character.
 struct CodeSpan {
     std::size_t start = 0;
     std::size_t length = 0;
     bool wide = false;
 };
 
-CodeSpan CodeOf(std::string_view raw)
+CodeSpan CodeOf(std::string_view raw, const PatternLine& line)
 {
-    // One plain pass: lines are short, and most are a step. ';' (0x3B) is never the second
-    // byte of a CP932 character, so a byte search is exact.
-    const char* const begin = raw.data();
-    const char* const end = begin + raw.size();
-    const char* p = begin;
-    while (p < end && IsBlank(*p) && *p != ';') ++p;
-    const char* const start = p;
-    const char* last = p;
-    unsigned char high = 0;
-    for (; p < end && *p != ';'; ++p) {
-        high |= static_cast<unsigned char>(*p);
-        if (!IsBlank(*p)) last = p + 1;
-    }
-    return {static_cast<std::size_t>(start - begin), static_cast<std::size_t>(last - start),
-            (high & 0x80) != 0};
+    const std::string_view code = line.Code(raw);
+    const bool wide = std::any_of(code.begin(), code.end(),
+                                  [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    return {line.codeBegin, code.size(), wide};
 }
 
 bool IsHex(char c)
@@ -73,7 +53,9 @@ bool IsHex(char c)
 }
 
 // A line that holds a step written "1110B" (blanks around it, a comment after it allowed),
-// read in one pass; Code is the step as written. False for any other line.
+// read in one pass; Code is the step as written. False for any other line. The common
+// line of a text, read here without the whole line reader; ReadPatternLine reads it alike
+// (a step, its literal the whole code).
 bool ReadBinaryStep(std::string_view raw, std::string_view& code, std::int32_t& value)
 {
     std::size_t i = 0;
@@ -163,31 +145,23 @@ bool ReadNumberQuietly(std::string_view text, std::int32_t pos, std::int32_t& va
     }
 }
 
-// The count of "LOOP n" written the common way, one space and up to nine decimal digits
-// without a leading zero, read as the number reader reads it; false for any other form.
-bool ReadLoopCount(std::string_view code, std::int32_t& count)
-{
-    const std::size_t digits = code.size() - std::min<std::size_t>(code.size(), 5);
-    if (digits == 0 || digits > 9 || code[4] != ' ' || code[5] == '0') return false;
-    std::int32_t value = 0;
-    for (std::size_t i = 5; i < code.size(); ++i) {
-        if (!IsDigit(code[i])) return false;
-        value = value * 10 + (code[i] - '0');
-    }
-    count = value;
-    return true;
-}
-
 // Whether code, written in half width, is something the compiler reads: a title, LOOP,
 // END or a number.
 bool IsReadable(std::string_view code)
 {
-    const CodeSpan span = CodeOf(code);
-    const std::string_view c = code.substr(span.start, span.length);
-    if (c.empty()) return false;
-    std::int32_t value = 0;
-    return c[0] == '*' || StartsWithWord(c, "LOOP") || StartsWithWord(c, "END") ||
-           ReadNumberQuietly(c, 1, value);
+    const PatternLine line = ReadPatternLine(code);
+    switch (line.kind) {
+        case LineKind::Title:
+        case LineKind::End:
+        case LineKind::Loop:
+            return true;
+        case LineKind::Step:
+            return line.read == NumberRead::Read;
+        case LineKind::Blank:
+        case LineKind::Nothing:
+            break;
+    }
+    return false;
 }
 
 std::string Replaced(std::string_view raw, CodeSpan span, std::string_view code)
@@ -196,21 +170,6 @@ std::string Replaced(std::string_view raw, CodeSpan span, std::string_view code)
     out += code;
     out += raw.substr(span.start + span.length);
     return out;
-}
-
-// How many characters of code a step's literal takes, ReadNumber having read it from 1
-// and stopped at pos: the suffix forms end with their suffix, the others before pos.
-std::size_t LiteralLength(std::string_view code, std::int32_t pos)
-{
-    std::size_t run = 0;
-    if (IsDigit(code[0])) {
-        while (run < code.size() && IsHex(code[run])) ++run;
-        if (run < code.size() && Upper(code[run]) == 'H') return run + 1;
-    }
-    run = 0;
-    while (run < code.size() && (code[run] == '0' || code[run] == '1')) ++run;
-    if (run > 0 && run < code.size() && Upper(code[run]) == 'B') return run + 1;
-    return static_cast<std::size_t>(std::max(0, pos - 1));
 }
 
 // The first word of text (up to a blank).
@@ -285,7 +244,7 @@ bool FindingScanner::Next(PatternFindings& out)
     out.titleLine = next_;
     played_ = true;
     const std::string_view title = LineAt(next_);
-    lampCount_ = title.size() >= 2 && IsDigit(title[1]) ? title[1] - '0' : -1;
+    lampCount_ = TitleLampDigit(title, ReadPatternLine(title));
     if (lampCount_ == 0 || lampCount_ == 9) {
         Finding f;
         f.kind = lampCount_ == 0 ? FindingKind::ZeroCircuits : FindingKind::NineCircuits;
@@ -352,21 +311,25 @@ void FindingScanner::ScanBodyLine(std::string_view raw, int index, PatternFindin
     std::string_view code;
     std::int32_t value = 0;
     if (played_ && ReadBinaryStep(raw, code, value)) {
-        // The common step, "1110B": only its circuits can be amiss.
-        if (lampCount_ >= 1 && lampCount_ < 8 && ((value & 0xFF) >> lampCount_) != 0) {
-            CheckCircuits(code, value, index, out);
-        }
+        CheckCircuits(code, value, index, out);
         return;
     }
-    ScanOtherLine(raw, index, out);
+    const PatternLine line = ReadPatternLine(raw);
+    if (line.kind == LineKind::Blank) return;  // a blank line or a comment
+    if (played_ && line.kind == LineKind::Step && line.read == NumberRead::Read &&
+        line.number.end == line.codeEnd) {
+        // A step and nothing else: only its circuits can be amiss.
+        CheckCircuits(line.Code(raw), line.number.value, index, out);
+        return;
+    }
+    ScanOtherLine(raw, line, index, out);
 }
 
-void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindings& out)
+void FindingScanner::ScanOtherLine(std::string_view raw, const PatternLine& line, int index,
+                                   PatternFindings& out)
 {
-    const CodeSpan span = CodeOf(raw);
-    if (span.length == 0) return;  // a blank line or a comment
+    const CodeSpan span = CodeOf(raw, line);
     const std::string_view code = raw.substr(span.start, span.length);
-    std::int32_t value = 0;
     const auto add = [&](FindingKind kind) -> Finding& {
         Finding& f = out.findings.emplace_back();
         f.kind = kind;
@@ -379,10 +342,10 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         if (!IsReadable(half)) return false;
         Finding& f = add(FindingKind::FullWidth);
         f.text = std::string(code);
-        const CodeSpan halfSpan = CodeOf(half);
-        if (half[halfSpan.start] == '*') {
+        const PatternLine halfLine = ReadPatternLine(half);
+        if (halfLine.kind == LineKind::Title) {
             // A title goes to the start of the line.
-            f.fix = half.substr(halfSpan.start) + std::string(raw.substr(span.start + span.length));
+            f.fix = half.substr(halfLine.codeBegin) + std::string(raw.substr(span.start + span.length));
         } else {
             f.fix = Replaced(raw, span, half);
         }
@@ -400,7 +363,7 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
     if (!played_) {
         // Lines nothing plays: only a title that is not listed is worth a word.
         if (out.titleLine >= 0) ++deadLines_;
-        if (code[0] == '*') {
+        if (line.kind == LineKind::Title) {
             indentedTitle(-1);
         } else if (span.wide && HasHalfWidthForm(code) &&
                    ToHalfWidth(code).find('*') != std::string::npos) {
@@ -408,7 +371,7 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         }
         return;
     }
-    if (code[0] == '*') {
+    if (line.kind == LineKind::Title) {
         // It ends the pattern here, and every block still open with it.
         indentedTitle(out.titleLine);
         endingFinding_ = static_cast<int>(out.findings.size()) - 1;
@@ -416,7 +379,7 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         return;
     }
     if (fullWidth()) return;
-    if (StartsWithWord(code, "END")) {
+    if (line.kind == LineKind::End) {
         if (!openLoops_.empty()) {
             openLoops_.pop_back();
             return;
@@ -426,12 +389,12 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         played_ = false;
         return;
     }
-    if (StartsWithWord(code, "LOOP")) {
+    if (line.kind == LineKind::Loop) {
         openLoops_.push_back(index);
         const std::string_view after = code.substr(4);
-        std::int32_t count = 1;
-        if (ReadLoopCount(code, count)) return;  // a plain count above 0: nothing amiss
-        if (!ReadNumberQuietly(code, 5, count)) {
+        // A count too large for 32 bits is the compiler's error; here it is one not read.
+        const std::int32_t count = line.read == NumberRead::Read ? line.number.value : 1;
+        if (line.read != NumberRead::Read) {
             if (after.empty()) return;  // a bare LOOP repeats once, as it says
             Finding& f = add(FindingKind::LoopCount);
             f.value = 1;
@@ -478,14 +441,8 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
     }
 
     // A step line.
-    std::int32_t pos = 1;
-    bool read = false;
-    try {
-        read = ReadNumber(code, pos, value);
-    } catch (const ConvertError&) {
-        return;  // the compiler refuses the pattern with this line
-    }
-    if (!read) {
+    if (line.read == NumberRead::TooLarge) return;  // the compiler refuses the pattern here
+    if (line.read == NumberRead::None) {
         const std::string_view word = FirstWord(code);
         const bool hexWord =
             word.size() >= 2 && Upper(word.back()) == 'H' &&
@@ -500,7 +457,8 @@ void FindingScanner::ScanOtherLine(std::string_view raw, int index, PatternFindi
         }
         return;
     }
-    const std::size_t length = std::min(LiteralLength(code, pos), code.size());
+    const std::int32_t value = line.number.value;
+    const std::size_t length = line.number.end - line.codeBegin;
     if (length < code.size()) {
         Finding& f = add(FindingKind::SuffixMismatch);
         f.value = value;

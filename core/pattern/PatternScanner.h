@@ -82,8 +82,9 @@ public:
 
 private:
     void ScanBodyLine(std::string_view raw, int index, PatternFindings& out);
-    // A line with text that is no binary step of a played pattern.
-    void ScanOtherLine(std::string_view raw, int index, PatternFindings& out);
+    // A line with code that is not a plain step of a played pattern, Line its reading.
+    void ScanOtherLine(std::string_view raw, const PatternLine& line, int index,
+                       PatternFindings& out);
     void EndGroup(PatternFindings& out);
     // A step's circuits beyond the title's count; Literal is the step as written.
     void CheckCircuits(std::string_view literal, std::int32_t value, int index,

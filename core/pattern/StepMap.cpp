@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "NumberReader.h"
-#include "ShiftJis.h"
+#include "PatternWalk.h"
 
 namespace blinkcheck {
 
@@ -13,148 +12,103 @@ namespace {
 // Step counts of blocks that keep nothing may pass any bound; they are held below this.
 constexpr std::int64_t kSaturated = std::int64_t{1} << 50;
 
-[[noreturn]] void FailAt(const LineSource& lines, int index, ErrorInfo info)
-{
-    info.line = index;
-    info.lineText = Cp932ToUtf8(lines.Line(index));
-    throw PatternError(std::move(info));
-}
-
-[[noreturn]] void TooManyStepsAt(const LineSource& lines, int index)
-{
-    ErrorInfo info;
-    info.kind = ErrorKind::TooManySteps;
-    info.value = kMaxPatternSteps;
-    info.limit = kMaxPatternSteps;
-    FailAt(lines, index, std::move(info));
-}
-
-bool ReadNumberOn(const LineSource& lines, int index, const std::string& processed,
-                  std::int32_t pos, std::int32_t& value)
-{
-    try {
-        return ReadNumber(processed, pos, value);
-    } catch (const ConvertError& e) {
-        FailAt(lines, index, e.Info());
-    }
-}
-
 }  // namespace
 
-std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
-{
-    const int count = lines.Count();
-    int title = std::max(startLine, 0);
-    std::string buffer;
-    while (title < count && !IsTitleLine(lines.LineView(title, buffer))) ++title;
-    if (title >= count - 1) return std::nullopt;  // none, or a title on the last line
+// The step map's sink: an item for every body line but an END, each in the block it
+// stands in.
+class StepMap::Builder {
+public:
+    explicit Builder(StepMap& map) : map_(map) {}
 
-    StepMap map;
-    std::string processed = ProcessLine(lines.LineView(title, buffer));
-    if (processed.size() < 2 || processed[1] < '0' || processed[1] > '9') {
-        ErrorInfo info;
-        info.kind = ErrorKind::LampDigit;
-        FailAt(lines, title, std::move(info));
+    void Step(const BodyLine& body, bool /*Kept*/)
+    {
+        StepItem& item = AddItem(body);
+        item.kind = StepItem::Kind::Step;
+        item.value = static_cast<std::uint32_t>(body.line.number.value);
+        item.length = 1;
+        item.total = 1;
+        item.stepLines = 1;
+        AddToBlock(static_cast<int>(map_.items_.size()) - 1);
     }
-    map.lampCount_ = processed[1] - '0';
-    map.text_.emplace_back(lines.LineView(title, buffer));
-    map.itemAtLine_.push_back(0);
-    StepItem body;
-    body.kind = StepItem::Kind::Body;
-    body.line = title;
-    map.items_.push_back(std::move(body));
-
-    // The open blocks, innermost last, as the compiler keeps them: Discard for those inside
-    // a LOOP that keeps nothing; Held counts the steps all open blocks hold now.
-    struct Open {
-        int item;
-        bool discard;
-    };
-    std::vector<Open> open{{0, false}};
-    std::int64_t held = 0;
-    auto& items = map.items_;
-
-    // Adds item (complete) to the innermost block.
-    auto addToBlock = [&](int index) {
-        StepItem& parent = items[static_cast<std::size_t>(open.back().item)];
-        const StepItem& child = items[static_cast<std::size_t>(index)];
-        parent.children.push_back(index);
-        parent.childStarts.push_back(parent.length);
-        parent.length = std::min(parent.length + child.total, kSaturated);
-        parent.stepLines += child.stepLines;
-    };
-    // Closes the innermost LOOP at lastLine, its END on endLine (-1: none).
-    auto closeInner = [&](int endLine, int lastLine) {
-        const Open inner = open.back();
-        open.pop_back();
-        StepItem& loop = items[static_cast<std::size_t>(inner.item)];
-        loop.endLine = endLine;
+    void Open(const BodyLine& body, const OpenBlock& block)
+    {
+        StepItem& item = AddItem(body);
+        item.kind = StepItem::Kind::Loop;
+        item.count = block.count;
+        open_.push_back(static_cast<int>(map_.items_.size()) - 1);
+    }
+    void Close(const OpenBlock& /*Block*/, std::int64_t /*Held*/, const BodyLine* end,
+               int lastLine)
+    {
+        if (end != nullptr) {
+            map_.text_.emplace_back(end->raw);
+            map_.itemAtLine_.push_back(-1);
+        }
+        const int index = open_.back();
+        open_.pop_back();
+        StepItem& loop = map_.items_[static_cast<std::size_t>(index)];
+        loop.endLine = end != nullptr ? end->index : -1;
         loop.lastLine = lastLine;
         loop.total = loop.count > 0 ? std::min(loop.length * loop.count, kSaturated) : 0;
         if (loop.length > 0 && loop.count > 0 && kSaturated / loop.count < loop.length) {
             loop.total = kSaturated;
         }
-        if (!inner.discard && loop.length > 0) {
-            const std::int64_t after = held + loop.length * (loop.count - 1);
-            if (after > kMaxPatternSteps) TooManyStepsAt(lines, loop.line);
-            held = after;
-        }
-        addToBlock(inner.item);
-    };
-
-    int index = title + 1;
-    for (; index < count; ++index) {
-        const std::string_view raw = lines.LineView(index, buffer);
-        ProcessLineInto(raw, processed);
-        if (processed.starts_with("*")) break;
-        if (processed.starts_with("END")) {
-            if (open.size() == 1) break;  // an END that closes no LOOP ends the pattern
-            map.text_.emplace_back(raw);
-            map.itemAtLine_.push_back(-1);
-            closeInner(index, index);
-            continue;
-        }
-        map.text_.emplace_back(raw);
-        StepItem item;
-        item.line = index;
-        item.lastLine = index;
-        item.parent = open.back().item;
-        const int itemIndex = static_cast<int>(items.size());
-        map.itemAtLine_.push_back(itemIndex);
-        if (processed.starts_with("LOOP")) {
-            std::int32_t passes = 1;  // a missing or unreadable count repeats once
-            ReadNumberOn(lines, index, processed, 5, passes);
-            item.kind = StepItem::Kind::Loop;
-            item.count = passes;
-            items.push_back(std::move(item));
-            open.push_back({itemIndex, open.back().discard || passes <= 0});
-            continue;
-        }
-        std::int32_t value = 0;
-        if (ReadNumberOn(lines, index, processed, 1, value)) {
-            const Open& block = open.back();
-            if (!block.discard) {
-                if (items[static_cast<std::size_t>(block.item)].length >= kMaxPatternSteps) {
-                    TooManyStepsAt(lines, index);
-                }
-                ++held;
-            }
-            item.kind = StepItem::Kind::Step;
-            item.value = static_cast<std::uint32_t>(value);
-            item.length = 1;
-            item.total = 1;
-            item.stepLines = 1;
-        }
-        items.push_back(std::move(item));
-        addToBlock(itemIndex);
+        AddToBlock(index);
     }
-    map.bodyEnd_ = index;
-    map.endsText_ = index >= count;
-    // A title or the end of the text closes the blocks still open.
-    while (open.size() > 1) closeInner(-1, index - 1);
-    StepItem& root = items[0];
+    void Other(const BodyLine& body)
+    {
+        AddItem(body);
+        AddToBlock(static_cast<int>(map_.items_.size()) - 1);
+    }
+
+private:
+    // A new item for the body line, in the innermost block.
+    StepItem& AddItem(const BodyLine& body)
+    {
+        map_.text_.emplace_back(body.raw);
+        map_.itemAtLine_.push_back(static_cast<int>(map_.items_.size()));
+        StepItem& item = map_.items_.emplace_back();
+        item.line = body.index;
+        item.lastLine = body.index;
+        item.parent = open_.back();
+        return item;
+    }
+    // Adds the item (complete) to the innermost block.
+    void AddToBlock(int index)
+    {
+        StepItem& parent = map_.items_[static_cast<std::size_t>(open_.back())];
+        const StepItem& child = map_.items_[static_cast<std::size_t>(index)];
+        parent.children.push_back(index);
+        parent.childStarts.push_back(parent.length);
+        parent.length = std::min(parent.length + child.total, kSaturated);
+        parent.stepLines += child.stepLines;
+    }
+
+    StepMap& map_;
+    std::vector<int> open_{0};  // the items of the open blocks, innermost last
+};
+
+std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
+{
+    const auto head = OpenPattern(lines, startLine);
+    if (!head) return std::nullopt;
+    StepMap map;
+    map.lampCount_ = head->lampCount;
+    std::string buffer;
+    map.text_.emplace_back(lines.LineView(head->titleLine, buffer));
+    map.itemAtLine_.push_back(0);
+    StepItem body;
+    body.kind = StepItem::Kind::Body;
+    body.line = head->titleLine;
+    map.items_.push_back(std::move(body));
+
+    Builder builder(map);
+    const WalkedBody end = WalkBody(lines, head->titleLine + 1, kMaxPatternSteps, builder);
+    map.bodyEnd_ = end.line;
+    map.endsText_ = end.line >= lines.Count();
+    StepItem& root = map.items_[0];
     root.total = root.length;
-    root.lastLine = index - 1;
+    root.lastLine = end.line - 1;
     return map;
 }
 

@@ -90,6 +90,7 @@ public:
     StepBytes Steps() const;
 
 private:
+    class Builder;
     StepMap() = default;
     std::int64_t Descend(int& item, std::int64_t offset, std::vector<LoopPass>* loops) const;
 
