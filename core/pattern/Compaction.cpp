@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -165,38 +165,90 @@ public:
     }
 
     // Top (its LOOP symbols' bodies planned as they are reached) written out as lines, each
-    // ended by "\n".
-    std::string Write(const Symbols& top)
+    // ended by "\n". The text is measured first and made at its size, as it may be the
+    // largest thing held, and Top is packed to a byte a step while it is written.
+    std::string Write(Symbols top)
     {
-        struct Frame {
-            std::uint32_t body;
-            std::uint32_t next;
-            int depth;
-        };
+        const std::vector<std::uint8_t> packed = Pack(top);
+        top = Symbols();
         std::string out;
-        std::vector<Frame> frames{{BodyOf(top), 0, 0}};
-        while (!frames.empty()) {
-            const Frame f = frames.back();
-            const Body body = bodies_[f.body];
-            if (f.next == body.size) {
-                frames.pop_back();
-                if (!frames.empty()) Line(f.depth - 1, "END", out);
-                continue;
-            }
-            ++frames.back().next;
-            const std::int32_t symbol = symbols_[body.begin + f.next];
-            if (symbol < kFirstLoop) {
-                Line(f.depth, literals_[static_cast<std::size_t>(symbol)], out);
-                continue;
-            }
-            const Loop loop = loops_[static_cast<std::size_t>(symbol - kFirstLoop)];
-            Line(f.depth, "LOOP " + std::to_string(loop.count), out);
-            frames.push_back({Plan(loop.body), 0, f.depth + 1});
-        }
+        std::size_t size = 0;
+        Walk(packed, [&](int depth, std::string_view text) { size += 4 * depth + text.size() + 1; });
+        out.reserve(size);
+        Walk(packed, [&](int depth, std::string_view text) {
+            out.append(static_cast<std::size_t>(depth) * 4, ' ');
+            out.append(text);
+            out.push_back('\n');
+        });
         return out;
     }
 
 private:
+    // Symbols as bytes: a step below kPackEscape is its byte, any other symbol kPackEscape
+    // and its four bytes.
+    static constexpr std::uint8_t kPackEscape = 0xFF;
+    static std::vector<std::uint8_t> Pack(const Symbols& seq)
+    {
+        std::vector<std::uint8_t> packed;
+        std::size_t size = seq.size();
+        for (const std::int32_t symbol : seq) size += symbol >= kPackEscape ? 4 : 0;
+        packed.reserve(size);
+        for (const std::int32_t symbol : seq) {
+            if (symbol < kPackEscape) {
+                packed.push_back(static_cast<std::uint8_t>(symbol));
+                continue;
+            }
+            packed.push_back(kPackEscape);
+            for (int shift = 0; shift < 32; shift += 8) {
+                packed.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(symbol) >> shift));
+            }
+        }
+        return packed;
+    }
+
+    // Each line of the packed top's text, in order, to line(depth, text).
+    template <class LineTo>
+    void Walk(const std::vector<std::uint8_t>& top, LineTo line)
+    {
+        struct Frame {
+            std::uint32_t body;  // kNone for top
+            std::size_t next;
+            int depth;
+        };
+        std::vector<Frame> frames{{kNone, 0, 0}};
+        std::array<char, 24> count{};
+        while (!frames.empty()) {
+            Frame& f = frames.back();
+            const bool isTop = f.body == kNone;
+            if (f.next == (isTop ? top.size() : bodies_[f.body].size)) {
+                const int depth = f.depth;
+                frames.pop_back();
+                if (!frames.empty()) line(depth - 1, "END");
+                continue;
+            }
+            std::int32_t symbol = 0;
+            if (!isTop) {
+                symbol = symbols_[bodies_[f.body].begin + f.next++];
+            } else if (top[f.next] != kPackEscape) {
+                symbol = top[f.next++];
+            } else {
+                std::uint32_t value = 0;
+                for (int k = 0; k < 4; ++k) value |= std::uint32_t{top[f.next + 1 + k]} << (8 * k);
+                symbol = static_cast<std::int32_t>(value);
+                f.next += 5;
+            }
+            const int depth = f.depth;
+            if (symbol < kFirstLoop) {
+                line(depth, literals_[static_cast<std::size_t>(symbol)]);
+                continue;
+            }
+            const Loop loop = loops_[static_cast<std::size_t>(symbol - kFirstLoop)];
+            const int length = std::snprintf(count.data(), count.size(), "LOOP %d", loop.count);
+            line(depth, std::string_view(count.data(), static_cast<std::size_t>(length)));
+            frames.push_back({Plan(loop.body), 0, depth + 1});
+        }
+    }
+
     // A body: symbols_[begin, begin + size), its lines when written as it stands, and the
     // body it is written as (kNone until planned).
     struct Body {
@@ -330,14 +382,17 @@ private:
             }
             const std::int32_t loop = LoopOf(static_cast<std::int32_t>(passes),
                                              BodyOf(seq.data() + lo, p));
-            std::copy(seq.begin() + static_cast<std::ptrdiff_t>(read),
-                      seq.begin() + static_cast<std::ptrdiff_t>(lo),
-                      seq.begin() + static_cast<std::ptrdiff_t>(write));
+            if (write != read) {
+                std::copy(seq.begin() + static_cast<std::ptrdiff_t>(read),
+                          seq.begin() + static_cast<std::ptrdiff_t>(lo),
+                          seq.begin() + static_cast<std::ptrdiff_t>(write));
+            }
             write += lo - read;
             seq[write++] = loop;
             read = lo + passes * p;
             probe = read + need - 1;
         }
+        if (write == read) return;
         std::copy(seq.begin() + static_cast<std::ptrdiff_t>(read), seq.end(),
                   seq.begin() + static_cast<std::ptrdiff_t>(write));
         seq.resize(write + (n - read));
@@ -359,41 +414,48 @@ private:
         const std::size_t n = seq.size();
         if (n < 2 * (kFoldPeriods + 1)) return;
         const std::size_t grams = n - kGram + 1;
-        const auto hashAt = [&](std::size_t k) {
-            std::uint64_t h = 1469598103934665603ull;
+        // A gram's hash: a polynomial of its symbols, rolled from one gram to the next.
+        constexpr std::uint64_t kBase = 0x100000001B3ull;
+        std::uint64_t top = 1;  // kBase to the power kGram - 1
+        for (std::size_t g = 1; g < kGram; ++g) top *= kBase;
+        const auto polynomialAt = [&](std::size_t k) {
+            std::uint64_t h = 0;
             for (std::size_t g = 0; g < kGram; ++g) {
-                h = (h ^ static_cast<std::uint32_t>(seq[k + g])) * 1099511628211ull;
+                h = h * kBase + static_cast<std::uint32_t>(seq[k + g]);
             }
-            return Mix(h);
+            return h;
         };
         const auto sameGram = [&](std::size_t a, std::size_t b) {
             return std::equal(seq.begin() + static_cast<std::ptrdiff_t>(a),
                               seq.begin() + static_cast<std::ptrdiff_t>(a + kGram),
                               seq.begin() + static_cast<std::ptrdiff_t>(b));
         };
-        // The smallest hash of each window [s, s + kAnchorWindow) of grams (the first of
-        // equal ones), kept in a deque of rising hashes.
-        struct Window {
-            std::deque<std::pair<std::uint32_t, std::uint32_t>> rising;  // hash, gram
-            void Push(std::uint32_t hash, std::uint32_t gram)
-            {
-                while (!rising.empty() && rising.back().first > hash) rising.pop_back();
-                rising.emplace_back(hash, gram);
-            }
-            std::uint32_t Least(std::size_t start)
-            {
-                while (rising.front().second < start) rising.pop_front();
-                return rising.front().second;
-            }
-        };
+        // The anchors: the gram of least hash in each window [s, s + kAnchorWindow) of grams
+        // (the first of equal ones), from a ring of rising hashes.
         std::vector<std::uint32_t> anchors;
+        anchors.reserve(grams / (kAnchorWindow / 4) + 1);
         {
-            Window window;
+            struct Entry {
+                std::uint32_t hash;
+                std::uint32_t gram;
+            };
+            constexpr std::size_t kRing = 2 * kAnchorWindow;  // a power of two above the window
+            std::array<Entry, kRing> ring{};
+            std::size_t head = 0;
+            std::size_t tail = 0;  // ring[head, tail), masked
+            std::uint64_t polynomial = polynomialAt(0);
             for (std::size_t k = 0; k < grams; ++k) {
-                window.Push(hashAt(k), static_cast<std::uint32_t>(k));
+                if (k > 0) {
+                    polynomial = (polynomial - top * static_cast<std::uint32_t>(seq[k - 1])) * kBase +
+                                 static_cast<std::uint32_t>(seq[k + kGram - 1]);
+                }
+                const std::uint32_t hash = Mix(polynomial);
+                while (tail != head && ring[(tail - 1) % kRing].hash > hash) --tail;
+                ring[tail++ % kRing] = {hash, static_cast<std::uint32_t>(k)};
                 if (k + 1 < kAnchorWindow && k + 1 < grams) continue;
                 const std::size_t start = k + 1 >= kAnchorWindow ? k + 1 - kAnchorWindow : 0;
-                const std::uint32_t least = window.Least(start);
+                while (ring[head % kRing].gram < start) ++head;
+                const std::uint32_t least = ring[head % kRing].gram;
                 if (anchors.empty() || anchors.back() != least) anchors.push_back(least);
             }
         }
@@ -404,7 +466,7 @@ private:
             std::vector<std::uint32_t> lastOf;  // per entry of Last: the anchor seen last
             for (std::size_t a = anchors.size(); a-- > 0;) {
                 const std::uint32_t at = anchors[a];
-                const std::uint32_t hash = hashAt(at);
+                const std::uint32_t hash = Mix(polynomialAt(at));
                 const std::uint32_t entry = last.Find(
                     hash, [&](std::uint32_t e) { return sameGram(lastOf[e], at); });
                 if (entry == kNone) {
@@ -416,33 +478,28 @@ private:
                 }
             }
         }
+        // Left to right, the period tried at a place is the distance from the first anchor
+        // at or after it to that anchor's next copy; a run found late reaches back to its
+        // start.
         std::size_t read = 0;
         std::size_t write = 0;
         std::size_t copiedFrom = 0;  // seq[copiedFrom, read) stands as is at the end of the result
-        std::size_t anchor = 0;    // the first anchor at or after the window's least
+        std::size_t anchor = 0;    // the first anchor at or after Read
         std::size_t triedP = 0;    // the period tried last, and how far it matched:
         std::size_t matchEnd = 0;  // seq[k] == seq[k + triedP] for k in [read, matchEnd)
-        Window window;
-        std::size_t pushed = 0;  // grams pushed into Window
         while (read < grams) {
-            if (pushed < read) pushed = read;
-            while (pushed < std::min(read + kAnchorWindow, grams)) {
-                window.Push(hashAt(pushed), static_cast<std::uint32_t>(pushed));
-                ++pushed;
-            }
-            const std::uint32_t least = window.Least(read);
-            while (anchor < anchors.size() && anchors[anchor] < least) ++anchor;
-            if (anchor < anchors.size() && anchors[anchor] == least && next[anchor] != kNone) {
-                const std::size_t p = next[anchor] - least;
+            while (anchor < anchors.size() && anchors[anchor] < read) ++anchor;
+            if (anchor < anchors.size() && next[anchor] != kNone) {
+                const std::size_t p = next[anchor] - anchors[anchor];
                 if (p > kFoldPeriods && read + 2 * p <= n) {
                     if (p != triedP || matchEnd < read) {
                         triedP = p;
                         matchEnd = read;
                     }
                     while (matchEnd + p < n && seq[matchEnd] == seq[matchEnd + p]) ++matchEnd;
-                    // The run may start before the window that found it.
+                    // The run may start before the anchor that found it.
                     std::size_t back = 0;
-                    while (back + 1 < p && back < read - copiedFrom &&
+                    while (matchEnd > read && back + 1 < p && back < read - copiedFrom &&
                            seq[write - 1 - back] == seq[read - 1 - back + p]) {
                         ++back;
                     }
@@ -456,23 +513,42 @@ private:
                         seq[write++] = LoopOf(static_cast<std::int32_t>(passes), body);
                         read += passes * p - back;
                         copiedFrom = read;
-                        window = Window{};
                         continue;
                     }
                 }
             }
             seq[write++] = seq[read++];
         }
+        if (write == read) return;
         std::copy(seq.begin() + static_cast<std::ptrdiff_t>(read), seq.end(),
                   seq.begin() + static_cast<std::ptrdiff_t>(write));
         seq.resize(write + (n - read));
     }
 
-    // The shortest p such that seq is seq[0, p) repeated (seq.size() when none).
+    // The shortest p such that seq is seq[0, p) repeated (seq.size() when none). Each divisor
+    // of the length is tried while that costs little (a mismatch is seen early in most
+    // sequences); past a few passes' work, a border table gives it in linear time.
     static std::size_t WholePeriod(const Symbols& seq)
     {
         const std::size_t n = seq.size();
         if (n < 2) return n;
+        std::vector<std::size_t> divisors;
+        for (std::size_t d = 1; d * d <= n; ++d) {
+            if (n % d != 0) continue;
+            divisors.push_back(d);
+            if (d > 1 && d * d != n) divisors.push_back(n / d);
+        }
+        std::sort(divisors.begin(), divisors.end());
+        std::size_t work = 0;
+        for (const std::size_t p : divisors) {
+            if (work >= 4 * n) break;
+            const auto mismatch =
+                std::mismatch(seq.begin() + static_cast<std::ptrdiff_t>(p), seq.end(), seq.begin())
+                    .first;
+            if (mismatch == seq.end()) return p;
+            work += 1 + static_cast<std::size_t>(mismatch - seq.begin()) - p;
+        }
+        if (work < 4 * n) return n;
         std::vector<std::uint32_t> border(n, 0);
         for (std::size_t i = 1; i < n; ++i) {
             std::uint32_t k = border[i - 1];
@@ -482,13 +558,6 @@ private:
         }
         const std::size_t p = n - border[n - 1];
         return n % p == 0 ? p : n;
-    }
-
-    static void Line(int depth, std::string_view text, std::string& out)
-    {
-        out.append(static_cast<std::size_t>(depth) * 4, ' ');
-        out.append(text);
-        out.push_back('\n');
     }
 
     std::array<std::string, 256> literals_;
@@ -510,7 +579,7 @@ std::string CompactStepsText(const StepBytes& steps, std::string_view written, N
     if (method != nullptr) *method = small ? CompactionMethod::Optimal : CompactionMethod::Repeats;
     if (!small) seq = folder.Fold(std::move(seq));
     if (seq.size() <= kOptimalCompactionSteps) seq = folder.Optimal(seq);
-    return folder.Write(seq);
+    return folder.Write(std::move(seq));
 }
 
 std::vector<std::string> CompactSteps(const StepBytes& steps, std::string_view written,
