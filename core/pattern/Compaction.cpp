@@ -587,6 +587,7 @@ std::vector<std::string> CompactSteps(const StepBytes& steps, std::string_view w
 {
     const std::string text = CompactStepsText(steps, written, notation, method);
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
         lines.emplace_back(text, at, end - at);

@@ -390,6 +390,7 @@ std::string ApplyLineEdit(std::string_view bytes, const LineEdit& edit)
         std::size_t endLength;
     };
     std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     ForEachLine(bytes, [&](std::string_view line) {
         const auto start = static_cast<std::size_t>(line.data() - bytes.data());
         std::size_t end = start + line.size();

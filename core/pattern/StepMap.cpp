@@ -50,6 +50,19 @@ std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
     if (title >= count - 1) return std::nullopt;  // none, or a title on the last line
 
     StepMap map;
+    // A line each at most, up to the next title: made at their size, never grown (growing a
+    // vector of millions of items holds the old and the new at once).
+    int nextTitle = title + 1;
+    for (; nextTitle < count; ++nextTitle) {
+        const std::string_view raw = lines.LineView(nextTitle, buffer);
+        const auto first = std::find_if(raw.begin(), raw.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) > 32; });
+        if (first != raw.end() && *first == '*') break;
+    }
+    const auto lineCount = static_cast<std::size_t>(nextTitle - title);
+    map.text_.reserve(lineCount);
+    map.itemAtLine_.reserve(lineCount);
+    map.items_.reserve(lineCount);
     std::string processed = ProcessLine(lines.LineView(title, buffer));
     if (processed.size() < 2 || processed[1] < '0' || processed[1] > '9') {
         ErrorInfo info;
