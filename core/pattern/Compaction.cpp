@@ -254,7 +254,7 @@ private:
     struct Body {
         std::uint32_t begin;
         std::uint32_t size;
-        std::int64_t weight;
+        std::uint32_t weight;  // below the symbols stored and two lines a LOOP: 32 bits hold it
         std::uint32_t planned;
     };
     struct Loop {
@@ -265,7 +265,8 @@ private:
     std::int64_t Weight(std::int32_t symbol) const
     {
         if (symbol < kFirstLoop) return 1;
-        return 2 + bodies_[loops_[static_cast<std::size_t>(symbol - kFirstLoop)].body].weight;
+        return 2 + std::int64_t{
+                       bodies_[loops_[static_cast<std::size_t>(symbol - kFirstLoop)].body].weight};
     }
 
     // The one body of these symbols: equal bodies are stored, and planned, once.
@@ -285,7 +286,8 @@ private:
         for (std::size_t k = 0; k < size; ++k) weight += Weight(data[k]);
         const auto index = static_cast<std::uint32_t>(bodies_.size());
         bodies_.push_back({static_cast<std::uint32_t>(symbols_.size()),
-                           static_cast<std::uint32_t>(size), weight, kNone});
+                           static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(weight),
+                           kNone});
         symbols_.insert(symbols_.end(), data, data + size);
         bodyTable_.Insert(hash, index);
         return index;
