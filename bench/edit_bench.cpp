@@ -164,8 +164,8 @@ StepBytes RepeatedBlocks(std::size_t count)
 // Arg 0: random steps (nothing repeats, a line a step); 1: RepeatedBlocks.
 void BM_Compact16MiPeakMemory(benchmark::State& state)
 {
-    const StepBytes steps = state.range(0) == 0 ? Random(std::size_t{1} << 24)
-                                                : RepeatedBlocks(std::size_t{1} << 24);
+    const StepBytes steps =
+        state.range(0) == 0 ? Random(std::size_t{1} << 24) : RepeatedBlocks(std::size_t{1} << 24);
     ChildUsage usage;
     for (auto _ : state) {
         usage = InChild([&] {

@@ -644,8 +644,7 @@ TEST(Compaction, LongPatternsKeepTheirStepsAndFoldTheirRepeats)
         EXPECT_EQ(method, c.steps.size() <= kOptimalCompactionSteps ? CompactionMethod::Optimal
                                                                     : CompactionMethod::Repeats);
         EXPECT_EQ(Compiled("*8 c\n" + text), c.steps);
-        EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
-                  c.maxLines);
+        EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.maxLines);
     }
 }
 

@@ -173,7 +173,8 @@ public:
         top = Symbols();
         std::string out;
         std::size_t size = 0;
-        Walk(packed, [&](int depth, std::string_view text) { size += 4 * depth + text.size() + 1; });
+        Walk(packed,
+             [&](int depth, std::string_view text) { size += 4 * depth + text.size() + 1; });
         out.reserve(size);
         Walk(packed, [&](int depth, std::string_view text) {
             out.append(static_cast<std::size_t>(depth) * 4, ' ');
@@ -200,7 +201,8 @@ private:
             }
             packed.push_back(kPackEscape);
             for (int shift = 0; shift < 32; shift += 8) {
-                packed.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(symbol) >> shift));
+                packed.push_back(
+                    static_cast<std::uint8_t>(static_cast<std::uint32_t>(symbol) >> shift));
             }
         }
         return packed;
@@ -279,7 +281,8 @@ private:
         const std::uint32_t hash = Mix(h);
         const std::uint32_t found = bodyTable_.Find(hash, [&](std::uint32_t b) {
             const Body& body = bodies_[b];
-            return body.size == size && std::equal(data, data + size, symbols_.begin() + body.begin);
+            return body.size == size &&
+                   std::equal(data, data + size, symbols_.begin() + body.begin);
         });
         if (found != kNone) return found;
         std::int64_t weight = 0;
@@ -382,8 +385,8 @@ private:
                 probe = hi + need;
                 continue;
             }
-            const std::int32_t loop = LoopOf(static_cast<std::int32_t>(passes),
-                                             BodyOf(seq.data() + lo, p));
+            const std::int32_t loop =
+                LoopOf(static_cast<std::int32_t>(passes), BodyOf(seq.data() + lo, p));
             if (write != read) {
                 std::copy(seq.begin() + static_cast<std::ptrdiff_t>(read),
                           seq.begin() + static_cast<std::ptrdiff_t>(lo),
@@ -448,8 +451,9 @@ private:
             std::uint64_t polynomial = polynomialAt(0);
             for (std::size_t k = 0; k < grams; ++k) {
                 if (k > 0) {
-                    polynomial = (polynomial - top * static_cast<std::uint32_t>(seq[k - 1])) * kBase +
-                                 static_cast<std::uint32_t>(seq[k + kGram - 1]);
+                    polynomial =
+                        (polynomial - top * static_cast<std::uint32_t>(seq[k - 1])) * kBase +
+                        static_cast<std::uint32_t>(seq[k + kGram - 1]);
                 }
                 const std::uint32_t hash = Mix(polynomial);
                 while (tail != head && ring[(tail - 1) % kRing].hash > hash) --tail;
@@ -469,8 +473,8 @@ private:
             for (std::size_t a = anchors.size(); a-- > 0;) {
                 const std::uint32_t at = anchors[a];
                 const std::uint32_t hash = Mix(polynomialAt(at));
-                const std::uint32_t entry = last.Find(
-                    hash, [&](std::uint32_t e) { return sameGram(lastOf[e], at); });
+                const std::uint32_t entry =
+                    last.Find(hash, [&](std::uint32_t e) { return sameGram(lastOf[e], at); });
                 if (entry == kNone) {
                     last.Insert(hash, static_cast<std::uint32_t>(lastOf.size()));
                     lastOf.push_back(at);
@@ -486,9 +490,9 @@ private:
         std::size_t read = 0;
         std::size_t write = 0;
         std::size_t copiedFrom = 0;  // seq[copiedFrom, read) stands as is at the end of the result
-        std::size_t anchor = 0;    // the first anchor at or after Read
-        std::size_t triedP = 0;    // the period tried last, and how far it matched:
-        std::size_t matchEnd = 0;  // seq[k] == seq[k + triedP] for k in [read, matchEnd)
+        std::size_t anchor = 0;      // the first anchor at or after Read
+        std::size_t triedP = 0;      // the period tried last, and how far it matched:
+        std::size_t matchEnd = 0;    // seq[k] == seq[k + triedP] for k in [read, matchEnd)
         while (read < grams) {
             while (anchor < anchors.size() && anchors[anchor] < read) ++anchor;
             if (anchor < anchors.size() && next[anchor] != kNone) {
