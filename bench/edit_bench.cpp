@@ -1,7 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Compaction.h"
 #include "PatternCompiler.h"
@@ -95,6 +103,112 @@ void BM_CompactRandom(benchmark::State& state)
     Compact(state, Random(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_CompactRandom)->Arg(512)->Arg(10000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// What a child process took: its CPU time and its peak resident memory (the kernel reports a
+// child's peak apart from the benchmark's own). Negative when the work failed.
+struct ChildUsage {
+    double cpuSeconds = -1;
+    double peakMb = -1;
+};
+
+ChildUsage InChild(const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+void ReportChild(benchmark::State& state, const ChildUsage& usage)
+{
+    state.counters["cpu_s"] = usage.cpuSeconds;
+    state.counters["peak_rss_mb"] = usage.peakMb;
+}
+
+// Runs of 40 to 400 random steps, each three times in a row: many distinct long repeats.
+StepBytes RepeatedBlocks(std::size_t count)
+{
+    std::mt19937 rng(4);
+    StepBytes steps;
+    steps.reserve(count + 1200);
+    while (steps.size() < count) {
+        const std::size_t width = 40 + rng() % 361;
+        const std::size_t start = steps.size();
+        for (std::size_t k = 0; k < width; ++k) steps.push_back(static_cast<std::uint8_t>(rng()));
+        for (int pass = 1; pass < 3; ++pass) {
+            for (std::size_t k = 0; k < width; ++k) steps.push_back(steps[start + k]);
+        }
+    }
+    steps.resize(count);
+    return steps;
+}
+
+// Compaction of the largest pattern, 16 Mi steps, in memory, in a child process that holds
+// only the steps: its CPU time and peak memory (the steps and the text written included).
+// Arg 0: random steps (nothing repeats, a line a step); 1: RepeatedBlocks.
+void BM_Compact16MiPeakMemory(benchmark::State& state)
+{
+    const StepBytes steps =
+        state.range(0) == 0 ? Random(std::size_t{1} << 24) : RepeatedBlocks(std::size_t{1} << 24);
+    ChildUsage usage;
+    for (auto _ : state) {
+        usage = InChild([&] {
+            const std::string text = CompactStepsText(steps, "00000000B", Notation::BinarySuffix);
+            benchmark::DoNotOptimize(text.data());
+        });
+    }
+    ReportChild(state, usage);
+}
+BENCHMARK(BM_Compact16MiPeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+#ifdef BLINKCHECK_CLI_PATH
+// `blinkcheck-cli edit FILE --compact` on 1 Mi steps written out one a line (RepeatedBlocks),
+// the file made in $TMPDIR: the whole command's CPU time and peak memory.
+void BM_CliCompact1MiPeakMemory(benchmark::State& state)
+{
+    const char* folder = std::getenv("TMPDIR");
+    const std::string base = std::string(folder != nullptr && folder[0] == '/' ? folder : "/tmp") +
+                             "/blinkcheck-bench-" + std::to_string(::getpid());
+    const std::string input = base + "-blocks.txt";
+    const std::string output = base + "-compact.txt";
+    {
+        std::string text = "*8 blocks\r\n";
+        for (const std::uint8_t step : RepeatedBlocks(std::size_t{1} << 20)) {
+            for (int b = 7; b >= 0; --b) text += ((step >> b) & 1) != 0 ? '1' : '0';
+            text += "B\r\n";
+        }
+        std::ofstream(input, std::ios::binary) << text;
+    }
+    ChildUsage usage;
+    for (auto _ : state) {
+        usage = InChild([&] {
+            ::execl(BLINKCHECK_CLI_PATH, BLINKCHECK_CLI_PATH, "edit", input.c_str(), "--compact",
+                    "-o", output.c_str(), static_cast<char*>(nullptr));
+            ::_exit(1);
+        });
+    }
+    ReportChild(state, usage);
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+}
+BENCHMARK(BM_CliCompact1MiPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+#endif
 
 }  // namespace
 }  // namespace blinkcheck

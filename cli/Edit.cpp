@@ -120,11 +120,13 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
 {
     const std::string shown = EscapeControls(ShownFileName(command.file));
     try {
-        std::string edited;
+        TextEdit edit;
+        int titleLine = 0;
         {
-            const ByteLines lines(bytes);
             std::optional<StepMap> map;
             try {
+                // The map holds the pattern's lines: the file's lines go once it is made.
+                const ByteLines lines(bytes);
                 map = StepMap::Build(lines, command.startLine - 1);
             } catch (const PatternError& e) {
                 throw EditFailure{ExitPatternError, shown + ": " + EnglishErrorMessage(e.Info())};
@@ -134,7 +136,6 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
                                   shown + ": no pattern with steps to edit at or after line " +
                                       std::to_string(command.startLine)};
             }
-            TextEdit edit;
             try {
                 edit = MakeEdit(command, *map);
             } catch (const EditError& e) {
@@ -142,12 +143,18 @@ int RunEdit(const EditCommand& command, const std::string& bytes, std::FILE* out
                     e.Kind() == ErrorKind::LiteralUnwritable ? ExitPatternError : ExitUsage;
                 throw EditFailure{status, shown + ": " + EnglishErrorMessage(e.Info())};
             }
-            edited = ApplyTextEdit(bytes, edit);
-            // The edited pattern must still compile (an inserted step can pass the limit).
+            titleLine = map->TitleLine();
+        }
+        // Applied once the map is gone: of the memory an edit takes, it is the most.
+        std::string edited = ApplyTextEdit(bytes, edit);
+        edit = TextEdit();
+        // The edited pattern must still compile (an inserted step can pass the limit): it is
+        // counted, not expanded, once the map of the old text is gone.
+        {
             const ByteLines after(edited);
-            PlaybackState state;
+            PatternCount count;
             try {
-                CompilePattern(after, map->TitleLine(), state);
+                CountPattern(after, titleLine, count);
             } catch (const PatternError& e) {
                 throw EditFailure{ExitPatternError,
                                   shown + ": after the edit: " + EnglishErrorMessage(e.Info())};

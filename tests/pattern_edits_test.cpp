@@ -756,5 +756,101 @@ TEST(Compaction, FoldsLongPatternsByRepeats)
     EXPECT_EQ(Compiled(text), steps);
 }
 
+// Long patterns of many shapes: the text gives back exactly the steps, and each kind of
+// repeat is found (the lines stay within what its LOOPs need).
+TEST(Compaction, LongPatternsKeepTheirStepsAndFoldTheirRepeats)
+{
+    std::mt19937 rng(11);
+    const auto randomSteps = [&](std::size_t count) {
+        Steps out(count);
+        for (auto& s : out) s = static_cast<std::uint8_t>(rng());
+        return out;
+    };
+    struct Case {
+        std::string name;
+        Steps steps;
+        std::size_t maxLines;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t period : {1u, 2u, 3u, 7u, 31u, 32u, 33u, 40u, 200u, 511u, 700u}) {
+        const Steps body = randomSteps(period);
+        Steps steps;
+        while (steps.size() < 5000) steps.insert(steps.end(), body.begin(), body.end());
+        steps.resize(5000 / period * period);
+        cases.push_back({"one body, period " + std::to_string(period), steps, period + 2});
+    }
+    {
+        // Blocks of 40 to 400 random steps, each three times in a row.
+        Steps steps;
+        std::size_t blocks = 0;
+        while (steps.size() < 40000) {
+            const Steps block = randomSteps(40 + rng() % 361);
+            for (int k = 0; k < 3; ++k) steps.insert(steps.end(), block.begin(), block.end());
+            ++blocks;
+        }
+        cases.push_back({"distinct repeated blocks", steps, steps.size() / 3 + 2 * blocks});
+    }
+    {
+        // The same body at many places, each time a different number of passes, between
+        // single steps: every place is a LOOP of that one body.
+        const Steps body = randomSteps(90);
+        Steps steps;
+        for (int place = 0; place < 300; ++place) {
+            for (int k = 0; k < 2 + place % 5; ++k) {
+                steps.insert(steps.end(), body.begin(), body.end());
+            }
+            steps.push_back(static_cast<std::uint8_t>(place));
+        }
+        cases.push_back({"one body at many places", steps, 300 * (2 + 90 + 1)});
+    }
+    {
+        // LOOPs inside LOOPs: short runs inside long repeats inside a whole repeat.
+        Steps inner;
+        for (int k = 0; k < 6; ++k) inner.insert(inner.end(), {1, 2, 4});
+        Steps middle = randomSteps(50);
+        for (int k = 0; k < 4; ++k) middle.insert(middle.end(), inner.begin(), inner.end());
+        Steps steps;
+        for (int k = 0; k < 30; ++k) steps.insert(steps.end(), middle.begin(), middle.end());
+        cases.push_back({"nested", steps, 2 + 50 + 2 + 2 + 3});
+    }
+    cases.push_back({"random", randomSteps(20000), 20000});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompactionMethod method{};
+        const std::string text = CompactStepsText(c.steps, "0x00", Notation::HexPrefix, &method);
+        EXPECT_EQ(method, c.steps.size() <= kOptimalCompactionSteps ? CompactionMethod::Optimal
+                                                                    : CompactionMethod::Repeats);
+        EXPECT_EQ(Compiled("*8 c\n" + text), c.steps);
+        EXPECT_LE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.maxLines);
+    }
+}
+
+// A body that stands at many places is written the same way at each: its text is made once.
+TEST(Compaction, OneBodyIsWrittenAlikeWherever)
+{
+    std::mt19937 rng(12);
+    Steps body(120);
+    for (auto& s : body) s = static_cast<std::uint8_t>(rng() % 4);  // short runs inside
+    Steps steps;
+    for (int place = 0; place < 40; ++place) {
+        for (int k = 0; k < 3; ++k) steps.insert(steps.end(), body.begin(), body.end());
+        steps.push_back(static_cast<std::uint8_t>(100 + place));
+    }
+    const std::string text = CompactStepsText(steps, "0", Notation::Decimal);
+    // Each "LOOP 3" at the start of a line opens one place; its block runs to the next
+    // unindented line.
+    std::vector<std::string> blocks;
+    for (std::size_t at = text.find("LOOP 3\n"); at != std::string::npos;) {
+        std::size_t end = text.find('\n', at);
+        while (end + 1 < text.size() && text[end + 1] == ' ') end = text.find('\n', end + 1);
+        blocks.push_back(text.substr(at, end - at));
+        at = text.find("\nLOOP 3\n", end);
+        if (at != std::string::npos) ++at;
+    }
+    ASSERT_EQ(blocks.size(), 40u);
+    for (const std::string& block : blocks) EXPECT_EQ(block, blocks.front());
+    EXPECT_EQ(Compiled("*8 c\n" + text), steps);
+}
+
 }  // namespace
 }  // namespace blinkcheck

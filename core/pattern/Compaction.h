@@ -5,7 +5,11 @@
 // (an interval search over every split and every repeat); above that a repeat-finding pass
 // folds runs of a short period (up to kFoldPeriods) and a period of the whole sequence,
 // level by level, in time close to linear, and the result is short but not always the
-// shortest.
+// shortest. Each distinct LOOP body is folded and searched once, however often it stands in
+// the steps, and a body folded to kOptimalBodySymbols or fewer is searched for its fewest
+// lines too; so the work stays close to linear in the steps for every repeat period (a few
+// seconds at most for the largest pattern, 16 Mi steps) and the memory it takes, beside the
+// text it writes, stays under 16 bytes a step.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +24,9 @@ namespace blinkcheck {
 
 inline constexpr std::size_t kOptimalCompactionSteps = 512;
 inline constexpr std::size_t kFoldPeriods = 32;
+// A LOOP body folded to at most this many symbols also gets the interval search: its cost,
+// the cube of the length, stays a small constant for each step the LOOPs around it cover.
+inline constexpr std::size_t kOptimalBodySymbols = 16;
 
 enum class CompactionMethod {
     Optimal,  // the fewest lines (kOptimalCompactionSteps steps or fewer)
@@ -31,8 +38,13 @@ struct Compaction {
     CompactionMethod method = CompactionMethod::Optimal;
 };
 
-// Lines (without ends) for steps: LOOP blocks indented four spaces a level, each step written
-// like Written (a literal in its notation, as FormatLikeLiteral takes it).
+// The lines for steps, each ended by "\n": LOOP blocks indented four spaces a level, each step
+// written like Written (a literal in its notation, as FormatLikeLiteral takes it). One text
+// takes about its own size in memory, where a list of lines takes 32 bytes more a line.
+std::string CompactStepsText(const StepBytes& steps, std::string_view written, Notation notation,
+                             CompactionMethod* method = nullptr);
+
+// The same lines, without ends, as a list.
 std::vector<std::string> CompactSteps(const StepBytes& steps, std::string_view written,
                                       Notation notation, CompactionMethod* method = nullptr);
 

@@ -95,6 +95,20 @@ std::optional<StepMap> StepMap::Build(const LineSource& lines, int startLine)
     StepMap map;
     map.lampCount_ = head->lampCount;
     std::string buffer;
+    // A line each at most, up to the next title: made at their size, never grown (growing a
+    // vector of millions of items holds the old and the new at once).
+    const int count = lines.Count();
+    int nextTitle = head->titleLine + 1;
+    for (; nextTitle < count; ++nextTitle) {
+        const std::string_view raw = lines.LineView(nextTitle, buffer);
+        const auto first = std::find_if(raw.begin(), raw.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) > 32; });
+        if (first != raw.end() && *first == '*') break;
+    }
+    const auto lineCount = static_cast<std::size_t>(nextTitle - head->titleLine);
+    map.text_.reserve(lineCount);
+    map.itemAtLine_.reserve(lineCount);
+    map.items_.reserve(lineCount);
     map.text_.emplace_back(lines.LineView(head->titleLine, buffer));
     map.itemAtLine_.push_back(0);
     StepItem body;

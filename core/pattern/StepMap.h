@@ -27,9 +27,9 @@ struct StepItem {
     int parent = -1;            // the block it stands in; -1 for the body
     std::int32_t count = 1;     // a LOOP's passes as written (0 or less keeps nothing)
     std::uint32_t value = 0;    // a step's number as written (the step is the low 8 bits)
+    int stepLines = 0;          // step lines inside it, itself included
     std::int64_t length = 0;    // steps of one pass (a block), 1 for a step, 0 for other lines
     std::int64_t total = 0;     // steps it adds to its block: length x passes (saturated)
-    int stepLines = 0;          // step lines inside it, itself included
     std::vector<int> children;  // its items, in line order (a block)
     std::vector<std::int64_t> childStarts;  // where each child's steps start in one pass
 };
