@@ -862,9 +862,8 @@ std::string FindingMessage(const Finding& f)
                 {quoted});
         case FindingKind::FlashRate:
             return Fill(
-                "速度 %1 では、回路が 1 秒に最多 %2 回点滅し（明るくなって暗くなるまでで 1 回）、"
-                "WCAG 2.3.1 の 1 秒に 3 回を超えます。速度 %3 以上（遅く）にすると 3 回以下に"
-                "なります。",
+                "速度 %1 では 1 秒に最多 %2 回点滅し（明暗 1 往復で 1 回）、WCAG 2.3.1 の "
+                "3 回を超えます。速度 %3 以上（遅く）で 3 回以下です。",
                 {Num(f.detail), FlashCountText(static_cast<int>(f.value)), Num(f.limit)});
     }
     return quoted;
@@ -873,7 +872,7 @@ std::string FindingMessage(const Finding& f)
 std::string FlashNote(const FlashSummary& flash)
 {
     if (!flash.known) return std::string();
-    return Fill("1 周期 %1・1 秒に最多 %2 回点滅（明るくなって暗くなるまでで 1 回）",
+    return Fill("1 周期 %1・1 秒に最多 %2 回点滅（明暗 1 往復で 1 回）",
                 {SecondsText(flash.cycleMilliseconds), FlashCountText(flash.changesPerSecond)});
 }
 

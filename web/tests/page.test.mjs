@@ -39,7 +39,7 @@ test('loads from file:// without a single network request and shows lamps', asyn
   // How the playing pattern flashes at the slider's speed, and at another speed.
   assert.match(
     await page.$eval('#flash-note', (p) => p.textContent),
-    /^1 周期 .*1 秒に最多 3 回点滅（明るくなって暗くなるまでで 1 回）$/,
+    /^1 周期 .*1 秒に最多 3 回点滅（明暗 1 往復で 1 回）$/,
   );
   await page.$eval('#speed', (s) => {
     s.value = '0';
