@@ -1,6 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildUsage.h"
 #include "Compaction.h"
 #include "PatternCompiler.h"
 #include "PatternEdits.h"
@@ -103,37 +102,6 @@ void BM_CompactRandom(benchmark::State& state)
     Compact(state, Random(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_CompactRandom)->Arg(512)->Arg(10000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-
-// What a child process took: its CPU time and its peak resident memory (the kernel reports a
-// child's peak apart from the benchmark's own). Negative when the work failed.
-struct ChildUsage {
-    double cpuSeconds = -1;
-    double peakMb = -1;
-};
-
-ChildUsage InChild(const std::function<void()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            work();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return {};
-    }
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
 
 void ReportChild(benchmark::State& state, const ChildUsage& usage)
 {

@@ -6,9 +6,7 @@
 // which stays flat however many cycles the file holds.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +17,7 @@
 
 #include "../tests/default_text.h"
 #include "AnimationEncoders.h"
+#include "ChildUsage.h"
 #include "PatternCompiler.h"
 
 namespace {
@@ -96,26 +95,11 @@ void BM_ExportGifWholeFrames(benchmark::State& state)
     ReportSpeed(state, s);
 }
 
-// The peak resident memory of a child process that runs `work`, in MiB: the kernel reports a
-// child's peak apart from the benchmark's own. Negative when the work failed.
+// The peak resident memory of a child process that runs `work`, in MiB; negative when the
+// work failed.
 double PeakMemoryMb(const std::function<void()>& work)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            work();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return InChild(work).peakMb;
 }
 
 // 200 random steps of 8 circuits at speed 300 and afterglow 50: a cycle of 22 s in which most
