@@ -8,16 +8,6 @@ namespace blinkcheck {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::string HexDigits(std::uint32_t value, bool lower)
 {
     const char* digits = lower ? "0123456789abcdef" : "0123456789ABCDEF";

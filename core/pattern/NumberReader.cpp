@@ -8,10 +8,6 @@ namespace blinkcheck {
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 bool IsBinDigit(char c)
 {
     return c == '0' || c == '1';

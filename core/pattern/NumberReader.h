@@ -32,6 +32,11 @@ bool ReadNumber(std::string_view text, std::int32_t& pos, std::int32_t& value);
 // none. Throws ConvertError as ReadNumber does.
 bool ReadLiteral(std::string_view text, std::size_t at, NumberLiteral& literal);
 
+// Decimal digits "0"-"9".
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 // Hexadecimal digits in either case, and the value of one (c must be such a digit).
 bool IsHexDigit(char c);
 int HexValue(char c);

@@ -75,6 +75,12 @@ std::optional<std::int32_t> ReadWholeNumber(std::string_view text);
 // literal as the processed line shows it), without its line.
 ErrorInfo NumberTooLargeInfo(std::string_view raw, const NumberLiteral& number);
 
+// The bytes a line is trimmed of at both ends: blanks and control bytes (code 32 or less).
+inline bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
 // Whether Line starts a pattern: its first character is "*" (a title after blanks only
 // ends the pattern above it, and is not listed).
 inline bool IsTitleLine(std::string_view line)

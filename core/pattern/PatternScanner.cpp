@@ -10,16 +10,6 @@ namespace blinkcheck {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsLeadByte(char c)
 {
     const auto b = static_cast<unsigned char>(c);

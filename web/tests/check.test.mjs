@@ -341,7 +341,7 @@ test('the panel lists every warning as check --format json --lang ja does, and a
   await page.close();
 });
 
-// Puts the cursor-free change `change` (a CodeMirror change spec) into the editor.
+// Puts `change` (CodeMirror change positions and text, no cursor) into the editor.
 const changeText = (page, change) =>
   page.evaluate((c) => {
     const { view } = document.querySelector('.cm-content').cmTile;
