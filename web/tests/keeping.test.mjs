@@ -61,6 +61,16 @@ async function typeAtEnd(page, text) {
   await page.keyboard.up('Control');
   await page.keyboard.type(text);
 }
+// A new browser context whose remembered text is "*1 mine", typed in a tab since closed.
+async function contextRememberingMine() {
+  const context = await browser.createBrowserContext();
+  const { page: first } = await openPage(browser, { context });
+  await first.bringToFront();
+  await typeText(first, '*1 mine\n1\n');
+  await rememberedBecomes(first, '*1 mine\n1\n');
+  await first.close();
+  return context;
+}
 // Has `page` hear of each remembered text another tab writes, for waitHeard().
 const listen = (page) =>
   page.evaluate(() => {
@@ -170,11 +180,7 @@ test('a storage that refuses every write is named for why, and the text stays in
 });
 
 test("a link's edited text comes back after a reload, beside the untouched remembered text", async () => {
-  const context = await browser.createBrowserContext();
-  const { page: first } = await openPage(browser, { context });
-  await typeText(first, '*1 mine\n1\n');
-  await rememberedBecomes(first, '*1 mine\n1\n');
-  await first.close();
+  const context = await contextRememberingMine();
 
   const { page } = await openPage(browser, { context, query: fragment('*2 linked\n01B\n') });
   assert.equal(await page.$eval('#link-bar', (b) => b.hidden), false);
@@ -227,12 +233,7 @@ test("two tabs never silently overwrite each other's text", async () => {
 });
 
 test('two tabs opened from different links each keep their own edits', async () => {
-  const context = await browser.createBrowserContext();
-  const { page: first } = await openPage(browser, { context });
-  await first.bringToFront();
-  await typeText(first, '*1 mine\n1\n');
-  await rememberedBecomes(first, '*1 mine\n1\n');
-  await first.close();
+  const context = await contextRememberingMine();
 
   const { page: a } = await openPage(browser, { context, query: fragment('*1 link a\n1\n') });
   const { page: b } = await openPage(browser, { context, query: fragment('*1 link b\n0\n') });
@@ -256,12 +257,7 @@ test('two tabs opened from different links each keep their own edits', async () 
 });
 
 test("a tab closed with a link's edits leaves them to the next tab opened without a link", async () => {
-  const context = await browser.createBrowserContext();
-  const { page: first } = await openPage(browser, { context });
-  await first.bringToFront();
-  await typeText(first, '*1 mine\n1\n');
-  await rememberedBecomes(first, '*1 mine\n1\n');
-  await first.close();
+  const context = await contextRememberingMine();
 
   const { page: a } = await openPage(browser, { context, query: fragment('*1 link a\n1\n') });
   const { page: b } = await openPage(browser, { context, query: fragment('*1 link b\n0\n') });
